@@ -1,0 +1,36 @@
+# Test registration: every Windows test program runs under wine64 through CMAKE_CROSSCOMPILING_EMULATOR.
+# A setup fixture makes sure the prefix exists; a cleanup fixture stops the wineserver so that
+# no Wine process outlives the test run.
+add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/tools/wineprefix.sh ${RZ_WINEPREFIX})
+set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine LABELS "unit;e2e")
+add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-stop.sh ${RZ_WINEPREFIX})
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS "unit;e2e")
+
+# rz_add_test(<name> <target> LABEL unit|e2e [TIMEOUT s] [ARGS ...])
+function(rz_add_test name target)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "ARGS" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# A GoogleTest program of ours: strict warnings, gtest_main, one CTest entry.
+function(rz_add_gtest name)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  rz_strict(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock gtest_main)
+  set(extra)
+  if(T_LABEL)
+    list(APPEND extra LABEL ${T_LABEL})
+  endif()
+  if(T_TIMEOUT)
+    list(APPEND extra TIMEOUT ${T_TIMEOUT})
+  endif()
+  rz_add_test(${name} ${name} ${extra} ARGS ${T_ARGS})
+endfunction()

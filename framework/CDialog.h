@@ -1,0 +1,62 @@
+#pragma once
+// CDialog: a dialog made from a template resource, run modally with our own message loop (DoModal) or
+// created modeless (Create). The modal loop offers every message to PreTranslateMessage of its target window
+// and of each parent up to the dialog before the dialog manager sees it, and it runs on whatever thread calls
+// DoModal, so a modal dialog can be shown from a worker thread.
+#include "framework/CWnd.h"
+
+class CDataExchange;
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // Runs the dialog modally; returns the EndDialog result (-1 when the window cannot be created).
+    // Owner: the parent given at construction, else the application's main window when it exists.
+    // The owner is disabled while the loop runs and re-enabled before DoModal returns (if it was enabled).
+    // After OnInitDialog the dialog is centred if it did not move during it and its template asks for no
+    // position; then it is shown. When the loop ends the window is destroyed.
+    virtual INT_PTR DoModal();
+
+    // Creates the dialog modeless: a popup owned by parent (or child, as the template says).
+    BOOL Create(UINT templateId, CWnd* parent = nullptr);
+
+    // Ends a modal loop with result. For a modeless dialog it does nothing: no key or button can make a
+    // content dialog disappear from under its frame.
+    void EndDialog(INT_PTR result);
+
+    virtual BOOL OnInitDialog();  // binds controls (DoDataExchange); TRUE: default focus
+    virtual void OnOK();          // EndDialog(IDOK)
+    virtual void OnCancel();      // EndDialog(IDCANCEL)
+    virtual void DoDataExchange(CDataExchange* dx);
+
+    // Keyboard navigation of the dialog manager (Enter, Escape, Tab) for this dialog.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Centres the window over `over` (its window rectangle), or over the work area of the monitor of the
+    // application's main window when `over` is null, hidden or minimised; kept inside that work area.
+    void CenterWindow(HWND over = nullptr);
+
+    bool IsModal() const { return m_modal; }
+    UINT TemplateId() const { return m_templateId; }
+
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    CWnd* m_parent = nullptr;
+
+private:
+    static INT_PTR CALLBACK StaticDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND CreateFromTemplate(HWND owner, bool hideDuringInit);
+    void RunModalLoop();
+    bool PreTranslateInput(MSG* msg);
+    void AutoCenterAfterInit(const RECT& before);
+
+    UINT m_templateId;
+    bool m_modal = false;
+    bool m_continueModal = false;
+    INT_PTR m_result = -1;
+    HWND m_modalOwner = nullptr;
+};

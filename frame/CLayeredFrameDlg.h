@@ -1,0 +1,78 @@
+#pragma once
+// CLayeredFrameDlg: the frame of a window pair. A borderless layered dialog that shows only its shadow picture
+// (pushed once with per-pixel alpha), creates its content dialog over itself, and keeps the two together:
+// the frame leads until the user first drags the content, from then on the content leads.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <memory>
+
+#include "frame/FrameGeometry.h"
+#include "framework/CDialog.h"
+
+class CContentDlg;
+
+// The numbers that distinguish one pair's frame from another's.
+struct FramePairLayout {
+    UINT shadowPngId;               // PNG resource of the shadow picture
+    SIZE designSize;                // design frame size in pixels, before scaling
+    FrameRectRule rectRule;         // how the frame rectangle is found
+    bool scaleFromScreen;           // true: factor from the screen's LOGPIXELSY; false: keep m_scale as given
+    bool contentFromComputedRect;   // true: content placed from the computed rectangle; false: from the
+                                    // frame's window rectangle read after the shadow push
+    FrameInset creationInset;       // a, b, c, d: where the content is created
+    FrameInset followInset;         // l, t, r, b: the content's place inside the frame when moving together
+    bool highQualityShadow;         // compose the shadow with high-quality smoothing
+    bool contentFollowsFrame;       // the frame's own moves carry the content along (while it leads)
+    const wchar_t* title;           // window title set during initialisation, or nullptr for none
+};
+
+class CLayeredFrameDlg : public CDialog {
+public:
+    CLayeredFrameDlg(UINT templateId, const FramePairLayout& layout, CWnd* parent = nullptr);
+    ~CLayeredFrameDlg() override;
+
+    // Moves the frame around the content's window rectangle (screen coordinates) and stops leading for good.
+    // Called by the content's WM_MOVE while it is being dragged. Returns 0.
+    int FollowContent(int left, int top, int right, int bottom);
+
+    // Scale factor of the pair. A pair whose layout does not take it from the screen keeps the value given
+    // here by its creator (or the constructor's default) before DoModal.
+    float m_scale = 1.0f;
+
+    const FramePairLayout& Layout() const { return m_layout; }
+    CContentDlg* Content() const { return m_content.get(); }
+    bool HasShadowImage() const { return m_shadow != nullptr; }
+    bool FrameLeads() const { return m_frameLeads; }
+
+protected:
+    // Runs the base dialog initialisation, OnFrameInit, then scale, frame rectangle, shadow push and content
+    // creation. When the shadow picture cannot be loaded the dialog ends at once with IDCANCEL, so that no
+    // invisible modal window is left behind. Returns TRUE.
+    BOOL OnInitDialog() override;
+
+    // The pair's content object, given whatever it needs before its window exists; the frame then copies its
+    // scale factor into it, creates the window over itself, places and shows it and calls LayoutControls.
+    virtual std::unique_ptr<CContentDlg> CreateContent() = 0;
+
+    // Runs after the base dialog initialisation and before the frame's geometry is set (system menu, icons).
+    virtual void OnFrameInit() {}
+
+    // WM_MOVE: carries the content along while the frame leads (only for layouts with contentFollowsFrame).
+    void OnMove(int x, int y);
+    // WM_DESTROY: releases the shadow picture and the content object (whose window is gone already).
+    // A derived frame that handles WM_DESTROY itself calls this first.
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void TakeScaleFromScreen();
+    bool PushShadow(const CRect& frameRect);
+    void CreateContentWindow(const CRect& base);
+
+    const FramePairLayout m_layout;
+    std::unique_ptr<Gdiplus::Image> m_shadow;
+    std::unique_ptr<CContentDlg> m_content;
+    bool m_frameLeads = true;  // the follow flag: the frame carries the content until the first drag
+};

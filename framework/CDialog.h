@@ -44,6 +44,8 @@ public:
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // WM_CLOSE: OnCancel, at once (a class that maps WM_CLOSE without its own OnClose gets this one).
+    void OnClose();
 
     CWnd* m_parent = nullptr;
 
@@ -59,4 +61,6 @@ private:
     bool m_continueModal = false;
     INT_PTR m_result = -1;
     HWND m_modalOwner = nullptr;
+    bool m_disabledOwner = false;  // DoModal disabled the owner and enables it again
+    DWORD m_templateStyle = 0;     // style of the template as written (before WS_VISIBLE was taken away)
 };

@@ -32,6 +32,9 @@ public:
 
     // Offered every message before it is dispatched by a modal loop of this framework; TRUE swallows it.
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // Offers msg to PreTranslateMessage of its target window's object and then of each GetParent() in turn,
+    // up to and including `stop` (or to the top when stop is null). TRUE when one of them swallowed it.
+    static BOOL PreTranslateTree(HWND stop, MSG* msg);
 
     // --- thin wrappers over the window calls the application uses ---
     BOOL IsWindow() const { return m_hWnd != nullptr && ::IsWindow(m_hWnd); }
@@ -104,6 +107,8 @@ protected:
     void Attach(HWND hwnd);
     void HookWindowProc();
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Runs WindowProc with `message` as the current message of Default().
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     WNDPROC m_superProc = nullptr;  // the procedure we replaced; default processing goes there
 

@@ -18,6 +18,8 @@
 // default processing); command and private-message handlers are member pointers.
 #include <windows.h>
 #include <windowsx.h>
+// windowsx.h's function-like macro of the same name would rewrite CWnd::SubclassWindow.
+#undef SubclassWindow
 
 #define DECLARE_MESSAGE_MAP() \
 protected:                    \

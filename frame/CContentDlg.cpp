@@ -1,0 +1,33 @@
+#include "frame/CContentDlg.h"
+
+#include "frame/CLayeredFrameDlg.h"
+
+CContentDlg::CContentDlg(UINT templateId, bool dragging) : CDialog(templateId, nullptr), m_dragging(dragging) {}
+
+CContentDlg::~CContentDlg() = default;
+
+BEGIN_MESSAGE_MAP(CContentDlg, CDialog)
+    ON_WM_NCHITTEST()
+    ON_WM_MOVE()
+END_MESSAGE_MAP()
+
+LRESULT CContentDlg::OnNcHitTest(POINT screenPoint) {
+    CRect client;
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    const CRect strip = GetDragStrip(client);
+    m_dragging = !strip.IsRectEmpty() && strip.PtInRect(screenPoint);
+    if (m_dragging) return HTCAPTION;
+    return CDialog::OnNcHitTest(screenPoint);
+}
+
+void CContentDlg::OnMove(int x, int y) {
+    CDialog::OnMove(x, y);
+    if (!m_dragging) return;
+    // The owner is the frame that created this window; any other owner has nothing to follow.
+    auto* frame = dynamic_cast<CLayeredFrameDlg*>(GetParentWnd());
+    if (frame == nullptr) return;
+    CRect window;
+    GetWindowRect(&window);
+    frame->FollowContent(window.left, window.top, window.right, window.bottom);
+}

@@ -1,0 +1,127 @@
+#include "frame/CLayeredFrameDlg.h"
+
+#include "controls/PngResource.h"
+#include "frame/CContentDlg.h"
+#include "framework/GdiObjects.h"
+
+CLayeredFrameDlg::CLayeredFrameDlg(UINT templateId, const FramePairLayout& layout, CWnd* parent)
+    : CDialog(templateId, parent), m_layout(layout) {}
+
+CLayeredFrameDlg::~CLayeredFrameDlg() = default;
+
+BEGIN_MESSAGE_MAP(CLayeredFrameDlg, CDialog)
+    ON_WM_MOVE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+BOOL CLayeredFrameDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    OnFrameInit();
+    if (m_layout.title) SetWindowText(m_layout.title);
+    if (m_layout.scaleFromScreen) TakeScaleFromScreen();
+
+    CRect window;
+    GetWindowRect(&window);
+    const SIZE screen{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    const CRect frameRect = FrameGeometry::FrameRect(m_layout.rectRule, m_scale, m_layout.designSize, screen,
+                                                     POINT{window.left, window.top});
+    if (!PushShadow(frameRect)) {
+        // A layered window that never received its picture is invisible, and a modal one would block the
+        // program with nothing to click: end it instead.
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+
+    CRect base = frameRect;
+    if (!m_layout.contentFromComputedRect) GetWindowRect(&base);
+    CreateContentWindow(base);
+    return TRUE;
+}
+
+void CLayeredFrameDlg::TakeScaleFromScreen() {
+    CClientDC screen(nullptr);
+    if (screen) m_scale = FrameGeometry::ScaleFromLogPixels(::GetDeviceCaps(screen, LOGPIXELSY));
+}
+
+// Composes the shadow picture once into a premultiplied 32-bit bitmap of the frame's size and hands it to the
+// system with UpdateLayeredWindow, which also gives the window that size at its current position. The window
+// keeps the picture; nothing repaints it later.
+bool CLayeredFrameDlg::PushShadow(const CRect& frameRect) {
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+    ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
+
+    if (!m_shadow) {
+        m_shadow = LoadPngResource(m_layout.shadowPngId);
+        if (m_shadow && m_shadow->GetLastStatus() != Gdiplus::Ok) m_shadow.reset();
+        if (!m_shadow) return false;
+    }
+
+    const int width = frameRect.Width();
+    const int height = frameRect.Height();
+    CClientDC windowDc(m_hWnd);
+    CMemoryDC memoryDc(windowDc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, so the GDI+ canvas below can share the rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    CBitmap bitmap(::CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!memoryDc || !bitmap || !bits) return false;
+
+    {
+        // GDI+ draws straight into the section's rows in premultiplied ARGB, the format the system expects.
+        Gdiplus::Bitmap canvas(width, height, width * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
+        Gdiplus::Graphics graphics(&canvas);
+        if (m_layout.highQualityShadow) graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+        graphics.DrawImage(m_shadow.get(), Gdiplus::Rect(0, 0, width, height));
+    }
+
+    CSelectObject selected(memoryDc, bitmap);
+    CRect window;
+    GetWindowRect(&window);
+    POINT destination{window.left, window.top};
+    SIZE size{width, height};
+    POINT source{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    CClientDC destinationDc(m_hWnd);
+    ::UpdateLayeredWindow(m_hWnd, destinationDc, &destination, &size, memoryDc, &source, 0, &blend, ULW_ALPHA);
+    return true;
+}
+
+void CLayeredFrameDlg::CreateContentWindow(const CRect& base) {
+    m_content = CreateContent();
+    if (!m_content) return;
+    m_content->m_scale = m_scale;
+    if (!m_content->Create(m_content->TemplateId(), this)) return;
+    const CRect place = FrameGeometry::ContentCreationRect(base, m_scale, m_layout.creationInset);
+    m_content->MoveWindow(place, TRUE);
+    m_content->ShowWindow(SW_SHOW);
+    m_content->LayoutControls();
+}
+
+void CLayeredFrameDlg::OnMove(int x, int y) {
+    CDialog::OnMove(x, y);
+    if (!m_layout.contentFollowsFrame || !m_frameLeads) return;
+    if (!m_content || !m_content->IsWindow()) return;
+    CRect frame;
+    GetWindowRect(&frame);
+    m_content->MoveWindow(FrameGeometry::ContentRectInFrame(frame, m_scale, m_layout.followInset), TRUE);
+}
+
+int CLayeredFrameDlg::FollowContent(int left, int top, int right, int bottom) {
+    m_frameLeads = false;
+    MoveWindow(FrameGeometry::FrameRectAroundContent(CRect(left, top, right, bottom), m_scale,
+                                                     m_layout.followInset),
+               TRUE);
+    return 0;
+}
+
+void CLayeredFrameDlg::OnDestroy() {
+    CDialog::OnDestroy();
+    m_shadow.reset();
+    // The system has destroyed the owned content window before this one; only the object is left.
+    m_content.reset();
+}

@@ -1,0 +1,203 @@
+#include "frame/OwnFolderRemoval.h"
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+namespace OwnFolderRemoval {
+
+namespace {
+
+std::wstring WithoutTrailingBackslashes(std::wstring path) {
+    while (!path.empty() && path.back() == L'\\') path.pop_back();
+    return path;
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
+// `path` is `folder` itself or lies somewhere below it.
+bool IsAtOrBelow(const std::wstring& path, const std::wstring& folder) {
+    if (folder.empty() || path.size() < folder.size()) return false;
+    if (!SameText(path.substr(0, folder.size()), folder)) return false;
+    return path.size() == folder.size() || path[folder.size()] == L'\\';
+}
+
+std::vector<std::wstring> Split(const std::wstring& path) {
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = path.find(L'\\', start);
+        parts.push_back(path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos) return parts;
+        start = end + 1;
+    }
+}
+
+bool IsDriveSpec(const std::wstring& part) {
+    return part.size() == 2 && part[1] == L':' &&
+           ((part[0] >= L'A' && part[0] <= L'Z') || (part[0] >= L'a' && part[0] <= L'z'));
+}
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+std::wstring KnownFolder(REFKNOWNFOLDERID id) {
+    PWSTR path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
+    ::CoTaskMemFree(path);
+    return WithoutTrailingBackslashes(result);
+}
+
+std::wstring LongPathOf(const std::wstring& path) {
+    const DWORD needed = ::GetLongPathNameW(path.c_str(), nullptr, 0);
+    if (needed == 0) return path;
+    std::wstring result(needed, L'\0');
+    const DWORD written = ::GetLongPathNameW(path.c_str(), result.data(), needed);
+    if (written == 0 || written >= needed) return path;
+    result.resize(written);
+    return result;
+}
+
+// The full path of the running program, or empty when it cannot be read whole.
+std::wstring ModulePath() {
+    std::wstring path(32768, L'\0');
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    // A truncated path names some other folder: better no removal than the wrong one.
+    if (length == 0 || length >= path.size()) return {};
+    path.resize(length);
+    return path;
+}
+
+std::wstring SystemFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+}
+
+}  // namespace
+
+bool IsSafeToQuote(const std::wstring& path) {
+    for (const wchar_t c : path) {
+        if (c < 0x20 || c == L'%' || c == L'!' || c == L'^' || c == L'"') return false;
+    }
+    return true;
+}
+
+const std::vector<std::wstring>& CompanionFiles() {
+    static const std::vector<std::wstring> files{L"CorvaneSfcRepair.dll", L"CorvaneFeedbackInformation.dll",
+                                                 L"rezazazu.ini", L"CorvaneFeedbackInformation.ini"};
+    return files;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t last = path.rfind(L'\\');
+    if (last == std::wstring::npos) return {};
+    return WithoutTrailingBackslashes(path.substr(0, last));
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t last = path.rfind(L'\\');
+    return last == std::wstring::npos ? path : path.substr(last + 1);
+}
+
+Decision Decide(const std::wstring& folderPath, const std::vector<ProtectedFolder>& protectedFolders,
+                const std::wstring& profilesRoot) {
+    if (!IsSafeToQuote(folderPath)) return Decision::UnsafeCharacters;
+    const std::wstring folder = WithoutTrailingBackslashes(folderPath);
+    if (folder.empty() || folder.find(L'/') != std::wstring::npos) return Decision::NotAFolderPath;
+
+    // Drive paths "X:\a\b" and network paths "\\server\share\a"; device and long-path forms are not ours to name.
+    std::vector<std::wstring> parts;
+    size_t rootParts = 0;
+    if (folder.rfind(L"\\\\", 0) == 0) {
+        parts = Split(folder.substr(2));
+        rootParts = 2;
+        if (parts[0] == L"?" || parts[0] == L".") return Decision::NotAFolderPath;
+    } else {
+        parts = Split(folder);
+        rootParts = 1;
+        if (!IsDriveSpec(parts[0])) return Decision::NotAFolderPath;
+    }
+    for (const std::wstring& part : parts) {
+        if (part.empty() || part == L"." || part == L"..") return Decision::NotAFolderPath;
+    }
+    if (parts.size() < rootParts) return Decision::NotAFolderPath;
+    if (parts.size() == rootParts) return Decision::Root;
+
+    const std::wstring profiles = WithoutTrailingBackslashes(profilesRoot);
+    if (!profiles.empty() && (IsAtOrBelow(profiles, folder) || SameText(FolderOf(folder), profiles))) {
+        return Decision::ProtectedFolder;
+    }
+    for (const ProtectedFolder& entry : protectedFolders) {
+        const std::wstring path = WithoutTrailingBackslashes(entry.path);
+        if (path.empty()) continue;
+        // The folder itself, any folder above it, and with withSubfolders any folder below it.
+        if (IsAtOrBelow(path, folder)) return Decision::ProtectedFolder;
+        if (entry.withSubfolders && IsAtOrBelow(folder, path)) return Decision::ProtectedFolder;
+    }
+    return Decision::Remove;
+}
+
+std::wstring CommandParameters(const std::wstring& folderPath, const std::vector<std::wstring>& fileNames) {
+    const std::wstring folder = WithoutTrailingBackslashes(folderPath);
+    if (!IsSafeToQuote(folder)) return {};
+    for (const std::wstring& name : fileNames) {
+        if (!IsSafeToQuote(name) || name.find(L'\\') != std::wstring::npos) return {};
+    }
+    // timeout /nobreak: a key press cannot end the wait early; "&" runs each step whatever the previous gave.
+    std::wstring line = L"timeout /t 3 /nobreak";
+    for (const std::wstring& name : fileNames) line += L" & del /f /q " + Quoted(folder + L"\\" + name);
+    // rd without /s: a folder that still holds anything (the user's files) stays.
+    line += L" & rd " + Quoted(folder);
+    // /c with the whole line in one more pair of quotes: the interpreter strips exactly those.
+    return L"/d /c \"" + line + L"\"";
+}
+
+std::vector<ProtectedFolder> KnownProtectedFolders() {
+    struct Known {
+        const KNOWNFOLDERID* id;
+        bool withSubfolders;
+    };
+    static const Known known[] = {
+        {&FOLDERID_Profile, false},        {&FOLDERID_Desktop, false},       {&FOLDERID_Downloads, false},
+        {&FOLDERID_Documents, false},      {&FOLDERID_Pictures, false},      {&FOLDERID_Music, false},
+        {&FOLDERID_Videos, false},         {&FOLDERID_Public, false},        {&FOLDERID_PublicDesktop, false},
+        {&FOLDERID_PublicDocuments, false}, {&FOLDERID_ProgramFiles, false}, {&FOLDERID_ProgramFilesX86, false},
+        {&FOLDERID_ProgramData, false},    {&FOLDERID_Windows, true},
+    };
+    std::vector<ProtectedFolder> folders;
+    for (const Known& entry : known) {
+        std::wstring path = KnownFolder(*entry.id);
+        if (!path.empty()) folders.push_back({LongPathOf(path), entry.withSubfolders});
+    }
+    return folders;
+}
+
+std::wstring ProfilesRoot() { return LongPathOf(KnownFolder(FOLDERID_UserProfiles)); }
+
+bool Start() {
+    const std::wstring program = LongPathOf(ModulePath());
+    const std::wstring folder = FolderOf(program);
+    if (program.empty() || folder.empty()) return false;
+    if (Decide(folder, KnownProtectedFolders(), ProfilesRoot()) != Decision::Remove) return false;
+
+    std::vector<std::wstring> files{FileNameOf(program)};
+    for (const std::wstring& name : CompanionFiles()) {
+        if (!SameText(name, files.front())) files.push_back(name);
+    }
+    const std::wstring parameters = CommandParameters(folder, files);
+    if (parameters.empty()) return false;
+    const std::wstring system = SystemFolder();
+    if (system.empty()) return false;
+    const std::wstring interpreter = system + L"\\cmd.exe";
+    // The interpreter works in the system folder: a process whose current folder is ours would keep it in use.
+    const auto started = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", interpreter.c_str(),
+                                                                   parameters.c_str(), system.c_str(), SW_HIDE));
+    return started > 32;
+}
+
+}  // namespace OwnFolderRemoval

@@ -1,0 +1,55 @@
+#pragma once
+// OwnFolderRemoval: removes the program's own files, and its folder when nothing else is left in it, after the
+// program has ended. The decisions are plain functions; Start() applies them to this process and hands the
+// work to a hidden command interpreter that outlives the process.
+#include <string>
+#include <vector>
+
+namespace OwnFolderRemoval {
+
+// Why a folder is or is not removed.
+enum class Decision {
+    Remove,            // the program's own files are deleted, then the folder if it is empty
+    NotAFolderPath,    // not an absolute drive or network path we can name safely
+    Root,              // a drive root or the root of a network share
+    ProtectedFolder,   // a user profile, a known user folder, Windows or Program Files (or a folder above one)
+    UnsafeCharacters,  // the command interpreter would expand something in the path: never pasted into it
+};
+
+// A folder that must never be removed. `withSubfolders`: folders below it are protected too (Windows).
+struct ProtectedFolder {
+    std::wstring path;
+    bool withSubfolders;
+};
+
+// The files a release folder holds beside the program itself, which the removal deletes with it.
+const std::vector<std::wstring>& CompanionFiles();
+
+// The part of a path before its last backslash (without a trailing one); empty when there is none.
+std::wstring FolderOf(const std::wstring& path);
+// The part of a path after its last backslash.
+std::wstring FileNameOf(const std::wstring& path);
+
+// Whether a path can be pasted into the command interpreter's line inside quotes: nothing in it that the
+// interpreter expands or that ends the quotes (% ! ^ " and control characters).
+bool IsSafeToQuote(const std::wstring& path);
+
+// Decides for the program's folder. `profilesRoot` is the folder that holds the users' profiles: each of its
+// direct subfolders is a profile. Comparisons ignore case and trailing backslashes.
+Decision Decide(const std::wstring& folder, const std::vector<ProtectedFolder>& protectedFolders,
+                const std::wstring& profilesRoot);
+
+// The parameters of cmd.exe: a 3-second wait that no key cuts short, then, whatever its outcome, one delete per
+// file of `fileNames` inside `folder`, then removal of the folder only if it is empty. Every path is quoted.
+// Empty when a path is not safe to quote; meant for folders that Decide() lets through.
+std::wstring CommandParameters(const std::wstring& folder, const std::vector<std::wstring>& fileNames);
+
+// The protected folders of this machine and user (known folders), and the profiles root.
+std::vector<ProtectedFolder> KnownProtectedFolders();
+std::wstring ProfilesRoot();
+
+// Starts the removal for the running program: its own executable and the companion files, then its folder.
+// Returns whether an interpreter was started; nothing waits for it.
+bool Start();
+
+}  // namespace OwnFolderRemoval

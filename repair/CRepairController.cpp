@@ -1,0 +1,396 @@
+#include "repair/CRepairController.h"
+
+#include <cstring>
+
+#include "app/AppInfo.h"
+#include "repair/CMonitorClock.h"
+#include "repair/ConsoleText.h"
+#include "repair/RepairTexts.h"
+
+#ifndef REZAZAZU_DEFAULT_PING_HOST
+#error "REZAZAZU_DEFAULT_PING_HOST comes from repair/CMakeLists.txt"
+#endif
+
+namespace {
+constexpr int kSystemNameBytes = 256;
+
+bool Contains(std::string_view text, std::string_view marker) { return text.find(marker) != text.npos; }
+}  // namespace
+
+CRepairController::CRepairController(IRepairConsole& console, IRepairPresenter& presenter,
+                                     IFeedbackSender& feedback, ILocalButton& localButton, IMonitorClock* clock,
+                                     CProgressState* progress)
+    : m_consoleApi(console),
+      m_presenter(presenter),
+      m_feedback(feedback),
+      m_localButton(localButton),
+      m_progress(progress != nullptr ? *progress : CProgressState::Instance()),
+      m_pingHost(DefaultPingHost()),
+      m_clock(clock) {
+    if (m_clock == nullptr) {
+        m_ownClock = std::make_unique<CMonitorClock>(m_monitor);
+        m_clock = m_ownClock.get();
+    }
+}
+
+CRepairController::~CRepairController() {
+    // The monitor works on this object: it must be gone before the members are.
+    if (m_monitor.IsRunning()) StopMonitor();
+}
+
+std::string CRepairController::DefaultPingHost() { return REZAZAZU_DEFAULT_PING_HOST; }
+
+// ---------------------------------------------------------------- panel
+
+void CRepairController::StartUp(const std::string& pingHost) {
+    m_pingHost = pingHost;
+    m_localButton.EnableLocal(false);
+    StartMonitor();
+    m_console = m_consoleApi.Open();
+    if (m_console == 0) return;
+    m_consoleApi.SetOutputCallback(m_console, &CRepairController::ConsoleOutputCallback, this);
+    m_phase = PhaseNetworkCheck;
+    SendPing();
+}
+
+void CRepairController::Shutdown() {
+    StopMonitor();
+    const uint32_t console = m_console;
+    if (console == 0) return;
+    m_consoleApi.CmdClear(console);
+    m_consoleApi.Wow64RevertWow64Fs(console);
+    m_consoleApi.Close(console);
+}
+
+void CRepairController::OnBnClickedLocal() {
+    // The overlay's modal loop can deliver a click while it is up; that run is not over.
+    if (m_overlayOpen.exchange(true)) return;
+    m_localButton.EnableLocal(false);
+
+    // The new overlay object exists before anything of the run can ask it to close: an immediate refusal of
+    // sfc on the output thread then closes this run's overlay as soon as its window appears.
+    std::shared_ptr<IExecuteOverlay> overlay = m_presenter.CreateOverlay();
+    std::shared_ptr<IExecuteOverlay> previous;
+    {
+        const auto guard = m_overlayLock.Lock();
+        previous = std::exchange(m_executePrompt, overlay);
+    }
+    previous.reset();
+
+    ClearConsole();
+    // From zero, so that a percentage left by an earlier run neither triggers the process check at once
+    // nor hides an immediate refusal of sfc.
+    PublishPercent(0);
+    m_localResultGiven = false;
+    m_phase = PhaseLocalRepair;
+    m_imageVersionSeen = false;
+    m_processState = 0;
+    m_localRunning = true;
+    m_tick = 0;
+    m_localPercent = 0;
+    m_progress.SetStatusText(repair_text::kLocalStatus);
+    const uint32_t console = m_console;
+    if (console != 0 && m_consoleApi.Wow64DisableWow64Fs(console)) SendCommand(repair_text::kLocalRepairCommand);
+
+    if (overlay) overlay->RunOverlay();
+    m_overlayOpen = false;
+}
+
+// ---------------------------------------------------------------- sequence
+
+void CRepairController::StartMonitor() {
+    m_monitor.Start(&CRepairController::MonitorStepCallback, this);
+    m_monitor.SetRunning(true);
+}
+
+void CRepairController::StopMonitor() { m_monitor.Stop(kMonitorStopWaitMs); }
+
+void CRepairController::SendPing() {
+    if (m_console == 0) return;
+    std::string command(repair_text::kNetworkCheckCommand);
+    command += m_pingHost;
+    SendCommand(command);
+}
+
+void CRepairController::StartOnlineRepair() {
+    m_progress.SetStatusText(repair_text::kOnlineStatus);
+    m_progress.SetPercent(0);
+    m_tick = 0;
+    m_awaitingOnlineOutput = true;
+    m_progress.SetProgressText(L"0%");
+    {
+        // A "100.0" left by an earlier online repair would complete this one at its first step.
+        const auto guard = m_progress.LockTexts();
+        m_onlinePercentText.clear();
+    }
+    m_onlineResultGiven = false;
+    m_onlineRunning = true;
+    m_phase = PhaseOnlineRepair;
+    if (m_console != 0) SendCommand(repair_text::kOnlineRepairCommand);
+}
+
+uint8_t CRepairController::QueryProcessState() {
+    const uint32_t console = m_console;
+    if (console == 0) return 0;
+    m_processState = m_consoleApi.GetProcessState(console);
+    return m_processState;
+}
+
+void CRepairController::CloseExecutePrompt() {
+    std::shared_ptr<IExecuteOverlay> overlay;
+    {
+        const auto guard = m_overlayLock.Lock();
+        overlay = m_executePrompt;
+    }
+    // Outside the lock: the close waits for the user-interface thread.
+    if (overlay) overlay->CloseOverlay();
+}
+
+bool CRepairController::MonitorStep() {
+    if (!AdvanceSequence()) return false;
+    AdvanceLocalProgress();
+    return m_clock->Pause(kMonitorStepPauseMs);
+}
+
+bool CRepairController::AdvanceSequence() {
+    const RepairPhase phase = m_phase;
+    if (phase == PhaseOnlineRepair) {
+        if (m_progress.Percent() > kProcessCheckPercent && !m_imageVersionSeen) OnOnlineFailed();
+        bool complete = false;
+        {
+            const auto guard = m_progress.LockTexts();
+            complete = m_onlinePercentText == "100.0";
+        }
+        if (complete && m_onlineRunning) OnRepairSucceeded(PhaseOnlineRepair);
+        if (m_onlineRunning) {
+            const int percent = m_progress.Percent();
+            if (percent == m_lastOnlinePercent) {
+                ++m_stallCount;
+            } else {
+                m_lastOnlinePercent = percent;
+                m_stallCount = 0;
+            }
+            if (m_stallCount > kOnlineStallSteps) {
+                OnRepairSucceeded(PhaseOnlineRepair);
+                m_stallCount = 0;
+            }
+        }
+    } else if (phase == PhaseLocalRepair) {
+        if (m_progress.Percent() > kProcessCheckPercent) {
+            if (m_processState == 0) QueryProcessState();
+            if (m_processState == 0) OnLocalFailed();
+        }
+        if (m_localRunning && m_localPercent == 100) {
+            m_localRunning = false;
+            char name[kSystemNameBytes] = {};
+            const uint32_t console = m_console;
+            if (console != 0) m_consoleApi.GetSystemName(console, name, kSystemNameBytes - 1);
+            const std::string systemName(name);
+            if (systemName == repair_text::kWindows7Name) OnRepairSucceeded(PhaseLocalRepair);
+
+            m_networkAvailable = false;
+            m_phase = PhaseNetworkCheck;
+            SendPing();
+            if (!m_clock->Pause(kPingAnswerWaitMs)) return false;
+            m_phase = PhaseLocalRepair;
+
+            if (m_networkAvailable) {
+                if (!IdleWait(systemName)) return false;
+                ClearConsole();
+                if (!m_clock->Pause(kBeforeOnlineRepairPauseMs)) return false;
+                StartOnlineRepair();
+            } else {
+                OnNetworkMissing();
+            }
+        }
+    }
+    return true;
+}
+
+bool CRepairController::IdleWait(const std::string& systemName) {
+    const wchar_t* image = systemName == repair_text::kWindows7Name ? repair_text::kWindows7ServicingProcess
+                                                                     : repair_text::kServicingProcess;
+    int idleReadings = 0;
+    for (;;) {
+        const float load = static_cast<float>(m_consoleApi.GetProcessCpuInfo(m_console, image));
+        if (load <= kIdleCpuLoad && ++idleReadings >= kIdleReadingsNeeded) return true;
+        if (!m_clock->Pause(kIdleReadingPauseMs)) return false;
+    }
+}
+
+// ---------------------------------------------------------------- results
+
+bool CRepairController::ClaimResult(RepairPhase resultOf) {
+    std::atomic<bool>& given = resultOf == PhaseOnlineRepair ? m_onlineResultGiven : m_localResultGiven;
+    return !given.exchange(true);
+}
+
+void CRepairController::OnLocalFailed() {
+    if (!ClaimResult(PhaseLocalRepair)) return;
+    m_phase = PhaseIdle;
+    m_progress.SetStatusText(L"");
+    ShowPrompt(repair_text::kLocalFailedPrompt);
+    CloseExecutePrompt();
+    ClearConsole();
+    m_localButton.EnableLocal(true);
+}
+
+void CRepairController::OnOnlineFailed() {
+    if (!ClaimResult(PhaseOnlineRepair)) return;
+    m_phase = PhaseIdle;
+    m_progress.SetStatusText(L"");
+    ShowPrompt(repair_text::kOnlineFailedPrompt);
+    CloseExecutePrompt();
+    ClearConsole();
+    m_localButton.EnableLocal(true);
+}
+
+void CRepairController::OnNetworkMissing() {
+    if (!ClaimResult(PhaseLocalRepair)) return;
+    ShowPrompt(repair_text::kNetworkMissingPrompt);
+    m_phase = PhaseIdle;
+    CloseExecutePrompt();
+    ClearConsole();
+    // Otherwise a run whose ping printed nothing would leave no way to start again.
+    m_localButton.EnableLocal(true);
+}
+
+void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
+    if (!ClaimResult(resultOf)) return;
+    m_onlineRunning = false;
+    m_phase = PhaseIdle;
+    CloseExecutePrompt();
+    ShowPrompt(repair_text::kSucceededPrompt);
+    m_localButton.EnableLocal(true);
+    ClearConsole();
+    m_offerFeedbackOnClose = false;
+    SendResultFeedback();
+}
+
+void CRepairController::SendResultFeedback() {
+    const std::wstring timeText = std::to_wstring(static_cast<int32_t>(m_clock->Now()));
+    const std::wstring deviceText = std::to_wstring(m_deviceType + 1);
+    m_feedback.CustomerFeedbackEx(app::kToolId, app::kVersion, kResultAnswerKind, timeText.c_str(),
+                                  deviceText.c_str());
+}
+
+// ---------------------------------------------------------------- console output
+
+bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
+    if (length <= 0 || bytes == nullptr) return true;
+    const RepairPhase phase = m_phase;
+    if (phase == PhaseOnlineRepair) {
+        // Up to the first NUL, as a NUL-terminated copy would read.
+        const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
+        m_awaitingOnlineOutput = false;
+        CheckImageVersion(text);
+        ParseOnlinePercent(text);
+        CheckOnlineError(text);
+    } else if (phase == PhaseLocalRepair) {
+        if (length > kLocalOutputEndBytes) {
+            OnLocalFinished();
+        } else if (m_progress.Percent() < kLocalRefusalPercent) {
+            OnLocalFailed();
+        }
+    } else if (phase == PhaseNetworkCheck) {
+        const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
+        if (Contains(text, console_text::kTtlMarker)) m_networkAvailable = true;
+        m_localButton.EnableLocal(true);
+    }
+    return true;
+}
+
+void CRepairController::CheckImageVersion(std::string text) {
+    if (Contains(text, console_text::kImageVersionMarker)) m_imageVersionSeen = true;
+}
+
+void CRepairController::ParseOnlinePercent(std::string text) {
+    std::string numberText;
+    if (!console_text::CutOnlinePercentText(text, numberText)) return;
+    const int percent = console_text::PercentFromNumberText(numberText);
+    {
+        // Swapped in, so nothing is allocated or freed under the lock.
+        const auto guard = m_progress.LockTexts();
+        m_onlinePercentText.swap(numberText);
+    }
+    m_progress.SetStatusText(repair_text::kOnlineStatus);
+    PublishPercent(percent);
+}
+
+void CRepairController::CheckOnlineError(std::string text) {
+    // At the very first byte it is not DISM reporting an error.
+    if (text.find(console_text::kErrorMarker, 1) != std::string::npos) OnOnlineFailed();
+}
+
+bool CRepairController::OnLocalFinished() {
+    m_localPercent = 100;
+    m_progress.SetStatusText(repair_text::kLocalStatus);
+    m_progress.SetProgressText(L"100%");
+    m_progress.SetPercent(100);
+    return true;
+}
+
+bool CRepairController::AdvanceLocalProgress() {
+    const RepairPhase phase = m_phase;
+    if (phase == PhaseLocalRepair) {
+        if (m_tick > kLocalTicksPerPercent) {
+            m_tick = 0;
+            if (m_localPercent < kLocalEstimateLimit) {
+                const int percent = ++m_localPercent;
+                PublishPercent(percent);
+                m_progress.SetStatusText(repair_text::kLocalStatus);
+            }
+        }
+        ++m_tick;
+    } else if (phase == PhaseOnlineRepair && m_awaitingOnlineOutput) {
+        if (m_tick > kOnlineSilenceTicks) OnOnlineFailed();
+        ++m_tick;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- callbacks and helpers
+
+bool CRepairController::MonitorStepCallback(void* context) {
+    if (context == nullptr) return false;
+    try {
+        return static_cast<CRepairController*>(context)->MonitorStep();
+    } catch (...) {
+        // Nothing may leave the thread procedure; the next step tries again.
+        return true;
+    }
+}
+
+int __cdecl CRepairController::ConsoleOutputCallback(const char* data, int length, void* context) {
+    if (context == nullptr) return 0;
+    try {
+        return static_cast<CRepairController*>(context)->OnConsoleOutput(data, length) ? 1 : 0;
+    } catch (...) {
+        // Nothing may cross back into the console library.
+        return 0;
+    }
+}
+
+std::string CRepairController::OnlinePercentText() const {
+    const auto guard = m_progress.LockTexts();
+    return m_onlinePercentText;
+}
+
+void CRepairController::ShowPrompt(std::wstring_view text) {
+    m_presenter.ShowPrompt(m_scale, std::wstring(text), kRepairPromptKind);
+}
+
+void CRepairController::ClearConsole() {
+    const uint32_t console = m_console;
+    if (console != 0) m_consoleApi.CmdClear(console);
+}
+
+void CRepairController::SendCommand(std::string_view command) {
+    const std::string text(command);
+    m_consoleApi.CmdSend(m_console, text.c_str(), static_cast<int>(text.size()) + 1);
+}
+
+void CRepairController::PublishPercent(int percent) {
+    m_progress.SetPercent(percent);
+    m_progress.SetProgressText(std::to_wstring(percent) + L"%");
+}

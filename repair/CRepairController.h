@@ -1,0 +1,170 @@
+#pragma once
+// CRepairController: the repair sequence of the main panel (local repair, network check, idle wait, online
+// repair), the interpretation of console output into progress and results, and the monitor thread.
+// Free of windows: the panel owns it and wires the console, the prompts and overlay, the feedback library and
+// the LOCAL button in through the interfaces below.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "repair/CEventThread.h"
+#include "repair/CProgressState.h"
+#include "repair/CRobustMutex.h"
+#include "repair/IExecuteOverlay.h"
+#include "repair/IFeedbackSender.h"
+#include "repair/ILocalButton.h"
+#include "repair/IMonitorClock.h"
+#include "repair/IRepairConsole.h"
+#include "repair/IRepairPresenter.h"
+
+// What the console is doing; selects how output and monitor steps are handled.
+enum RepairPhase : int32_t {
+    PhaseLocalRepair = 1,   // sfc runs
+    PhaseOnlineRepair = 2,  // DISM runs
+    PhaseNetworkCheck = 3,  // ping runs
+    PhaseIdle = 4,          // nothing runs
+};
+
+class CRepairController {
+public:
+    // The panel's StopMonitor waits this long for the monitor to end on its own before ending it forcibly.
+    // A monitor that is only pausing ends at once; only one inside a prompt or a slow library call is cut off.
+    static constexpr uint32_t kMonitorStopWaitMs = 2000;
+    static constexpr uint32_t kMonitorStepPauseMs = 1000;
+    static constexpr uint32_t kPingAnswerWaitMs = 2000;
+    static constexpr uint32_t kIdleReadingPauseMs = 5000;
+    static constexpr uint32_t kBeforeOnlineRepairPauseMs = 10000;
+    static constexpr int kIdleReadingsNeeded = 6;
+    static constexpr float kIdleCpuLoad = 0.000001f;
+    static constexpr int kProcessCheckPercent = 5;       // process and image-version checks above this
+    static constexpr int kLocalRefusalPercent = 2;       // short sfc output below this is a refusal
+    static constexpr int kLocalOutputEndBytes = 3000;    // a longer piece is the end of sfc's output
+    static constexpr int kLocalEstimateLimit = 99;
+    static constexpr int kLocalTicksPerPercent = 6;      // the estimate grows when m_tick is above this
+    static constexpr int kOnlineSilenceTicks = 60;       // DISM silent while m_tick is above this: failure
+    static constexpr int kOnlineStallSteps = 1800;       // unchanged percent for more steps: success
+    static constexpr int kResultAnswerKind = 1;          // solved
+
+    // clock: none means real time, paused on the monitor's stop event (CMonitorClock).
+    // progress: none means the process-wide state the overlay reads (CProgressState::Instance()).
+    CRepairController(IRepairConsole& console, IRepairPresenter& presenter, IFeedbackSender& feedback,
+                      ILocalButton& localButton, IMonitorClock* clock = nullptr,
+                      CProgressState* progress = nullptr);
+    ~CRepairController();
+    CRepairController(const CRepairController&) = delete;
+    CRepairController& operator=(const CRepairController&) = delete;
+
+    // The build's default network check host (CMake cache variable REZAZAZU_PING_HOST).
+    static std::string DefaultPingHost();
+
+    // --- Called by the panel (user-interface thread) ---
+    // In OnInitDialog after discovery: disables LOCAL, starts the monitor, opens the console, registers the
+    // output callback and sends the start-up ping. Without a console LOCAL stays disabled.
+    void StartUp(const std::string& pingHost = DefaultPingHost());
+    // From WM_DESTROY: stops the monitor, then clears, reverts and closes the console.
+    void Shutdown();
+    // LOCAL (1004) clicked: starts a run and returns when its overlay has closed. Ignored while the overlay of
+    // a run is open.
+    void OnBnClickedLocal();
+    void SetScale(float scale) { m_scale = scale; }
+    float Scale() const { return m_scale.load(); }
+    void SetDeviceType(int32_t deviceType) { m_deviceType = deviceType; }
+    int32_t DeviceType() const { return m_deviceType.load(); }
+    // CLOSE asks the problem-solving feedback question only while this is set; success clears it.
+    bool OfferFeedbackOnClose() const { return m_offerFeedbackOnClose.load(); }
+
+    // --- The sequence ---
+    void StartMonitor();
+    void StopMonitor();
+    void SendPing();
+    void StartOnlineRepair();
+    uint8_t QueryProcessState();
+    void CloseExecutePrompt();
+    // One monitor step: AdvanceSequence, AdvanceLocalProgress, a 1000 ms pause. False when a stop was
+    // requested during one of its pauses, which ends the monitor thread.
+    bool MonitorStep();
+    // False when a stop was requested during one of its pauses (the step then ends at once).
+    bool AdvanceSequence();
+
+    // --- Results (monitor or output thread). Only the first result of a local or an online repair is let
+    // through; a later one for the same repair does nothing. ---
+    void OnLocalFailed();
+    void OnOnlineFailed();
+    void OnNetworkMissing();
+    // resultOf: PhaseLocalRepair for the success at the hand-over on Windows 7, PhaseOnlineRepair otherwise.
+    void OnRepairSucceeded(RepairPhase resultOf);
+    void SendResultFeedback();
+
+    // --- Console output (output thread) and the timed estimate (monitor thread) ---
+    bool OnConsoleOutput(const char* bytes, int length);
+    void CheckImageVersion(std::string text);
+    void ParseOnlinePercent(std::string text);
+    void CheckOnlineError(std::string text);
+    bool OnLocalFinished();
+    bool AdvanceLocalProgress();
+
+    // The EventThreadCallback of the monitor and the console output callback; the context is the controller.
+    static bool MonitorStepCallback(void* context);
+    static int __cdecl ConsoleOutputCallback(const char* data, int length, void* context);
+
+    // --- State, for the panel and the tests ---
+    uint32_t Console() const { return m_console.load(); }
+    RepairPhase Phase() const { return m_phase.load(); }
+    bool LocalRunning() const { return m_localRunning.load(); }
+    bool OnlineRunning() const { return m_onlineRunning.load(); }
+    bool NetworkAvailable() const { return m_networkAvailable.load(); }
+    bool ImageVersionSeen() const { return m_imageVersionSeen.load(); }
+    uint8_t ProcessState() const { return m_processState.load(); }
+    bool AwaitingOnlineOutput() const { return m_awaitingOnlineOutput.load(); }
+    int32_t Tick() const { return m_tick.load(); }
+    int32_t LocalPercent() const { return m_localPercent.load(); }
+    int32_t StallCount() const { return m_stallCount.load(); }
+    std::string OnlinePercentText() const;
+    bool OverlayOpen() const { return m_overlayOpen.load(); }
+    CEventThread& Monitor() { return m_monitor; }
+
+private:
+    bool IdleWait(const std::string& systemName);
+    // True for the first result of the given repair since it started.
+    bool ClaimResult(RepairPhase resultOf);
+    void ShowPrompt(std::wstring_view text);
+    void ClearConsole();
+    void SendCommand(std::string_view command);
+    void PublishPercent(int percent);
+
+    IRepairConsole& m_consoleApi;
+    IRepairPresenter& m_presenter;
+    IFeedbackSender& m_feedback;
+    ILocalButton& m_localButton;
+    CProgressState& m_progress;
+    std::string m_pingHost;
+
+    std::atomic<uint32_t> m_console{0};
+    std::atomic<RepairPhase> m_phase{PhaseIdle};
+    std::atomic<bool> m_localRunning{false};
+    std::atomic<bool> m_onlineRunning{false};
+    std::atomic<bool> m_networkAvailable{false};
+    std::atomic<bool> m_imageVersionSeen{false};
+    std::atomic<uint8_t> m_processState{0};
+    std::atomic<bool> m_awaitingOnlineOutput{false};
+    std::atomic<int32_t> m_tick{0};
+    std::atomic<int32_t> m_localPercent{0};
+    std::string m_onlinePercentText;  // under m_progress.LockTexts()
+    std::atomic<int32_t> m_stallCount{0};
+    std::atomic<int32_t> m_lastOnlinePercent{0};
+    std::atomic<bool> m_offerFeedbackOnClose{true};
+    std::atomic<float> m_scale{1.0f};
+    std::atomic<int32_t> m_deviceType{0};
+    std::atomic<bool> m_localResultGiven{false};
+    std::atomic<bool> m_onlineResultGiven{false};
+    std::atomic<bool> m_overlayOpen{false};  // a click is being handled or its overlay is up
+
+    // The overlay of the latest run; replaced on the user-interface thread while other threads may close it.
+    CRobustMutex m_overlayLock;
+    std::shared_ptr<IExecuteOverlay> m_executePrompt;
+
+    CEventThread m_monitor;
+    std::unique_ptr<IMonitorClock> m_ownClock;
+    IMonitorClock* m_clock;
+};

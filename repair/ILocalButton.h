@@ -1,0 +1,10 @@
+#pragma once
+// ILocalButton: the LOCAL button (1004) of the main panel, as far as the repair workflow enables it.
+
+class ILocalButton {
+public:
+    virtual ~ILocalButton() = default;
+
+    // Callable from any thread: the user-interface thread, the monitor thread and the console output thread.
+    virtual void EnableLocal(bool enable) = 0;
+};

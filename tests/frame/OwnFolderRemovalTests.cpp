@@ -1,0 +1,96 @@
+// Which folders the removal of the program's own files may touch, and the command line it hands over.
+#include <gtest/gtest.h>
+
+#include "frame/OwnFolderRemoval.h"
+
+namespace {
+
+using OwnFolderRemoval::Decision;
+
+const std::vector<OwnFolderRemoval::ProtectedFolder> kProtected{
+    {L"C:\\users\\me", false},           {L"C:\\users\\me\\Desktop", false},
+    {L"C:\\users\\me\\Downloads", false}, {L"C:\\users\\me\\Documents", false},
+    {L"D:\\Pictures", false},            {L"C:\\users\\Public", false},
+    {L"C:\\Program Files", false},       {L"C:\\Program Files (x86)", false},
+    {L"C:\\windows\\", true},
+};
+const std::wstring kProfiles = L"C:\\users";
+
+TEST(OwnFolderRemoval, DecidesWhichFoldersMayBeRemoved) {
+    const struct {
+        const wchar_t* folder;
+        Decision decision;
+    } cases[] = {
+        {L"C:\\Tools\\rezazazu", Decision::Remove},
+        {L"C:\\My Tools & More\\rezazazu (2)", Decision::Remove},
+        {L"C:\\users\\me\\Downloads\\rezazazu", Decision::Remove},  // unpacked into a folder of its own
+        {L"C:\\Program Files\\rezazazu", Decision::Remove},
+        {L"\\\\server\\share\\tools", Decision::Remove},
+        {L"C:\\Tools\\rezazazu\\", Decision::Remove},
+        // Roots.
+        {L"C:", Decision::Root},
+        {L"C:\\", Decision::Root},
+        {L"r:", Decision::Root},
+        {L"\\\\server\\share", Decision::Root},
+        // Known folders themselves, whatever the case and trailing backslashes, and folders above them.
+        {L"C:\\users\\me\\Downloads", Decision::ProtectedFolder},
+        {L"c:\\USERS\\ME\\downloads\\", Decision::ProtectedFolder},
+        {L"C:\\users\\me\\Desktop", Decision::ProtectedFolder},
+        {L"D:\\Pictures", Decision::ProtectedFolder},
+        {L"C:\\users\\me", Decision::ProtectedFolder},
+        {L"C:\\users\\someone else", Decision::ProtectedFolder},  // any profile
+        {L"C:\\users", Decision::ProtectedFolder},
+        {L"C:\\Program Files", Decision::ProtectedFolder},
+        {L"C:\\Program Files (x86)", Decision::ProtectedFolder},
+        {L"C:\\windows", Decision::ProtectedFolder},
+        {L"C:\\windows\\system32", Decision::ProtectedFolder},  // Windows is protected below as well
+        {L"C:\\windowsapps", Decision::Remove},                   // a name that merely starts alike
+        // Characters the command interpreter would expand are never pasted into its line.
+        {L"C:\\100% tools", Decision::UnsafeCharacters},
+        {L"C:\\a^b", Decision::UnsafeCharacters},
+        {L"C:\\Hi!", Decision::UnsafeCharacters},
+        {L"C:\\%TEMP%", Decision::UnsafeCharacters},
+        // Paths we cannot name plainly.
+        {L"", Decision::NotAFolderPath},
+        {L"tools\\rezazazu", Decision::NotAFolderPath},
+        {L"\\\\?\\C:\\tools", Decision::NotAFolderPath},
+        {L"C:\\tools\\..\\users\\me", Decision::NotAFolderPath},
+        {L"C:/tools", Decision::NotAFolderPath},
+        {L"\\\\server", Decision::NotAFolderPath},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OwnFolderRemoval::Decide(c.folder, kProtected, kProfiles), c.decision)
+            << testing::PrintToString(std::wstring(c.folder));
+    }
+}
+
+TEST(OwnFolderRemoval, FolderAndFileOfTheProgramPath) {
+    EXPECT_EQ(OwnFolderRemoval::FolderOf(L"C:\\My Tools & More\\rezazazu.exe"), L"C:\\My Tools & More");
+    EXPECT_EQ(OwnFolderRemoval::FolderOf(L"C:\\rezazazu.exe"), L"C:");
+    EXPECT_EQ(OwnFolderRemoval::FolderOf(L"rezazazu.exe"), L"");
+    EXPECT_EQ(OwnFolderRemoval::FileNameOf(L"C:\\tools\\rezazazu (1).exe"), L"rezazazu (1).exe");
+}
+
+TEST(OwnFolderRemoval, CommandWaitsThenDeletesEachFileThenRemovesTheFolderOnlyIfEmpty) {
+    EXPECT_EQ(OwnFolderRemoval::CommandParameters(L"C:\\My Tools & More\\",
+                                                  {L"rezazazu.exe", L"CorvaneSfcRepair.dll"}),
+              L"/d /c \"timeout /t 3 /nobreak"
+              L" & del /f /q \"C:\\My Tools & More\\rezazazu.exe\""
+              L" & del /f /q \"C:\\My Tools & More\\CorvaneSfcRepair.dll\""
+              L" & rd \"C:\\My Tools & More\"\"");
+}
+
+TEST(OwnFolderRemoval, CommandRefusesWhatCannotBeQuotedSafely) {
+    EXPECT_EQ(OwnFolderRemoval::CommandParameters(L"C:\\100% tools", {L"rezazazu.exe"}), L"");
+    EXPECT_EQ(OwnFolderRemoval::CommandParameters(L"C:\\tools", {L"re^zazazu.exe"}), L"");
+    EXPECT_EQ(OwnFolderRemoval::CommandParameters(L"C:\\tools", {L"a\"b.exe"}), L"");
+    EXPECT_EQ(OwnFolderRemoval::CommandParameters(L"C:\\tools", {L"..\\rezazazu.exe"}), L"");
+}
+
+TEST(OwnFolderRemoval, CompanionFilesAreTheReleaseFolderOnly) {
+    const std::vector<std::wstring> expected{L"CorvaneSfcRepair.dll", L"CorvaneFeedbackInformation.dll",
+                                             L"rezazazu.ini", L"CorvaneFeedbackInformation.ini"};
+    EXPECT_EQ(OwnFolderRemoval::CompanionFiles(), expected);
+}
+
+}  // namespace

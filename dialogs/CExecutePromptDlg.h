@@ -1,0 +1,43 @@
+#pragma once
+// CExecutePromptDlg: the frame of the execute prompt overlay shown while a repair runs. It is the same size at
+// every screen resolution, cannot be dragged, and ends with IDOK when WM_CLOSE_EXECUTE_PROMPT reaches it.
+// RequestClose lets any thread close it at any time, even before its window exists.
+#include <mutex>
+
+#include "frame/CLayeredFrameDlg.h"
+
+class CProgressState;
+
+class CExecutePromptDlg : public CLayeredFrameDlg {
+public:
+    static const FramePairLayout kLayout;
+    static constexpr float kScale = 1.2f;
+
+    // The overlay shows `progress`, the process's shared progress state unless a test hands another.
+    explicit CExecutePromptDlg(CProgressState& progress);
+    CExecutePromptDlg();
+
+    // From any thread, any number of times. While the window exists: sends it WM_CLOSE_EXECUTE_PROMPT and
+    // returns once that has been handled. Before the window exists: remembered, and the window ends as soon as
+    // it has initialised, before it shows. After the window is gone: nothing.
+    void RequestClose();
+    bool CloseRequested() const;
+
+protected:
+    std::unique_ptr<CContentDlg> CreateContent() override;
+    BOOL OnInitDialog() override;
+
+    // Ends the modal loop with IDOK; returns 0.
+    LRESULT OnCloseExecutePrompt(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HWND PublishedWindow() const;
+
+    CProgressState& m_progress;
+    mutable std::mutex m_closeLock;
+    bool m_closeRequested = false;   // guarded by m_closeLock
+    HWND m_published = nullptr;      // guarded by m_closeLock: the window while it can take the close message
+};

@@ -1,0 +1,169 @@
+#include "dialogs/CPromptChildDlg.h"
+
+#include <cmath>
+
+#include "controls/DrawHelpers.h"
+#include "controls/PngResource.h"
+#include "frame/FrameGeometry.h"
+#include "framework/CDataExchange.h"
+#include "res/resource.h"
+
+namespace {
+
+int Trunc(double value) { return static_cast<int>(std::trunc(value)); }
+
+bool ShowsTwoButtons(int kind) { return kind == 2 || kind == 4; }
+
+// Kinds 3 and 4 say Confirm / Cancel; 1, 2 and anything else Yes / No.
+bool UsesConfirmPictures(int kind) { return kind == 3 || kind == 4; }
+
+}  // namespace
+
+const CPromptChildDlg::ImageSet CPromptChildDlg::kCloseImages{159, 160, 161, 161};
+
+CPromptChildDlg::ImageSet CPromptChildDlg::OkImages(int kind) {
+    if (UsesConfirmPictures(kind)) return {165, 166, 167, 167};
+    return {168, 169, 170, 170};
+}
+
+CPromptChildDlg::ImageSet CPromptChildDlg::CancelImages(int kind) {
+    if (UsesConfirmPictures(kind)) return {156, 157, 158, 158};
+    return {162, 163, 164, 164};
+}
+
+CPromptChildDlg::Layout CPromptChildDlg::ComputeLayout(const RECT& client, float scale, int kind) {
+    const double s = scale;
+    const int halfWidth = (client.right - client.left) / 2;
+    const int buttonWidth = ScaleLen(scale, 55);
+    const int buttonHeight = ScaleLen(scale, 24);
+    Layout layout{};
+    layout.twoButtons = ShowsTwoButtons(kind);
+
+    const int closeLeft = client.right - ScaleLen(scale, 26);
+    const int closeTop = client.top + ScaleLen(scale, 8);
+    layout.close = CRect(closeLeft, closeTop, closeLeft + ScaleLen(scale, 12), closeTop + ScaleLen(scale, 12));
+
+    // Side by side: 12 design pixels either side of the centre line.
+    const int buttonTop = client.top + ScaleLen(scale, 107);
+    const int okLeft = Trunc(halfWidth - s * 55 - s * 12);
+    layout.ok = CRect(okLeft, buttonTop, okLeft + buttonWidth, buttonTop + buttonHeight);
+    const int cancelLeft = Trunc(halfWidth + s * 12);
+    layout.cancel = CRect(cancelLeft, buttonTop, cancelLeft + buttonWidth, buttonTop + buttonHeight);
+    if (!layout.twoButtons) {
+        const int centredLeft = Trunc(halfWidth - s * 55 / 2);
+        const int centredTop = ScaleLen(scale, 107);
+        layout.ok = CRect(centredLeft, centredTop, centredLeft + buttonWidth, centredTop + buttonHeight);
+    }
+
+    layout.message = CRect(client.left + ScaleLen(scale, 10), client.top + ScaleLen(scale, 50),
+                           client.right - ScaleLen(scale, 10), client.bottom - ScaleLen(scale, 40));
+    return layout;
+}
+
+CPromptChildDlg::CPromptChildDlg() : CContentDlg(IDD_PROMPT_CONTENT, /*dragging=*/false) {}
+
+CPromptChildDlg::~CPromptChildDlg() = default;
+
+BEGIN_MESSAGE_MAP(CPromptChildDlg, CContentDlg)
+    ON_WM_ERASEBKGND()
+    ON_WM_NCHITTEST()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_PROMPT_OK, &CPromptChildDlg::OnBnClickedOk)
+    ON_BN_CLICKED(IDC_PROMPT_CANCEL, &CPromptChildDlg::OnBnClickedCancel)
+    ON_BN_CLICKED(IDC_PROMPT_CLOSE, &CPromptChildDlg::OnBnClickedClose)
+END_MESSAGE_MAP()
+
+void CPromptChildDlg::DoDataExchange(CDataExchange* dx) {
+    CContentDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_PROMPT_CLOSE, m_btnClose);
+    DDX_Control(dx, IDC_PROMPT_OK, m_btnOk);
+    DDX_Control(dx, IDC_PROMPT_CANCEL, m_btnCancel);
+    DDX_Control(dx, IDC_PROMPT_TEXT, m_message);
+}
+
+BOOL CPromptChildDlg::OnInitDialog() {
+    CContentDlg::OnInitDialog();
+    SetTimer(kHoverTimerId, kHoverTimerMs);
+    return TRUE;
+}
+
+void CPromptChildDlg::LayoutControls() {
+    CRect client;
+    GetClientRect(&client);
+    const Layout layout = ComputeLayout(client, m_scale, m_kind);
+
+    m_btnClose.MoveWindow(layout.close, TRUE);
+    m_btnClose.SetImages(kCloseImages.normal, kCloseImages.hover, kCloseImages.pressed, kCloseImages.disabled);
+    m_btnClose.SetStretch(true);
+
+    const ImageSet ok = OkImages(m_kind);
+    const ImageSet cancel = CancelImages(m_kind);
+    m_btnOk.MoveWindow(layout.ok, TRUE);
+    m_btnOk.SetImages(ok.normal, ok.hover, ok.pressed, ok.disabled);
+    m_btnOk.SetStretch(true);
+    m_btnCancel.MoveWindow(layout.cancel, TRUE);
+    m_btnCancel.SetImages(cancel.normal, cancel.hover, cancel.pressed, cancel.disabled);
+    m_btnCancel.SetStretch(true);
+    m_btnOk.ShowWindow(SW_SHOW);
+    m_btnCancel.ShowWindow(layout.twoButtons ? SW_SHOW : SW_HIDE);
+
+    m_message.SetWindowText(m_text.c_str());
+    m_message.MoveWindow(layout.message, TRUE);
+    m_message.InitFontFromParent();
+}
+
+CRect CPromptChildDlg::GetDragStrip(const CRect& clientOnScreen) const {
+    return FrameGeometry::TopDragStrip(clientOnScreen, 30, 26);
+}
+
+BOOL CPromptChildDlg::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+    return CContentDlg::PreTranslateMessage(msg);
+}
+
+BOOL CPromptChildDlg::OnEraseBkgnd(HDC dc) {
+    if (!m_background) m_background = LoadPngResource(IDB_PROMPT_BACK);
+    CRect client;
+    GetClientRect(&client);
+    DrawBackgroundImage(dc, client, m_background.get());
+    return TRUE;
+}
+
+LRESULT CPromptChildDlg::OnNcHitTest(POINT screenPoint) {
+    ResetButtonsLeftBy(screenPoint);
+    return CContentDlg::OnNcHitTest(screenPoint);
+}
+
+// A button sees the pointer only while it is over the button; once the pointer has left the prompt, nothing
+// else would bring a hovered or pressed picture back to normal.
+void CPromptChildDlg::OnTimer(UINT_PTR) {
+    POINT cursor{};
+    if (!::GetCursorPos(&cursor)) return;
+    CRect client;
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    if (!client.PtInRect(cursor)) ResetButtonsLeftBy(cursor);
+}
+
+void CPromptChildDlg::ResetButtonsLeftBy(POINT screenPoint) {
+    m_btnClose.CheckMouseLeave(screenPoint);
+    m_btnOk.CheckMouseLeave(screenPoint);
+    m_btnCancel.CheckMouseLeave(screenPoint);
+}
+
+void CPromptChildDlg::OnDestroy() {
+    CContentDlg::OnDestroy();
+    m_btnClose.ReleaseImages();
+    m_btnOk.ReleaseImages();
+    m_btnCancel.ReleaseImages();
+    m_background.reset();
+    KillTimer(kHoverTimerId);
+}
+
+// The content never ends itself: the frame decides the result.
+void CPromptChildDlg::OnBnClickedOk() { ::SendMessageW(GetParent(), WM_PROMPT_RESULT, 1, 0); }
+
+void CPromptChildDlg::OnBnClickedCancel() { ::SendMessageW(GetParent(), WM_PROMPT_RESULT, 2, 0); }
+
+void CPromptChildDlg::OnBnClickedClose() { ::SendMessageW(GetParent(), WM_CLOSE, 0, 0); }

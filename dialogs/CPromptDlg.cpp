@@ -1,0 +1,40 @@
+#include "dialogs/CPromptDlg.h"
+
+#include "dialogs/CPromptChildDlg.h"
+#include "res/resource.h"
+
+// The factor is the creator's, never the screen's: a prompt shown before the main window exists stays at 1.0.
+const FramePairLayout CPromptDlg::kLayout{
+    IDB_PROMPT_FRAME,
+    SIZE{336, 156},
+    FrameRectRule::CentredSummed,
+    /*scaleFromScreen=*/false,
+    /*contentFromComputedRect=*/false,
+    FrameInset{5, 3, 10, 10},
+    FrameInset{5, 3, 5, 7},
+    /*highQualityShadow=*/false,
+    /*contentFollowsFrame=*/true,
+    /*title=*/nullptr,
+};
+
+CPromptDlg::CPromptDlg(CWnd* parent) : CLayeredFrameDlg(IDD_PROMPT_FRAME, kLayout, parent) {}
+
+BEGIN_MESSAGE_MAP(CPromptDlg, CLayeredFrameDlg)
+    ON_MESSAGE(WM_PROMPT_RESULT, &CPromptDlg::OnPromptResult)
+END_MESSAGE_MAP()
+
+std::unique_ptr<CContentDlg> CPromptDlg::CreateContent() {
+    auto content = std::make_unique<CPromptChildDlg>();
+    content->SetText(m_text);
+    content->SetKind(m_kind);
+    return content;
+}
+
+LRESULT CPromptDlg::OnPromptResult(WPARAM wParam, LPARAM) {
+    if (wParam == 1) {
+        OnOK();
+    } else {
+        OnCancel();
+    }
+    return 0;
+}

@@ -1,0 +1,174 @@
+// What each piece of console output does, phase by phase: flags, progress, texts and results.
+#include <algorithm>
+#include <optional>
+
+#include "repair/ConsoleText.h"
+#include "tests/repair/RepairFixture.h"
+
+namespace repair_test {
+namespace {
+
+// Unset expectations mean: unchanged by the piece.
+struct OutputCase {
+    const char* name = "";
+    RepairPhase phase = PhaseIdle;
+    std::string piece = {};
+    int length = -1;  // -1: the whole piece
+    std::optional<int> percentBefore = std::nullopt;
+    std::optional<int> percent = std::nullopt;
+    std::optional<std::wstring> progressText = std::nullopt;
+    std::optional<std::wstring> status = std::nullopt;
+    std::optional<std::string> numberText = std::nullopt;
+    bool imageVersionSeen = false;
+    bool networkAvailable = false;
+    std::wstring prompt = {};
+    std::optional<RepairPhase> phaseAfter = std::nullopt;
+    std::optional<bool> localEnabled = std::nullopt;
+};
+
+const std::string kMarker = "\xD3\xB3\xCF\xF1\xB0\xE6\xB1\xBE";  // 映像版本
+const std::string kError = "\xB4\xED\xCE\xF3";                   // 错误
+const std::string kNul(1, '\0');
+
+const OutputCase kCases[] = {
+    // DISM
+    {.name = "ImageVersionInside", .phase = PhaseOnlineRepair, .piece = "Version: 10.0\r\n" + kMarker + ": 10.0",
+     .imageVersionSeen = true},
+    {.name = "ImageVersionAtStart", .phase = PhaseOnlineRepair, .piece = kMarker + ": 6.1", .imageVersionSeen = true},
+    {.name = "ImageVersionAfterNul", .phase = PhaseOnlineRepair, .piece = "abc" + kNul + kMarker},
+    {.name = "ErrorAtFirstByteIgnored", .phase = PhaseOnlineRepair, .piece = kError + ": 0x800f0954"},
+    {.name = "ErrorAtSecondByteFails", .phase = PhaseOnlineRepair, .piece = "\n" + kError + ": 0x800f0954",
+     .status = L"", .prompt = kOnlineFailed, .phaseAfter = PhaseIdle, .localEnabled = true},
+    {.name = "ErrorAtStartAndLaterFails", .phase = PhaseOnlineRepair, .piece = kError + ":\r\n" + kError,
+     .status = L"", .prompt = kOnlineFailed, .phaseAfter = PhaseIdle, .localEnabled = true},
+    {.name = "ErrorAfterNulIgnored", .phase = PhaseOnlineRepair, .piece = "x" + kNul + kError},
+    {.name = "Percent100Point0", .phase = PhaseOnlineRepair, .piece = kDismDone, .percent = 100,
+     .progressText = L"100%", .numberText = "100.0"},
+    {.name = "Percent100WithoutDecimals", .phase = PhaseOnlineRepair, .piece = "[=====  100%  ]", .percent = 100,
+     .progressText = L"100%", .numberText = "100"},
+    {.name = "Percent99Point9Truncated", .phase = PhaseOnlineRepair, .piece = "[===== 99.9% ]", .percent = 99,
+     .progressText = L"99%", .numberText = "99.9"},
+    {.name = "RunOfBlanksBeforeNumber", .phase = PhaseOnlineRepair, .piece = "[=====     18.5%      ]",
+     .percent = 18, .progressText = L"18%", .numberText = "18.5"},
+    {.name = "RunOfEqualsBeforeNumber", .phase = PhaseOnlineRepair, .piece = "[==========18.5%      ]",
+     .percent = 18, .progressText = L"18%", .numberText = "18.5"},
+    {.name = "FirstOfSeveralPercents", .phase = PhaseOnlineRepair, .piece = "[== 20.0% ]\r[=== 30.0% ]",
+     .percent = 20, .progressText = L"20%", .numberText = "20.0"},
+    {.name = "NoEqualsOrBlankBeforePercent", .phase = PhaseOnlineRepair, .piece = "18.5%"},
+    {.name = "PercentAtFirstByte", .phase = PhaseOnlineRepair, .piece = "% 50.0 ="},
+    {.name = "BlankOnlyAtFirstByte", .phase = PhaseOnlineRepair, .piece = " 18.5%"},
+    {.name = "PercentAfterNul", .phase = PhaseOnlineRepair, .piece = "[== 50.0" + kNul + "%"},
+    {.name = "NotANumberGivesZero", .phase = PhaseOnlineRepair, .piece = "x=abc%", .percentBefore = 40,
+     .percent = 0, .progressText = L"0%", .numberText = "abc"},
+    {.name = "EmptyNumberGivesZero", .phase = PhaseOnlineRepair, .piece = "x =%", .percentBefore = 40,
+     .percent = 0, .progressText = L"0%", .numberText = ""},
+    {.name = "LeadingWhiteSpaceSkipped", .phase = PhaseOnlineRepair, .piece = "x=\t42.0%", .percent = 42,
+     .progressText = L"42%", .numberText = "\t42.0"},
+    {.name = "LongestValidPrefix", .phase = PhaseOnlineRepair, .piece = "x= 7.9e1abc%", .percent = 79,
+     .progressText = L"79%", .numberText = "7.9e1abc"},
+    {.name = "SinglePrecisionBeforeTruncation", .phase = PhaseOnlineRepair, .piece = "x= 99.999999999%",
+     .percent = 100, .progressText = L"100%", .numberText = "99.999999999"},
+    {.name = "NanGivesZero", .phase = PhaseOnlineRepair, .piece = "x= nan%", .percentBefore = 40, .percent = 0,
+     .progressText = L"0%", .numberText = "nan"},
+    {.name = "HugeNumberGivesIntMax", .phase = PhaseOnlineRepair, .piece = "x= 1e300%", .percent = 2147483647,
+     .progressText = L"2147483647%", .numberText = "1e300"},
+    {.name = "EmptyOnlinePiece", .phase = PhaseOnlineRepair, .piece = "x= 50%", .length = 0},
+    {.name = "NegativeLengthOnlinePiece", .phase = PhaseOnlineRepair, .piece = "x= 50%", .length = -5},
+    // sfc
+    {.name = "LocalPieceOf3001BytesCompletes", .phase = PhaseLocalRepair, .piece = std::string(3001, 's'),
+     .percent = 100, .progressText = L"100%"},
+    {.name = "LocalPieceOf3001BytesLate", .phase = PhaseLocalRepair, .piece = std::string(3001, 's'),
+     .percentBefore = 50, .percent = 100, .progressText = L"100%"},
+    {.name = "LocalPieceOf3000BytesAt0Fails", .phase = PhaseLocalRepair, .piece = std::string(3000, 's'),
+     .status = L"", .prompt = kLocalFailed, .phaseAfter = PhaseIdle, .localEnabled = true},
+    {.name = "LocalShortPieceAt1Fails", .phase = PhaseLocalRepair, .piece = "x", .percentBefore = 1,
+     .status = L"", .prompt = kLocalFailed, .phaseAfter = PhaseIdle, .localEnabled = true},
+    {.name = "LocalShortPieceAt2Ignored", .phase = PhaseLocalRepair, .piece = std::string(3000, 's'),
+     .percentBefore = 2},
+    {.name = "LocalEmptyPieceIgnored", .phase = PhaseLocalRepair, .piece = "x", .length = 0},
+    // ping
+    {.name = "PingReplyWithTtl", .phase = PhaseNetworkCheck, .piece = kPingReply, .networkAvailable = true,
+     .localEnabled = true},
+    {.name = "PingTimeoutEnablesLocal", .phase = PhaseNetworkCheck, .piece = kPingTimeout, .localEnabled = true},
+    {.name = "PingTtlAfterNul", .phase = PhaseNetworkCheck, .piece = "TT" + kNul + "L=56", .localEnabled = true},
+    {.name = "PingEmptyPiece", .phase = PhaseNetworkCheck, .piece = "TTL", .length = 0},
+    // nothing runs
+    {.name = "IdleTtl", .phase = PhaseIdle, .piece = kPingReply},
+    {.name = "IdleError", .phase = PhaseIdle, .piece = "\n" + kError},
+    {.name = "IdleLongPiece", .phase = PhaseIdle, .piece = std::string(5000, 's')},
+};
+
+class ConsoleOutput : public RepairFixture, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(ConsoleOutput, Effects) {
+    const OutputCase& c = GetParam();
+    if (c.phase != PhaseIdle) StartUp();
+    if (c.phase == PhaseLocalRepair || c.phase == PhaseOnlineRepair) controller->OnBnClickedLocal();
+    if (c.phase == PhaseOnlineRepair) controller->StartOnlineRepair();
+    if (c.percentBefore) progress.SetPercent(*c.percentBefore);
+    ASSERT_EQ(controller->Phase(), c.phase);
+
+    const int percent = progress.Percent();
+    const std::wstring progressText = progress.ProgressText();
+    const std::wstring status = progress.StatusText();
+    const std::string numberText = controller->OnlinePercentText();
+    const bool localEnabled = button.Enabled();
+    const size_t mark = log.Size();
+
+    const int length = c.length == -1 ? static_cast<int>(c.piece.size()) : c.length;
+    EXPECT_TRUE(controller->OnConsoleOutput(c.piece.data(), length));
+
+    EXPECT_EQ(progress.Percent(), c.percent.value_or(percent));
+    EXPECT_EQ(progress.ProgressText(), c.progressText.value_or(progressText));
+    EXPECT_EQ(progress.StatusText(), c.status.value_or(status));
+    EXPECT_EQ(controller->OnlinePercentText(), c.numberText.value_or(numberText));
+    EXPECT_EQ(controller->ImageVersionSeen(), c.imageVersionSeen);
+    EXPECT_EQ(controller->NetworkAvailable(), c.networkAvailable);
+    EXPECT_EQ(controller->Phase(), c.phaseAfter.value_or(c.phase));
+    EXPECT_EQ(button.Enabled(), c.localEnabled.value_or(localEnabled));
+    const std::vector<std::wstring> texts = TextsSince(mark);
+    const size_t prompts = static_cast<size_t>(
+        std::count_if(texts.begin(), texts.end(), [](const std::wstring& t) { return t.rfind(L"prompt ", 0) == 0; }));
+    if (c.prompt.empty()) {
+        EXPECT_EQ(prompts, 0u);
+    } else {
+        EXPECT_EQ(prompts, 1u);
+        EXPECT_EQ(log.Count(c.prompt), 1u);
+    }
+    if (c.phase == PhaseOnlineRepair) {
+        EXPECT_EQ(controller->AwaitingOnlineOutput(), length <= 0);
+    }
+    if (c.phase == PhaseLocalRepair && c.percent == 100) {
+        EXPECT_EQ(controller->LocalPercent(), 100);
+    }
+    if (c.phase == PhaseIdle) {
+        EXPECT_TRUE(texts.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ConsoleOutput, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
+
+// A failure found on the output thread closes the overlay after its prompt, clears the console and enables
+// LOCAL, in that order.
+TEST_F(RepairFixture, OutputFailureOrder) {
+    StartUp();
+    controller->OnBnClickedLocal();
+    controller->StartOnlineRepair();
+    const size_t mark = log.Size();
+    console.Deliver("\n" + kErrorLine);
+    EXPECT_EQ(TextsSince(mark), (std::vector<std::wstring>{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
+}
+
+TEST(CutOnlinePercentText, LaterOfLastEqualsAndLastBlank) {
+    std::string number;
+    ASSERT_TRUE(console_text::CutOnlinePercentText("a b=c 1=2.5%", number));
+    EXPECT_EQ(number, "2.5");
+    ASSERT_TRUE(console_text::CutOnlinePercentText("a=b c=d 3.5% x=9%", number));
+    EXPECT_EQ(number, "3.5");
+    EXPECT_FALSE(console_text::CutOnlinePercentText("=5%", number));
+    EXPECT_FALSE(console_text::CutOnlinePercentText("", number));
+}
+
+}  // namespace
+}  // namespace repair_test

@@ -1,0 +1,426 @@
+// Whole repair runs driven monitor step by monitor step on virtual time.
+#include <algorithm>
+
+#include "tests/repair/RepairFixture.h"
+
+namespace repair_test {
+namespace {
+
+using Texts = std::vector<std::wstring>;
+using Entries = std::vector<LogEntry>;
+
+std::wstring Feedback(int64_t nowMs, int deviceText) {
+    return L"feedback 10027 1.6.22.1104 1 " + std::to_wstring(VirtualClock::kEpochSeconds + nowMs / 1000) + L" " +
+           std::to_wstring(deviceText);
+}
+
+// sfc writes UTF-16LE into a pipe; only the size of its output counts.
+std::string SfcFinalOutput() {
+    std::string bytes;
+    while (bytes.size() < 3001) bytes += std::string("V\0e\0r\0i\0f\0y\0 \0", 14);
+    bytes.resize(3001);
+    return bytes;
+}
+
+class RepairRun : public RepairFixture {};
+
+// The typical repair: start-up ping, LOCAL, the timed estimate, sfc's end, the hand-over with ping, idle wait
+// and pause, DISM's percentages, and success at the step after "100.0".
+TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
+    controller->SetScale(1.25f);
+    console.Script("ping", {{30, kPingReply}});
+    console.Script("DISM", {{1000, Gbk(L"部署映像服务和管理工具\r\n版本: 10.0.19045.1\r\n\r\n") + kImageVersionLine},
+                            {3000, "[=====                      10.0%                          ]"},
+                            {5000, kDismDone + Gbk(L"还原操作已成功完成。\r\n")},
+                            {5500, Gbk(L"操作成功完成。\r\n")}});
+    console.cpuReadings = {0.25, 0.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0};
+
+    // Start-up: the first output of the ping enables LOCAL.
+    StartUp();
+    Step(3);
+    EXPECT_EQ(log.Entries(), (Entries{{0, L"LOCAL off"}, {0, L"open"}, {0, L"callback"}, {0, kSendPing},
+                                      {30, L"LOCAL on"}}));
+    EXPECT_EQ(console.sentLengths, std::vector<int>{21});
+
+    // LOCAL clicked at 3 s.
+    size_t mark = log.Size();
+    controller->OnBnClickedLocal();
+    EXPECT_EQ(TextsSince(mark),
+              (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", kSendSfc, L"overlay run"}));
+    EXPECT_EQ(console.sentLengths.back(), 13);
+    EXPECT_EQ(progress.StatusText(), kLocalStatus);
+    EXPECT_EQ(progress.ProgressText(), L"0%");
+
+    // The timed estimate: n % at step 7n + 1; the process check from the first step above 5 %, once.
+    for (int step = 1; step <= 700; ++step) {
+        Step();
+        const int expected = std::min((step - 1) / 7, 99);
+        ASSERT_EQ(progress.Percent(), expected) << "step " << step;
+        ASSERT_EQ(progress.ProgressText(), std::to_wstring(expected) + L"%") << "step " << step;
+        ASSERT_EQ(log.Count(L"state?"), step < 44 ? 0u : 1u) << "step " << step;
+    }
+    EXPECT_EQ(progress.StatusText(), kLocalStatus);
+
+    // sfc's final output.
+    console.Deliver(SfcFinalOutput());
+    EXPECT_EQ(progress.Percent(), 100);
+    EXPECT_EQ(progress.ProgressText(), L"100%");
+
+    // The hand-over, all in the next step.
+    const int64_t t = clock.NowMs();
+    ASSERT_EQ(t, 703000);
+    mark = log.Size();
+    Step();
+    EXPECT_EQ(log.Since(mark),
+              (Entries{{t, L"name?"},
+                       {t, kSendPing},
+                       {t + 30, L"LOCAL on"},
+                       {t + 2000, L"cpu TiWorker.exe"},
+                       {t + 7000, L"cpu TiWorker.exe"},
+                       {t + 12000, L"cpu TiWorker.exe"},
+                       {t + 17000, L"cpu TiWorker.exe"},
+                       {t + 22000, L"cpu TiWorker.exe"},
+                       {t + 27000, L"cpu TiWorker.exe"},
+                       {t + 32000, L"cpu TiWorker.exe"},
+                       {t + 37000, L"cpu TiWorker.exe"},
+                       {t + 37000, L"clear"},
+                       {t + 47000, kSendDism}}));
+    EXPECT_EQ(console.sentLengths.back(), 43);
+    EXPECT_EQ(controller->Phase(), PhaseOnlineRepair);
+    EXPECT_EQ(progress.StatusText(), kOnlineStatus);
+    EXPECT_EQ(progress.Percent(), 0);
+    EXPECT_TRUE(controller->ImageVersionSeen());
+
+    // DISM's percentages, then success at the step after "100.0" arrived.
+    mark = log.Size();
+    const int steps = StepUntil([this] { return !presenter.Prompts().empty(); }, 100);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(log.Since(mark), (Entries{{t + 52000, L"overlay close"},
+                                        {t + 52000, kSucceeded},
+                                        {t + 52000, L"LOCAL on"},
+                                        {t + 52000, L"clear"},
+                                        {t + 52000, Feedback(t + 52000, 1)}}));
+    ASSERT_EQ(presenter.Prompts().size(), 1u);
+    EXPECT_EQ(presenter.Prompts()[0].scale, 1.25f);
+    EXPECT_EQ(presenter.Prompts()[0].kind, 3);
+    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_FALSE(controller->OfferFeedbackOnClose());
+    EXPECT_TRUE(button.Enabled());
+
+    // Nothing more happens; closing the panel clears, reverts and closes the console.
+    mark = log.Size();
+    Step(100);
+    EXPECT_TRUE(TextsSince(mark).empty());
+    ShutDown();
+    EXPECT_EQ(TextsSince(mark), (Texts{L"clear", L"wow64 revert", L"close"}));
+    EXPECT_FALSE(controller->Monitor().IsRunning());
+}
+
+// On "Microsoft Windows 7" the completed local repair is reported as success at once; the network check, the
+// idle wait on TrustedInstaller.exe and DISM still follow and give their own result.
+TEST_F(RepairRun, Windows7SucceedsAtHandOverThenRunsOnline) {
+    console.systemName = "Microsoft Windows 7";
+    console.Script("ping", {{30, kPingReply}});
+    console.Script("DISM", {{1000, kImageVersionLine + kDismDone}});
+    controller->SetDeviceType(1);
+    StartUp();
+    console.Deliver(kPingReply);
+    controller->OnBnClickedLocal();
+    console.Deliver(SfcFinalOutput());
+
+    const int64_t t = clock.NowMs();
+    size_t mark = log.Size();
+    Step();
+    const Texts cpu(6, L"cpu TrustedInstaller.exe");
+    Texts expected{L"state?", L"name?",    L"overlay close", kSucceeded, L"LOCAL on",
+                   L"clear",  Feedback(t, 2), kSendPing,       L"LOCAL on"};
+    expected.insert(expected.end(), cpu.begin(), cpu.end());
+    expected.insert(expected.end(), {L"clear", kSendDism});
+    EXPECT_EQ(TextsSince(mark), expected);
+    EXPECT_EQ(controller->Phase(), PhaseOnlineRepair);
+
+    mark = log.Size();
+    Step();
+    EXPECT_EQ(TextsSince(mark), (Texts{L"overlay close", kSucceeded, L"LOCAL on", L"clear",
+                                       Feedback(clock.NowMs() - 1000, 2)}));
+    EXPECT_EQ(presenter.Prompts().size(), 2u);
+}
+
+// A DISM percentage unchanged for more than 1800 monitor steps counts as success.
+TEST_F(RepairRun, StallOf1801StepsSucceeds) {
+    RunToOnlineRepair();
+    console.Deliver(kImageVersionLine + "[=====       50.0%        ]");
+    Step();
+    EXPECT_EQ(controller->StallCount(), 0);
+    const size_t mark = log.Size();
+    Step(1800);
+    EXPECT_EQ(controller->StallCount(), 1800);
+    EXPECT_TRUE(TextsSince(mark).empty());
+    Step();
+    EXPECT_EQ(TextsSince(mark),
+              (Texts{L"overlay close", kSucceeded, L"LOCAL on", L"clear", Feedback(clock.NowMs() - 1000, 1)}));
+    EXPECT_EQ(controller->StallCount(), 0);
+}
+
+// DISM that prints nothing is given up in the 61st step after it was sent.
+TEST_F(RepairRun, DismSilentFor61StepsFails) {
+    RunToOnlineRepair();
+    EXPECT_EQ(controller->Tick(), 1);
+    const size_t mark = log.Size();
+    Step(60);
+    EXPECT_TRUE(TextsSince(mark).empty());
+    EXPECT_EQ(controller->Tick(), 61);
+    Step();
+    EXPECT_EQ(TextsSince(mark), (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
+    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_EQ(progress.StatusText(), L"");
+    EXPECT_TRUE(controller->OfferFeedbackOnClose());
+}
+
+// DISM without its image-version line fails as soon as its percentage passes 5.
+TEST_F(RepairRun, DismWithoutImageVersionFailsAbove5Percent) {
+    RunToOnlineRepair();
+    console.Deliver("[==   5.0%   ]");
+    size_t mark = log.Size();
+    Step(3);
+    EXPECT_TRUE(TextsSince(mark).empty());
+    console.Deliver("[==   6.0%   ]");
+    Step();
+    EXPECT_EQ(TextsSince(mark), (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
+}
+
+// The answer of the hand-over's ping within 2000 ms, or none.
+struct PingCase {
+    const char* name;
+    std::vector<FakeConsole::Piece> output;
+    bool lateAnswerDuringNotice;
+    bool network;
+    std::vector<int64_t> localEnabledAt;  // ms after the hand-over began, before its end
+};
+
+class PingAnswer : public RepairFixture, public ::testing::WithParamInterface<PingCase> {};
+
+TEST_P(PingAnswer, DecidesOnlineRepair) {
+    const PingCase& c = GetParam();
+    StartUp();
+    console.Deliver(kPingReply);
+    console.Script("ping", c.output);
+    controller->OnBnClickedLocal();
+    console.Deliver(SfcFinalOutput());
+    if (c.lateAnswerDuringNotice) {
+        presenter.duringPrompt = [this](const std::wstring&) { console.Deliver(kPingReply); };
+    }
+    const int64_t t = clock.NowMs();
+    const size_t mark = log.Size();
+    Step();
+
+    Entries expected{{t, L"state?"}, {t, L"name?"}, {t, kSendPing}};
+    for (int64_t at : c.localEnabledAt) expected.push_back({t + at, L"LOCAL on"});
+    if (c.network) {
+        expected.push_back({t + 2000, L"cpu TiWorker.exe"});
+        Entries actual = log.Since(mark);
+        actual.resize(std::min(actual.size(), expected.size()));
+        EXPECT_EQ(actual, expected);
+        EXPECT_TRUE(controller->NetworkAvailable());
+        return;
+    }
+    // No network: the notice, then the overlay closes, the console is cleared and LOCAL enabled again.
+    expected.insert(expected.end(), {{t + 2000, kNetworkMissing},
+                                     {t + 2000, L"overlay close"},
+                                     {t + 2000, L"clear"},
+                                     {t + 2000, L"LOCAL on"}});
+    EXPECT_EQ(log.Since(mark), expected);
+    EXPECT_FALSE(controller->NetworkAvailable());
+    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_TRUE(controller->OfferFeedbackOnClose());
+    EXPECT_TRUE(button.Enabled());
+    const size_t after = log.Size();
+    Step(100);
+    EXPECT_EQ(log.Size(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandOver, PingAnswer,
+    ::testing::Values(PingCase{"ReplyAt30ms", {{30, kPingReply}}, false, true, {30}},
+                      PingCase{"ReplyAt1999ms", {{1999, kPingReply}}, false, true, {1999}},
+                      PingCase{"TimeoutTextOnly", {{500, kPingTimeout}, {1500, kPingTimeout}}, false, false,
+                               {500, 1500}},
+                      PingCase{"NoOutput", {}, false, false, {}},
+                      PingCase{"ReplyAfter2000ms", {{2500, kPingReply}}, true, false, {}}),
+    [](const ::testing::TestParamInfo<PingCase>& info) { return info.param.name; });
+
+// Without redirection switched off sfc is never sent; the process check finds nothing alive and the run fails
+// 43 s after the click.
+TEST_F(RepairRun, Wow64DisableFailsAfter43Seconds) {
+    console.wow64Result = false;
+    console.processState = 0;
+    StartUp();
+    console.Deliver(kPingReply);
+    size_t mark = log.Size();
+    const int64_t clicked = clock.NowMs();
+    controller->OnBnClickedLocal();
+    EXPECT_EQ(TextsSince(mark), (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", L"overlay run"}));
+    mark = log.Size();
+    EXPECT_EQ(StepUntil([this] { return !presenter.Prompts().empty(); }, 200), 44);
+    const int64_t failed = clicked + 43000;
+    EXPECT_EQ(log.Since(mark), (Entries{{failed, L"state?"},
+                                        {failed, kLocalFailed},
+                                        {failed, L"overlay close"},
+                                        {failed, L"clear"},
+                                        {failed, L"LOCAL on"}}));
+    EXPECT_EQ(progress.StatusText(), L"");
+    EXPECT_EQ(controller->Phase(), PhaseIdle);
+}
+
+// sfc's process gone at the first check fails the run; once it was seen alive, its later end goes unnoticed.
+TEST_F(RepairRun, ProcessCheck) {
+    StartUp();
+    console.Deliver(kPingReply);
+    console.processState = 0;
+    controller->OnBnClickedLocal();
+    EXPECT_EQ(StepUntil([this] { return !presenter.Prompts().empty(); }, 200), 44);
+    EXPECT_EQ(presenter.Prompts().back().text, kLocalFailed.substr(7));
+
+    // A new run: alive at the check, gone afterwards.
+    console.processState = 1;
+    controller->OnBnClickedLocal();
+    Step(44);
+    EXPECT_EQ(log.Count(L"state?"), 2u);
+    console.processState = 0;
+    Step(200);
+    EXPECT_EQ(log.Count(L"state?"), 2u);
+    EXPECT_EQ(presenter.Prompts().size(), 1u);
+    EXPECT_EQ(controller->Phase(), PhaseLocalRepair);
+}
+
+// One step finds an online failure (no image version above 5 %) and "100.0": only the failure is reported,
+// and no result record is sent.
+TEST_F(RepairRun, TwoResultsInOneStepReportOne) {
+    RunToOnlineRepair();
+    console.Deliver(kDismDone);
+    const size_t mark = log.Size();
+    Step();
+    EXPECT_EQ(TextsSince(mark), (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
+    EXPECT_TRUE(controller->OfferFeedbackOnClose());
+    Step(10);
+    EXPECT_EQ(presenter.Prompts().size(), 1u);
+}
+
+// The monitor and the output thread find a failure of the same online repair at the same moment: one prompt.
+TEST_F(RepairRun, SimultaneousResultsOfOneRepairReportOne) {
+    RunToOnlineRepair();
+    bool outputChecked = false;
+    presenter.duringPrompt = [&](const std::wstring&) {
+        // The output thread had checked the phase just before the monitor's handler changed it.
+        if (std::exchange(outputChecked, true)) return;
+        controller->CheckOnlineError("\n" + kErrorLine);
+    };
+    Step(61);
+    EXPECT_TRUE(outputChecked);
+    ASSERT_EQ(presenter.Prompts().size(), 1u);
+    EXPECT_EQ(log.Count(L"overlay close"), 1u);
+}
+
+// sfc refuses at once, before the click handler has shown the overlay: the overlay of this run is closed all
+// the same, instead of staying open over a finished run.
+TEST_F(RepairRun, ImmediateRefusalClosesOverlayNotYetShown) {
+    console.Script("sfc", {{-1, Gbk(L"您必须是管理员才能运行 sfc 实用程序。")}});
+    StartUp();
+    console.Deliver(kPingReply);
+    const size_t mark = log.Size();
+    controller->OnBnClickedLocal();
+    EXPECT_EQ(TextsSince(mark), (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", kSendSfc, kLocalFailed,
+                                       L"overlay close", L"clear", L"LOCAL on", L"overlay run"}));
+    ASSERT_EQ(presenter.OverlayCount(), 1u);
+    EXPECT_TRUE(presenter.Overlay(0)->closedBeforeRun);
+}
+
+// A click while the overlay of the run is open does nothing; after the run a click starts a new run from 0 %
+// with a new overlay, and the previous one is released.
+TEST_F(RepairRun, LocalClickedDuringAndAfterRun) {
+    console.Script("ping", {});
+    StartUp();
+    console.Deliver(kPingReply);
+    presenter.duringOverlay = [this] { controller->OnBnClickedLocal(); };
+    size_t mark = log.Size();
+    controller->OnBnClickedLocal();
+    EXPECT_EQ(TextsSince(mark),
+              (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", kSendSfc, L"overlay run"}));
+    EXPECT_FALSE(controller->OverlayOpen());
+
+    // The run ends without network at 100 %.
+    console.Deliver(SfcFinalOutput());
+    Step();
+    EXPECT_EQ(log.Count(kNetworkMissing), 1u);
+    EXPECT_EQ(progress.Percent(), 100);
+
+    mark = log.Size();
+    controller->OnBnClickedLocal();
+    EXPECT_EQ(TextsSince(mark), (Texts{L"LOCAL off", L"overlay new", L"overlay released", L"clear", L"wow64 off",
+                                       kSendSfc, L"overlay run"}));
+    EXPECT_EQ(presenter.OverlayCount(), 2u);
+    EXPECT_EQ(progress.Percent(), 0);
+    EXPECT_EQ(progress.ProgressText(), L"0%");
+    EXPECT_EQ(progress.StatusText(), kLocalStatus);
+    EXPECT_TRUE(controller->LocalRunning());
+    EXPECT_EQ(controller->Tick(), 0);
+    EXPECT_EQ(controller->LocalPercent(), 0);
+
+    // From 0 %, the next step does not check the process, and an immediate refusal of sfc is recognised.
+    mark = log.Size();
+    Step();
+    EXPECT_TRUE(TextsSince(mark).empty());
+    console.Deliver("x");
+    EXPECT_EQ(TextsSince(mark), (Texts{kLocalFailed, L"overlay close", L"clear", L"LOCAL on"}));
+}
+
+// A second online repair after one that ended on "100.0" starts from an empty percentage text and does not
+// complete at its first step.
+TEST_F(RepairRun, SecondOnlineRepairStartsWithoutOldPercentText) {
+    console.Script("DISM", {{100, kImageVersionLine + kDismDone}});
+    RunToOnlineRepair();
+    Step();
+    ASSERT_EQ(log.Count(kSucceeded), 1u);
+    EXPECT_EQ(controller->OnlinePercentText(), "100.0");
+
+    console.Script("DISM", {});
+    controller->OnBnClickedLocal();
+    console.Deliver(SfcFinalOutput());
+    Step();
+    ASSERT_EQ(controller->Phase(), PhaseOnlineRepair);
+    EXPECT_EQ(controller->OnlinePercentText(), "");
+    Step(5);
+    EXPECT_EQ(log.Count(kSucceeded), 1u);
+    EXPECT_EQ(controller->Phase(), PhaseOnlineRepair);
+}
+
+TEST_F(RepairRun, StartUpWithoutConsole) {
+    console.openResult = 0;
+    StartUp();
+    EXPECT_EQ(log.Texts(), (Texts{L"LOCAL off", L"open"}));
+    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_FALSE(button.Enabled());
+    ShutDown();
+    EXPECT_EQ(log.Texts(), (Texts{L"LOCAL off", L"open"}));
+    EXPECT_FALSE(controller->Monitor().IsRunning());
+}
+
+TEST_F(RepairRun, DefaultPingHostFromBuildSettings) {
+    EXPECT_EQ(CRepairController::DefaultPingHost(), REZAZAZU_TEST_PING_HOST);
+    controller->StartUp();
+    ASSERT_TRUE(clock.WaitForParkedMonitor());
+    const std::string command = std::string("send ping -4 ") + REZAZAZU_TEST_PING_HOST;
+    EXPECT_EQ(log.Texts().back(), Widen(command));
+    EXPECT_EQ(console.sentLengths.back(), static_cast<int>(command.size()) - 5 + 1);
+}
+
+TEST_F(RepairRun, ResultRecordTexts) {
+    for (const auto& [deviceType, deviceText] : {std::pair{0, 1}, {1, 2}, {2, 3}}) {
+        controller->SetDeviceType(deviceType);
+        controller->SendResultFeedback();
+        EXPECT_EQ(log.Texts().back(), Feedback(clock.NowMs(), deviceText));
+    }
+}
+
+}  // namespace
+}  // namespace repair_test

@@ -1,0 +1,208 @@
+// windriver.exe as scripts use it: one command per run, or a session fed through stdin; output parsed.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/Handle.h"
+#include "tests/bench/BenchDialogIds.h"
+#include "tests/bench/BenchPaths.h"
+#include "tools/windriver/ArgumentList.h"
+#include "tools/windriver/ChildProcess.h"
+#include "tools/windriver/OutputLine.h"
+#include "tools/windriver/SystemClock.h"
+#include "tools/windriver/Waiter.h"
+#include "tools/windriver/WindowFinder.h"
+
+using namespace windriver;
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+struct DriverResult {
+    int status = -1;
+    std::vector<std::string> lines;
+    Fields First() const { return lines.empty() ? Fields{} : OutputLine::Parse(lines[0]); }
+    std::string All() const {
+        std::string all;
+        for (const auto& line : lines) all += line + "\n";
+        return all;
+    }
+};
+
+// Runs windriver.exe with these arguments (and this input), collecting its output lines.
+DriverResult RunDriver(const std::wstring& args, const std::string& input = "") {
+    DriverResult result;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead = nullptr, outWrite = nullptr, inRead = nullptr, inWrite = nullptr;
+    if (!::CreatePipe(&outRead, &outWrite, &inherit, 0) || !::CreatePipe(&inRead, &inWrite, &inherit, 0))
+        return result;
+    CHandle ourOut(outRead), childOut(outWrite), childIn(inRead), ourIn(inWrite);
+    ::SetHandleInformation(ourOut.Get(), HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(ourIn.Get(), HANDLE_FLAG_INHERIT, 0);
+
+    ChildProcess driver;
+    ChildProcess::Options options;
+    options.stdInput = childIn.Get();
+    options.stdOutput = childOut.Get();
+    if (!driver.Start(bench::Quoted(bench::BinDir() + L"\\windriver.exe") + L" " + args, options))
+        return result;
+    childOut.Reset();
+    childIn.Reset();
+    DWORD written = 0;
+    if (!input.empty())
+        ::WriteFile(ourIn.Get(), input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    ourIn.Reset();
+
+    std::string output;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(ourOut.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+        output.append(buffer, read);
+    const auto code = driver.WaitExit(30000);
+    result.status = code ? static_cast<int>(*code) : -1;
+    for (size_t start = 0; start < output.size();) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        result.lines.push_back(line);
+        start = end + 1;
+    }
+    return result;
+}
+
+std::wstring Wide(const std::string& text) { return OutputLine::FromUtf8(text); }
+
+class DriverCliE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_program.Start(bench::BenchDialogCommand(L"--pos 130,90")));
+        m_pid = std::to_wstring(m_program.Id());
+    }
+    SystemClock m_clock;
+    ChildProcess m_program;
+    std::wstring m_pid;
+};
+
+TEST_F(DriverCliE2E, FindsMeasuresAndClicksThroughSeparateRuns) {
+    auto found = RunDriver(L"wait-window --pid " + m_pid + L" --item 1002 --timeout 10000");
+    ASSERT_EQ(found.status, 0) << found.All();
+    ASSERT_EQ(found.lines.size(), 1u) << found.All();
+    const Fields dialog = found.First();
+    EXPECT_EQ(dialog.at("rect"), "130,90,490,330");
+    EXPECT_EQ(dialog.at("text"), "测试台");
+    EXPECT_EQ(dialog.at("visible"), "1");
+    EXPECT_EQ(dialog.at("pid"), OutputLine::ToUtf8(m_pid));
+    ASSERT_TRUE(OutputLine::ParseRect(dialog.at("client")));
+    const std::wstring hwnd = Wide(dialog.at("hwnd"));
+
+    auto info = RunDriver(L"info --hwnd " + hwnd + L" --item 1002");
+    ASSERT_EQ(info.status, 0) << info.All();
+    EXPECT_EQ(info.First().at("rel"), "20,60,120,88");
+    EXPECT_EQ(info.First().at("id"), "1002");
+    EXPECT_EQ(info.First().at("class"), "Button");
+
+    auto text = RunDriver(L"text --hwnd " + hwnd + L" --item 1001");
+    EXPECT_EQ(text.First().at("text"), "系统文件修复") << text.All();
+
+    auto list = RunDriver(L"list --pid " + m_pid);
+    ASSERT_EQ(list.lines.size(), 2u) << list.All();
+    EXPECT_EQ(OutputLine::Parse(list.lines[0]).at("hwnd"), dialog.at("hwnd"));
+    EXPECT_EQ(OutputLine::Parse(list.lines[1]).at("count"), "1");
+
+    auto items = RunDriver(L"items --hwnd " + hwnd);
+    EXPECT_EQ(items.status, 0);
+    EXPECT_EQ(OutputLine::Parse(items.lines.back()).at("count"), "5") << items.All();
+
+    auto refused = RunDriver(L"click --hwnd " + hwnd + L" --item 1003");
+    EXPECT_EQ(refused.status, 3) << refused.All();
+    EXPECT_EQ(refused.First().at("error"), "disabled");
+
+    EXPECT_EQ(RunDriver(L"click --hwnd " + hwnd + L" --item 1002").status, 0);
+    auto enabled = RunDriver(L"wait --hwnd " + hwnd + L" --item 1003 --state enabled --timeout 10000");
+    EXPECT_EQ(enabled.status, 0) << enabled.All();
+    EXPECT_EQ(enabled.First().at("enabled"), "1");
+    auto label = RunDriver(L"wait --hwnd " + hwnd + L" --item 1001 --text 已开始 --timeout 10000");
+    EXPECT_EQ(label.status, 0) << label.All();
+
+    EXPECT_EQ(RunDriver(L"click --hwnd " + hwnd + L" --item 1003").status, 0);
+    auto exited = RunDriver(L"wait-exit --pid " + m_pid + L" --timeout 10000");
+    ASSERT_EQ(exited.status, 0) << exited.All();
+    EXPECT_EQ(exited.First().at("exit"), std::to_string(BENCH_FINISH_EXIT_CODE));
+
+    auto gone = RunDriver(L"wait --hwnd " + hwnd + L" --state gone --timeout 5000");
+    EXPECT_EQ(gone.status, 0) << gone.All();
+}
+
+TEST_F(DriverCliE2E, ReportsTimeOutsAndUsageErrors) {
+    auto found = RunDriver(L"wait-window --pid " + m_pid + L" --item 1002 --timeout 10000");
+    ASSERT_EQ(found.status, 0) << found.All();
+    const std::wstring hwnd = Wide(found.First().at("hwnd"));
+
+    auto never = RunDriver(L"wait --hwnd " + hwnd + L" --item 1003 --state enabled --timeout 200");
+    EXPECT_EQ(never.status, 1) << never.All();
+    EXPECT_EQ(never.First().at("error"), "timeout");
+    EXPECT_EQ(RunDriver(L"wait-window --pid " + m_pid + L" --item 4242 --timeout 200").status, 1);
+    EXPECT_EQ(RunDriver(L"wait-exit --pid " + m_pid + L" --timeout 200").status, 1);
+
+    auto usage = RunDriver(L"click --item 1002");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.First().at("error"), "usage");
+    EXPECT_EQ(RunDriver(L"start bench_dialog.exe").status, 2) << "start outside a session would orphan";
+    EXPECT_EQ(RunDriver(L"").status, 2);
+}
+
+// A whole script through stdin: the target carries over from line to line, each command reports its
+// status, and the program started in the session does not outlive it.
+TEST(DriverSessionE2E, RunsAScriptAndEndsWhatItStarted) {
+    const std::string bench =
+        OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe"));
+    const std::string script = "start " + bench +
+                               " --pos 160,100\n"
+                               "wait-window --item 1002 --timeout 10000\n"
+                               "# a comment\n"
+                               "click --item 1003\n"
+                               "click --item 1002\r\n"
+                               "wait --item 1003 --state enabled --timeout 10000\n"
+                               "text --item 1001\n";
+    auto run = RunDriver(L"session", script);
+    EXPECT_EQ(run.status, 3) << "the first failing status is the session's: the refused click\n" << run.All();
+    std::vector<Fields> lines;
+    for (const auto& line : run.lines) lines.push_back(OutputLine::Parse(line));
+    ASSERT_EQ(lines.size(), 12u) << run.All();
+    EXPECT_TRUE(lines[0].count("pid"));
+    EXPECT_EQ(lines[1].at("status"), "0");
+    EXPECT_EQ(lines[2].at("rect"), "160,100,520,340");
+    EXPECT_EQ(lines[4].at("error"), "disabled");
+    EXPECT_EQ(lines[5].at("status"), "3");
+    EXPECT_EQ(lines[6].at("click"), "posted");
+    EXPECT_EQ(lines[8].at("enabled"), "1");
+    EXPECT_EQ(lines[10].at("text"), "已开始");
+    EXPECT_EQ(lines[11].at("status"), "0");
+
+    const DWORD pid = static_cast<DWORD>(std::stoul(lines[0].at("pid")));
+    CHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+    if (process) {
+        EXPECT_EQ(::WaitForSingleObject(process.Get(), 5000), WAIT_OBJECT_0);
+    }
+}
+
+TEST(DriverSessionE2E, WaitsForTheExitOfWhatItStarted) {
+    const std::string bench =
+        OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe"));
+    auto run = RunDriver(L"session", "start " + bench +
+                                         "\n"
+                                         "wait-window --item 1002 --timeout 10000\n"
+                                         "close\n"
+                                         "wait-exit --timeout 10000\n");
+    EXPECT_EQ(run.status, 0) << run.All();
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(OutputLine::Parse(run.lines[run.lines.size() - 2]).at("exit"), std::to_string(IDCANCEL))
+        << run.All();
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// ChildProcess: a program under test, started inside a job that ends it (and every process it started)
+// when this object goes away, so no orphan keeps a test's output open.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "framework/Handle.h"
+
+namespace windriver {
+
+class ChildProcess {
+public:
+    struct Options {
+        std::wstring workDir;           // empty: the caller's current folder
+        bool inheritStdHandles = true;  // false: the program's standard handles go to NUL
+        // Inheritable handles that replace the standard input / output (and error) when set.
+        HANDLE stdInput = nullptr;
+        HANDLE stdOutput = nullptr;
+    };
+
+    ChildProcess() = default;
+    ChildProcess(ChildProcess&&) = default;
+    ChildProcess& operator=(ChildProcess&&) = default;
+    ~ChildProcess();
+
+    // `commandLine` as CreateProcess takes it (program first). False with LastError() set on failure.
+    bool Start(const std::wstring& commandLine, const Options& options);
+    bool Start(const std::wstring& commandLine) { return Start(commandLine, Options{}); }
+
+    bool IsStarted() const { return m_process.IsValid(); }
+    DWORD Id() const { return m_pid; }
+    HANDLE Process() const { return m_process.Get(); }
+    DWORD LastError() const { return m_error; }
+
+    // The exit code once the program has ended within the time-out.
+    std::optional<DWORD> WaitExit(uint32_t timeoutMs) const;
+    bool IsRunning() const { return IsStarted() && !WaitExit(0); }
+    // Ends the program and everything it started, and waits until they are gone.
+    void Kill();
+
+private:
+    CHandle m_job;
+    CHandle m_process;
+    DWORD m_pid = 0;
+    DWORD m_error = 0;
+};
+
+}  // namespace windriver

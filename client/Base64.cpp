@@ -56,7 +56,8 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t length) {
     for (std::size_t i = 0; i < length; i += 3) {
         const std::size_t left = length - i;
         const std::uint32_t group = (std::uint32_t{data[i]} << 16) |
-                                    (left > 1 ? std::uint32_t{data[i + 1]} << 8 : 0) | (left > 2 ? data[i + 2] : 0);
+                                    (left > 1 ? std::uint32_t{data[i + 1]} << 8 : 0) |
+                                    (left > 2 ? data[i + 2] : 0);
         text += kAlphabet[(group >> 18) & 63];
         text += kAlphabet[(group >> 12) & 63];
         text += left > 1 ? kAlphabet[(group >> 6) & 63] : '=';

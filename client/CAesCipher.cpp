@@ -31,7 +31,9 @@ std::uint32_t SubWord(std::uint32_t w) {
 std::uint32_t RotWord(std::uint32_t w) { return (w << 8) | (w >> 24); }
 
 // Multiplication by x in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
-std::uint8_t Xtime(std::uint8_t b) { return static_cast<std::uint8_t>((b << 1) ^ ((b & 0x80) ? 0x1b : 0x00)); }
+std::uint8_t Xtime(std::uint8_t b) {
+    return static_cast<std::uint8_t>((b << 1) ^ ((b & 0x80) ? 0x1b : 0x00));
+}
 
 }  // namespace
 
@@ -39,10 +41,17 @@ void CAesCipher::SetKey(const std::uint8_t* key, int length) {
     if (key == nullptr) return;
     int rounds = 0;
     switch (length) {
-        case 16: rounds = 10; break;
-        case 24: rounds = 12; break;
-        case 32: rounds = 14; break;
-        default: return;
+        case 16:
+            rounds = 10;
+            break;
+        case 24:
+            rounds = 12;
+            break;
+        case 32:
+            rounds = 14;
+            break;
+        default:
+            return;
     }
     const int nk = length / 4;
     const int total = 4 * (rounds + 1);

@@ -19,9 +19,9 @@ public:
 
     explicit CDeviceTypeCipher(const CounterBlock& counterBlock) : m_counterBlock(counterBlock) {}
 
-    // Decrypts text into output (outputSize bytes) with the first 16 bytes of deviceKey and returns the length
-    // of the plaintext up to its first zero byte. An output smaller than the text is left as it was (result 0).
-    // An invalid Base64 text still decrypts whatever was decoded before the fault.
+    // Decrypts text into output (outputSize bytes) with the first 16 bytes of deviceKey and returns the
+    // length of the plaintext up to its first zero byte. An output smaller than the text is left as it was
+    // (result 0). An invalid Base64 text still decrypts whatever was decoded before the fault.
     unsigned DecryptDeviceTypeText(const char* text, char* output, std::size_t outputSize,
                                    const char* deviceKey);
 

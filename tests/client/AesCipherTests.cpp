@@ -85,7 +85,7 @@ TEST(AesCipher, ProcessCtrLeavesOutputUntouchedWhenItCannotRun) {
         std::size_t length;
     };
     const Case cases[] = {
-        {"no key", false, true, false, 16}, {"no counter", true, false, false, 16},
+        {"no key", false, true, false, 16},    {"no counter", true, false, false, 16},
         {"zero length", true, true, false, 0}, {"not whole blocks", true, true, false, 17},
         {"no input", true, true, true, 16},
     };

@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kKey[] = "TestDeviceKey-0001";
 // Byte 0 is the least significant: the second block counts with ff ff 01 .. -> 00 00 02 ..
-const Bytes kCounter = FromHex("ffff0103040506070809" "0a0b0c0d0e0f");
+const Bytes kCounter = FromHex("ffff01030405060708090a0b0c0d0e0f");
 // Computed independently with AES-128-ECB of the counter blocks: "2" padded with zeros to one block,
 // and "1234567890abcdefXYZ" padded with zeros to two blocks.
 constexpr char kTextOfTwo[] = "IEGs5ltrS9pB0Fb6xiU67A==";
@@ -110,7 +110,11 @@ TEST(DeviceTypeCipher, OutputAsLongAsTheTextIsNeverOverrun) {
 }
 
 TEST(DeviceTypeCipher, EncryptionIsTheInverse) {
-    const std::string plaintexts[] = {"1", "2", "-7", "0123456789abcde", "0123456789abcdef",
+    const std::string plaintexts[] = {"1",
+                                      "2",
+                                      "-7",
+                                      "0123456789abcde",
+                                      "0123456789abcdef",
                                       std::string(CDeviceTypeCipher::kMaxPlaintext, '9')};
     CDeviceTypeCipher cipher(Counter());
     for (const auto& plaintext : plaintexts) {

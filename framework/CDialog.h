@@ -3,6 +3,8 @@
 // created modeless (Create). The modal loop offers every message to PreTranslateMessage of its target window
 // and of each parent up to the dialog before the dialog manager sees it, and it runs on whatever thread calls
 // DoModal, so a modal dialog can be shown from a worker thread.
+#include <atomic>
+
 #include "framework/CWnd.h"
 
 class CDataExchange;
@@ -23,7 +25,8 @@ public:
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
 
     // Ends a modal loop with result. For a modeless dialog it does nothing: no key or button can make a
-    // content dialog disappear from under its frame.
+    // content dialog disappear from under its frame. Other threads end a dialog by sending it a message
+    // whose handler calls this; the loop wakes up even then.
     void EndDialog(INT_PTR result);
 
     virtual BOOL OnInitDialog();  // binds controls (DoDataExchange); TRUE: default focus
@@ -58,7 +61,7 @@ private:
 
     UINT m_templateId;
     bool m_modal = false;
-    bool m_continueModal = false;
+    std::atomic<bool> m_continueModal{false};  // read by the loop, may be cleared from a sent message
     INT_PTR m_result = -1;
     HWND m_modalOwner = nullptr;
     bool m_disabledOwner = false;  // DoModal disabled the owner and enables it again

@@ -164,6 +164,8 @@ struct FramePair {
     explicit FramePair(bool contentSwallowsEscape) {
         frame.preTranslateLog = &log;
         content.preTranslateLog = &log;
+        frame.destroyLog = &destroyed;
+        content.destroyLog = &destroyed;
         button.preTranslateLog = &log;
         if (contentSwallowsEscape) {
             content.onPreTranslate = [](CHookDialog& d, MSG* msg) -> BOOL {
@@ -192,6 +194,7 @@ struct FramePair {
         };
     }
     bool contentAliveAtEnd = false;
+    std::vector<std::string> destroyed;
 };
 
 TEST(PreTranslateMessage, OfferedToTheTargetThenEachParentUpToTheModalDialog) {
@@ -210,7 +213,8 @@ TEST(PreTranslateMessage, OfferedToTheTargetThenEachParentUpToTheModalDialog) {
     EXPECT_EQ(99, plain.frame.DoModal());
     EXPECT_EQ(1, plain.content.cancels);
     EXPECT_TRUE(plain.contentAliveAtEnd);
-    // The owned content was destroyed with its frame.
+    // The owned content was destroyed with its frame, before it.
+    EXPECT_EQ((std::vector<std::string>{"destroy 910", "destroy 930"}), plain.destroyed);
     EXPECT_EQ(nullptr, plain.content.m_hWnd);
     EXPECT_EQ(nullptr, plain.button.m_hWnd);
 }

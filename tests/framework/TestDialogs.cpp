@@ -2,7 +2,13 @@
 
 BEGIN_MESSAGE_MAP(CHookDialog, CDialog)
     ON_MESSAGE(WM_APP, &CHookDialog::OnApp)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+void CHookDialog::OnDestroy() {
+    if (destroyLog) destroyLog->push_back("destroy " + std::to_string(TemplateId()));
+    CDialog::OnDestroy();
+}
 
 BOOL CHookDialog::OnInitDialog() {
     CDialog::OnInitDialog();

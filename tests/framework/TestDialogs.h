@@ -16,6 +16,7 @@ public:
     std::function<LRESULT(CHookDialog&, WPARAM, LPARAM)> onApp;
     std::function<BOOL(CHookDialog&, MSG*)> onPreTranslate;  // nullptr: the base behaviour
     std::vector<std::string>* preTranslateLog = nullptr;
+    std::vector<std::string>* destroyLog = nullptr;
     int cancels = 0;
 
     BOOL OnInitDialog() override;
@@ -24,6 +25,7 @@ public:
 
 protected:
     LRESULT OnApp(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };
 

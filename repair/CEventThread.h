@@ -21,15 +21,16 @@ public:
     // Creates the stop, exited and run events and the thread, which stays idle until SetRunning(true).
     // False when something cannot be created (what was created is released) or a thread already exists.
     bool Start(EventThreadCallback callback, void* context);
-    // Asks the thread to end and waits up to waitMs for it; a thread still alive after that is ended forcibly,
-    // followed by a 50 ms pause. Then the events are released. Owner's thread only.
+    // Asks the thread to end and waits up to waitMs for it; a thread still alive after that is ended
+    // forcibly, followed by a 50 ms pause. Then the events are released. Owner's thread only.
     void Stop(uint32_t waitMs);
     // Sets or resets the run event; false, with nothing done, when no thread exists.
     bool SetRunning(bool running);
     // True while a thread exists (running its callback or idle).
     bool IsRunning() const;
     // For the callback: waits up to waitMs and returns true as soon as a stop was requested, so that the work
-    // can end on its own before Stop's wait runs out. Without a started thread it just sleeps and returns false.
+    // can end on its own before Stop's wait runs out. Without a started thread it just sleeps and returns
+    // false.
     bool WaitForStop(uint32_t waitMs) const;
 
 private:

@@ -18,8 +18,8 @@ bool Contains(std::string_view text, std::string_view marker) { return text.find
 }  // namespace
 
 CRepairController::CRepairController(IRepairConsole& console, IRepairPresenter& presenter,
-                                     IFeedbackSender& feedback, ILocalButton& localButton, IMonitorClock* clock,
-                                     CProgressState* progress)
+                                     IFeedbackSender& feedback, ILocalButton& localButton,
+                                     IMonitorClock* clock, CProgressState* progress)
     : m_consoleApi(console),
       m_presenter(presenter),
       m_feedback(feedback),
@@ -90,7 +90,8 @@ void CRepairController::OnBnClickedLocal() {
     m_localPercent = 0;
     m_progress.SetStatusText(repair_text::kLocalStatus);
     const uint32_t console = m_console;
-    if (console != 0 && m_consoleApi.Wow64DisableWow64Fs(console)) SendCommand(repair_text::kLocalRepairCommand);
+    if (console != 0 && m_consoleApi.Wow64DisableWow64Fs(console))
+        SendCommand(repair_text::kLocalRepairCommand);
 
     if (overlay) overlay->RunOverlay();
     m_overlayOpen = false;
@@ -209,7 +210,7 @@ bool CRepairController::AdvanceSequence() {
 
 bool CRepairController::IdleWait(const std::string& systemName) {
     const wchar_t* image = systemName == repair_text::kWindows7Name ? repair_text::kWindows7ServicingProcess
-                                                                     : repair_text::kServicingProcess;
+                                                                    : repair_text::kServicingProcess;
     int idleReadings = 0;
     for (;;) {
         const float load = static_cast<float>(m_consoleApi.GetProcessCpuInfo(m_console, image));

@@ -29,7 +29,8 @@ enum RepairPhase : int32_t {
 class CRepairController {
 public:
     // The panel's StopMonitor waits this long for the monitor to end on its own before ending it forcibly.
-    // A monitor that is only pausing ends at once; only one inside a prompt or a slow library call is cut off.
+    // A monitor that is only pausing ends at once; only one inside a prompt or a slow library call is cut
+    // off.
     static constexpr uint32_t kMonitorStopWaitMs = 2000;
     static constexpr uint32_t kMonitorStepPauseMs = 1000;
     static constexpr uint32_t kPingAnswerWaitMs = 2000;
@@ -37,14 +38,14 @@ public:
     static constexpr uint32_t kBeforeOnlineRepairPauseMs = 10000;
     static constexpr int kIdleReadingsNeeded = 6;
     static constexpr float kIdleCpuLoad = 0.000001f;
-    static constexpr int kProcessCheckPercent = 5;       // process and image-version checks above this
-    static constexpr int kLocalRefusalPercent = 2;       // short sfc output below this is a refusal
-    static constexpr int kLocalOutputEndBytes = 3000;    // a longer piece is the end of sfc's output
+    static constexpr int kProcessCheckPercent = 5;     // process and image-version checks above this
+    static constexpr int kLocalRefusalPercent = 2;     // short sfc output below this is a refusal
+    static constexpr int kLocalOutputEndBytes = 3000;  // a longer piece is the end of sfc's output
     static constexpr int kLocalEstimateLimit = 99;
-    static constexpr int kLocalTicksPerPercent = 6;      // the estimate grows when m_tick is above this
-    static constexpr int kOnlineSilenceTicks = 60;       // DISM silent while m_tick is above this: failure
-    static constexpr int kOnlineStallSteps = 1800;       // unchanged percent for more steps: success
-    static constexpr int kResultAnswerKind = 1;          // solved
+    static constexpr int kLocalTicksPerPercent = 6;  // the estimate grows when m_tick is above this
+    static constexpr int kOnlineSilenceTicks = 60;   // DISM silent while m_tick is above this: failure
+    static constexpr int kOnlineStallSteps = 1800;   // unchanged percent for more steps: success
+    static constexpr int kResultAnswerKind = 1;      // solved
 
     // clock: none means real time, paused on the monitor's stop event (CMonitorClock).
     // progress: none means the process-wide state the overlay reads (CProgressState::Instance()).
@@ -64,8 +65,8 @@ public:
     void StartUp(const std::string& pingHost = DefaultPingHost());
     // From WM_DESTROY: stops the monitor, then clears, reverts and closes the console.
     void Shutdown();
-    // LOCAL (1004) clicked: starts a run and returns when its overlay has closed. Ignored while the overlay of
-    // a run is open.
+    // LOCAL (1004) clicked: starts a run and returns when its overlay has closed. Ignored while the overlay
+    // of a run is open.
     void OnBnClickedLocal();
     void SetScale(float scale) { m_scale = scale; }
     float Scale() const { return m_scale.load(); }

@@ -23,7 +23,9 @@ bool CSfcRepairConsole::Wow64DisableWow64Fs(uint32_t console) {
     return sfc_Repair_Wow64DisableWow64Fs(console) != 0;
 }
 
-bool CSfcRepairConsole::Wow64RevertWow64Fs(uint32_t console) { return sfc_Repair_Wow64RevertWow64Fs(console) != 0; }
+bool CSfcRepairConsole::Wow64RevertWow64Fs(uint32_t console) {
+    return sfc_Repair_Wow64RevertWow64Fs(console) != 0;
+}
 
 uint8_t CSfcRepairConsole::GetProcessState(uint32_t console) { return sfc_Repair_GetProcessState(console); }
 

@@ -6,5 +6,7 @@ public:
     virtual ~ILocalButton() = default;
 
     // Callable from any thread: the user-interface thread, the monitor thread and the console output thread.
+    // From the other threads it should not wait for the user-interface thread (post the change rather than
+    // send it): at shutdown that thread waits for the monitor and for the console's output thread.
     virtual void EnableLocal(bool enable) = 0;
 };

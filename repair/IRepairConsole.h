@@ -1,6 +1,7 @@
 #pragma once
 // IRepairConsole: the repair console library as the controller uses it, one call per entry point of
-// CorvaneSfcRepair.dll (CSfcRepairConsole is the real one). Every call but Open takes the handle Open returned.
+// CorvaneSfcRepair.dll (CSfcRepairConsole is the real one). Every call but Open takes the handle Open
+// returned.
 #include <cstdint>
 
 // Receives one piece of console output (bytes in the console's code page, not NUL-terminated) on a thread of

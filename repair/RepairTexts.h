@@ -20,7 +20,8 @@ inline constexpr std::wstring_view kLocalFailedPrompt =
     L"启动本地修复失败!  如果修复失败或修复后仍有问题，建议您备份数据后重装系统";
 inline constexpr std::wstring_view kOnlineFailedPrompt =
     L"启动联网修复失败! 如果修复失败或修复后仍有问题，建议您备份数据后重装系统";
-inline constexpr std::wstring_view kNetworkMissingPrompt = L"请连接网络，否则无法完成联网修复。现仅完成本地修复！";
+inline constexpr std::wstring_view kNetworkMissingPrompt =
+    L"请连接网络，否则无法完成联网修复。现仅完成本地修复！";
 inline constexpr std::wstring_view kSucceededPrompt =
     L"系统修复成功，本工具调用微软内置命令进行本地和网络修复系统文件，但修复不能解决所有问题，请了解";
 

@@ -13,7 +13,8 @@ std::string Gbk(const std::wstring& text) {
     const int size = ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                            nullptr, nullptr);
     std::string bytes(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    ::WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                          nullptr);
     return bytes;
 }
 
@@ -181,7 +182,8 @@ int FakeConsole::Deliver(const std::string& bytes) {
 
 class FakePresenter::OverlayWindow : public IExecuteOverlay {
 public:
-    OverlayWindow(FakePresenter& owner, std::shared_ptr<OverlayRecord> record) : m_owner(owner), m_record(record) {}
+    OverlayWindow(FakePresenter& owner, std::shared_ptr<OverlayRecord> record)
+        : m_owner(owner), m_record(record) {}
     ~OverlayWindow() override { m_owner.m_log.Add(L"overlay released"); }
 
     void RunOverlay() override {
@@ -257,8 +259,8 @@ size_t FakePresenter::OverlayCount() const {
 
 void FakeFeedback::CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, int answerKind,
                                       const wchar_t* timeText, const wchar_t* deviceText) {
-    m_log.Add(std::wstring(L"feedback ") + toolId + L" " + version + L" " + std::to_wstring(answerKind) + L" " +
-              timeText + L" " + deviceText);
+    m_log.Add(std::wstring(L"feedback ") + toolId + L" " + version + L" " + std::to_wstring(answerKind) +
+              L" " + timeText + L" " + deviceText);
 }
 
 void FakeLocalButton::EnableLocal(bool enable) {

@@ -172,8 +172,8 @@ private:
 class FakeFeedback : public IFeedbackSender {
 public:
     explicit FakeFeedback(EventLog& log) : m_log(log) {}
-    void CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, int answerKind, const wchar_t* timeText,
-                            const wchar_t* deviceText) override;
+    void CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, int answerKind,
+                            const wchar_t* timeText, const wchar_t* deviceText) override;
 
 private:
     EventLog& m_log;

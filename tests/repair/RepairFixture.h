@@ -12,11 +12,13 @@
 namespace repair_test {
 
 // GBK bytes of the texts the servicing tools print.
-inline const std::string kImageVersionLine = "\xD3\xB3\xCF\xF1\xB0\xE6\xB1\xBE: 10.0.19045.2006\r\n";  // 映像版本:
-inline const std::string kErrorLine = "\xB4\xED\xCE\xF3: 0x800f0954\r\n";                            // 错误:
-inline const std::string kPingReply = "\xC0\xB4\xD7\xD4 93.184.216.34 \xB5\xC4\xBB\xD8\xB8\xB4: "
-                                      "\xD7\xD6\xBD\xDA=32 \xCA\xB1\xBC\xE4=7ms TTL=56\r\n";  // 来自 … 的回复
-inline const std::string kPingTimeout = "\xC7\xEB\xC7\xF3\xB3\xAC\xCA\xB1\xA1\xA3\r\n";        // 请求超时。
+inline const std::string kImageVersionLine =
+    "\xD3\xB3\xCF\xF1\xB0\xE6\xB1\xBE: 10.0.19045.2006\r\n";               // 映像版本:
+inline const std::string kErrorLine = "\xB4\xED\xCE\xF3: 0x800f0954\r\n";  // 错误:
+inline const std::string kPingReply =
+    "\xC0\xB4\xD7\xD4 93.184.216.34 \xB5\xC4\xBB\xD8\xB8\xB4: "
+    "\xD7\xD6\xBD\xDA=32 \xCA\xB1\xBC\xE4=7ms TTL=56\r\n";  // 来自 … 的回复
+inline const std::string kPingTimeout = "\xC7\xEB\xC7\xF3\xB3\xAC\xCA\xB1\xA1\xA3\r\n";  // 请求超时。
 inline const std::string kDismDone = "[==========================100.0%==========================]\r\n";
 
 inline const std::wstring kLocalStatus = L"正在进行本地修复,请稍等";
@@ -37,7 +39,8 @@ class RepairFixture : public ::testing::Test {
 protected:
     RepairFixture() {
         log.SetTimeSource([this] { return clock.NowMs(); });
-        controller = std::make_unique<CRepairController>(console, presenter, feedback, button, &clock, &progress);
+        controller =
+            std::make_unique<CRepairController>(console, presenter, feedback, button, &clock, &progress);
         clock.AttachMonitor(controller->Monitor());
     }
     ~RepairFixture() override {

@@ -10,8 +10,8 @@ using Texts = std::vector<std::wstring>;
 using Entries = std::vector<LogEntry>;
 
 std::wstring Feedback(int64_t nowMs, int deviceText) {
-    return L"feedback 10027 1.6.22.1104 1 " + std::to_wstring(VirtualClock::kEpochSeconds + nowMs / 1000) + L" " +
-           std::to_wstring(deviceText);
+    return L"feedback 10027 1.6.22.1104 1 " + std::to_wstring(VirtualClock::kEpochSeconds + nowMs / 1000) +
+           L" " + std::to_wstring(deviceText);
 }
 
 // sfc writes UTF-16LE into a pipe; only the size of its output counts.
@@ -29,17 +29,19 @@ class RepairRun : public RepairFixture {};
 TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
     controller->SetScale(1.25f);
     console.Script("ping", {{30, kPingReply}});
-    console.Script("DISM", {{1000, Gbk(L"部署映像服务和管理工具\r\n版本: 10.0.19045.1\r\n\r\n") + kImageVersionLine},
-                            {3000, "[=====                      10.0%                          ]"},
-                            {5000, kDismDone + Gbk(L"还原操作已成功完成。\r\n")},
-                            {5500, Gbk(L"操作成功完成。\r\n")}});
+    console.Script("DISM",
+                   {{1000, Gbk(L"部署映像服务和管理工具\r\n版本: 10.0.19045.1\r\n\r\n") + kImageVersionLine},
+                    {3000, "[=====                      10.0%                          ]"},
+                    {5000, kDismDone + Gbk(L"还原操作已成功完成。\r\n")},
+                    {5500, Gbk(L"操作成功完成。\r\n")}});
     console.cpuReadings = {0.25, 0.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0};
 
     // Start-up: the first output of the ping enables LOCAL.
     StartUp();
     Step(3);
-    EXPECT_EQ(log.Entries(), (Entries{{0, L"LOCAL off"}, {0, L"open"}, {0, L"callback"}, {0, kSendPing},
-                                      {30, L"LOCAL on"}}));
+    EXPECT_EQ(
+        log.Entries(),
+        (Entries{{0, L"LOCAL off"}, {0, L"open"}, {0, L"callback"}, {0, kSendPing}, {30, L"LOCAL on"}}));
     EXPECT_EQ(console.sentLengths, std::vector<int>{21});
 
     // LOCAL clicked at 3 s.
@@ -71,20 +73,19 @@ TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
     ASSERT_EQ(t, 703000);
     mark = log.Size();
     Step();
-    EXPECT_EQ(log.Since(mark),
-              (Entries{{t, L"name?"},
-                       {t, kSendPing},
-                       {t + 30, L"LOCAL on"},
-                       {t + 2000, L"cpu TiWorker.exe"},
-                       {t + 7000, L"cpu TiWorker.exe"},
-                       {t + 12000, L"cpu TiWorker.exe"},
-                       {t + 17000, L"cpu TiWorker.exe"},
-                       {t + 22000, L"cpu TiWorker.exe"},
-                       {t + 27000, L"cpu TiWorker.exe"},
-                       {t + 32000, L"cpu TiWorker.exe"},
-                       {t + 37000, L"cpu TiWorker.exe"},
-                       {t + 37000, L"clear"},
-                       {t + 47000, kSendDism}}));
+    EXPECT_EQ(log.Since(mark), (Entries{{t, L"name?"},
+                                        {t, kSendPing},
+                                        {t + 30, L"LOCAL on"},
+                                        {t + 2000, L"cpu TiWorker.exe"},
+                                        {t + 7000, L"cpu TiWorker.exe"},
+                                        {t + 12000, L"cpu TiWorker.exe"},
+                                        {t + 17000, L"cpu TiWorker.exe"},
+                                        {t + 22000, L"cpu TiWorker.exe"},
+                                        {t + 27000, L"cpu TiWorker.exe"},
+                                        {t + 32000, L"cpu TiWorker.exe"},
+                                        {t + 37000, L"cpu TiWorker.exe"},
+                                        {t + 37000, L"clear"},
+                                        {t + 47000, kSendDism}}));
     EXPECT_EQ(console.sentLengths.back(), 43);
     EXPECT_EQ(controller->Phase(), PhaseOnlineRepair);
     EXPECT_EQ(progress.StatusText(), kOnlineStatus);
@@ -132,8 +133,8 @@ TEST_F(RepairRun, Windows7SucceedsAtHandOverThenRunsOnline) {
     size_t mark = log.Size();
     Step();
     const Texts cpu(6, L"cpu TrustedInstaller.exe");
-    Texts expected{L"state?", L"name?",    L"overlay close", kSucceeded, L"LOCAL on",
-                   L"clear",  Feedback(t, 2), kSendPing,       L"LOCAL on"};
+    Texts expected{L"state?", L"name?",       L"overlay close", kSucceeded, L"LOCAL on",
+                   L"clear",  Feedback(t, 2), kSendPing,        L"LOCAL on"};
     expected.insert(expected.end(), cpu.begin(), cpu.end());
     expected.insert(expected.end(), {L"clear", kSendDism});
     EXPECT_EQ(TextsSince(mark), expected);
@@ -157,8 +158,8 @@ TEST_F(RepairRun, StallOf1801StepsSucceeds) {
     EXPECT_EQ(controller->StallCount(), 1800);
     EXPECT_TRUE(TextsSince(mark).empty());
     Step();
-    EXPECT_EQ(TextsSince(mark),
-              (Texts{L"overlay close", kSucceeded, L"LOCAL on", L"clear", Feedback(clock.NowMs() - 1000, 1)}));
+    EXPECT_EQ(TextsSince(mark), (Texts{L"overlay close", kSucceeded, L"LOCAL on", L"clear",
+                                       Feedback(clock.NowMs() - 1000, 1)}));
     EXPECT_EQ(controller->StallCount(), 0);
 }
 
@@ -197,6 +198,8 @@ struct PingCase {
     bool network;
     std::vector<int64_t> localEnabledAt;  // ms after the hand-over began, before its end
 };
+
+void PrintTo(const PingCase& c, std::ostream* os) { *os << c.name; }
 
 class PingAnswer : public RepairFixture, public ::testing::WithParamInterface<PingCase> {};
 
@@ -241,12 +244,12 @@ TEST_P(PingAnswer, DecidesOnlineRepair) {
 
 INSTANTIATE_TEST_SUITE_P(
     HandOver, PingAnswer,
-    ::testing::Values(PingCase{"ReplyAt30ms", {{30, kPingReply}}, false, true, {30}},
-                      PingCase{"ReplyAt1999ms", {{1999, kPingReply}}, false, true, {1999}},
-                      PingCase{"TimeoutTextOnly", {{500, kPingTimeout}, {1500, kPingTimeout}}, false, false,
-                               {500, 1500}},
-                      PingCase{"NoOutput", {}, false, false, {}},
-                      PingCase{"ReplyAfter2000ms", {{2500, kPingReply}}, true, false, {}}),
+    ::testing::Values(
+        PingCase{"ReplyAt30ms", {{30, kPingReply}}, false, true, {30}},
+        PingCase{"ReplyAt1999ms", {{1999, kPingReply}}, false, true, {1999}},
+        PingCase{"TimeoutTextOnly", {{500, kPingTimeout}, {1500, kPingTimeout}}, false, false, {500, 1500}},
+        PingCase{"NoOutput", {}, false, false, {}},
+        PingCase{"ReplyAfter2000ms", {{2500, kPingReply}}, true, false, {}}),
     [](const ::testing::TestParamInfo<PingCase>& info) { return info.param.name; });
 
 // Without redirection switched off sfc is never sent; the process check finds nothing alive and the run fails
@@ -259,7 +262,8 @@ TEST_F(RepairRun, Wow64DisableFailsAfter43Seconds) {
     size_t mark = log.Size();
     const int64_t clicked = clock.NowMs();
     controller->OnBnClickedLocal();
-    EXPECT_EQ(TextsSince(mark), (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", L"overlay run"}));
+    EXPECT_EQ(TextsSince(mark),
+              (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", L"overlay run"}));
     mark = log.Size();
     EXPECT_EQ(StepUntil([this] { return !presenter.Prompts().empty(); }, 200), 44);
     const int64_t failed = clicked + 43000;
@@ -329,8 +333,9 @@ TEST_F(RepairRun, ImmediateRefusalClosesOverlayNotYetShown) {
     console.Deliver(kPingReply);
     const size_t mark = log.Size();
     controller->OnBnClickedLocal();
-    EXPECT_EQ(TextsSince(mark), (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", kSendSfc, kLocalFailed,
-                                       L"overlay close", L"clear", L"LOCAL on", L"overlay run"}));
+    EXPECT_EQ(TextsSince(mark),
+              (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", kSendSfc, kLocalFailed,
+                     L"overlay close", L"clear", L"LOCAL on", L"overlay run"}));
     ASSERT_EQ(presenter.OverlayCount(), 1u);
     EXPECT_TRUE(presenter.Overlay(0)->closedBeforeRun);
 }
@@ -356,8 +361,8 @@ TEST_F(RepairRun, LocalClickedDuringAndAfterRun) {
 
     mark = log.Size();
     controller->OnBnClickedLocal();
-    EXPECT_EQ(TextsSince(mark), (Texts{L"LOCAL off", L"overlay new", L"overlay released", L"clear", L"wow64 off",
-                                       kSendSfc, L"overlay run"}));
+    EXPECT_EQ(TextsSince(mark), (Texts{L"LOCAL off", L"overlay new", L"overlay released", L"clear",
+                                       L"wow64 off", kSendSfc, L"overlay run"}));
     EXPECT_EQ(presenter.OverlayCount(), 2u);
     EXPECT_EQ(progress.Percent(), 0);
     EXPECT_EQ(progress.ProgressText(), L"0%");

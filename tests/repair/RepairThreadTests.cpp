@@ -128,7 +128,8 @@ class FastClock : public IMonitorClock {
 public:
     void Attach(const CEventThread& monitor) { m_monitor = &monitor; }
     bool Pause(uint32_t milliseconds) override {
-        const uint32_t real = milliseconds == CRepairController::kPingAnswerWaitMs ? 1000 : milliseconds / 100;
+        const uint32_t real =
+            milliseconds == CRepairController::kPingAnswerWaitMs ? 1000 : milliseconds / 100;
         if (m_monitor->WaitForStop(real)) {
             pauseCutByStop = true;
             return false;
@@ -146,7 +147,8 @@ private:
 class RepairThreads : public ::testing::Test {
 protected:
     RepairThreads() {
-        controller = std::make_unique<CRepairController>(console, presenter, feedback, button, &clock, &progress);
+        controller =
+            std::make_unique<CRepairController>(console, presenter, feedback, button, &clock, &progress);
         clock.Attach(controller->Monitor());
         console.Script("ping", {{5, kPingReply}});
     }
@@ -208,8 +210,8 @@ TEST_F(RepairThreads, RefusalOnOutputThreadClosesOverlay) {
     controller->Shutdown();
 }
 
-// Closing the panel during the idle wait: the monitor leaves its pause at the stop request and ends on its own,
-// and DISM is never sent.
+// Closing the panel during the idle wait: the monitor leaves its pause at the stop request and ends on its
+// own, and DISM is never sent.
 TEST_F(RepairThreads, StopDuringIdleWaitEndsMonitorOnItsOwn) {
     console.Script("sfc", {{10, std::string(3001, 's')}});
     console.cpuLoad = 0.5;

@@ -5,6 +5,9 @@ namespace {
 // The property that ties a window to its object. A property (not GWLP_USERDATA) leaves the user data of
 // system controls and dialogs alone.
 const wchar_t kObjectProperty[] = L"rz.CWnd";
+// The procedure we replaced, kept on the window for the case that our procedure cannot be taken out again
+// (another subclasser came after us): it then still passes every message on.
+const wchar_t kSuperProcProperty[] = L"rz.CWnd.super";
 
 }  // namespace
 
@@ -28,6 +31,7 @@ void CWnd::Attach(HWND hwnd) {
 void CWnd::HookWindowProc() {
     m_superProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWndProc)));
+    if (m_superProc) ::SetPropW(m_hWnd, kSuperProcProperty, reinterpret_cast<HANDLE>(m_superProc));
 }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
@@ -54,6 +58,7 @@ HWND CWnd::UnsubclassWindow() {
     if (m_superProc &&
         ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWnd::StaticWndProc)) {
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
+        ::RemovePropW(hwnd, kSuperProcProperty);
     }
     if (FromHandlePermanent(hwnd) == this) ::RemovePropW(hwnd, kObjectProperty);
     m_superProc = nullptr;
@@ -76,12 +81,17 @@ BOOL CWnd::PreTranslateTree(HWND stop, MSG* msg) {
 //  1. the message goes through the map and on to the original procedure, which frees its own state;
 //  2. the original procedure is put back (only while ours is still installed: a later subclasser's
 //     chain must not be cut);
-//  3. the property is removed, so the handle no longer finds the object;
+//  3. the properties are removed, so the handle no longer finds the object;
 //  4. m_hWnd and m_superProc are cleared;
 //  5. PostNcDestroy runs last: the object is free of its window and may delete itself there.
 LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* wnd = FromHandlePermanent(hwnd);
-    if (!wnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    if (!wnd) {
+        auto super = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kSuperProcProperty));
+        if (message == WM_NCDESTROY) ::RemovePropW(hwnd, kSuperProcProperty);
+        if (super) return ::CallWindowProcW(super, hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     LRESULT result = 0;
     try {
         result = wnd->Dispatch(message, wParam, lParam);
@@ -91,6 +101,7 @@ LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     }
     if (message == WM_NCDESTROY) {
         wnd->UnsubclassWindow();
+        ::RemovePropW(hwnd, kSuperProcProperty);
         try {
             wnd->PostNcDestroy();
         } catch (...) {

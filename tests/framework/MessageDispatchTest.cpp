@@ -166,6 +166,11 @@ TEST(ControlBinding, BoundControlGetsItsOwnMessagesAndOwnerDrawRequests) {
     }
 }
 
+WNDPROC s_chained = nullptr;
+LRESULT CALLBACK LaterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::CallWindowProcW(s_chained, hwnd, message, wParam, lParam);
+}
+
 TEST(ControlBinding, ObjectDestroyedBeforeItsWindowGivesTheWindowBack) {
     CHookDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_TEST_MODAL));
@@ -179,6 +184,17 @@ TEST(ControlBinding, ObjectDestroyedBeforeItsWindowGivesTheWindowBack) {
     EXPECT_EQ(original, ::GetWindowLongPtrW(plain, GWLP_WNDPROC));
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(plain));
     EXPECT_EQ(0, ::SendMessageW(plain, WM_APP, 0, 0));
+
+    // Someone subclassed the control after us: our procedure stays in its chain and must keep passing the
+    // button's own messages on to the button after our object is gone.
+    {
+        CRecordingButton button;
+        ASSERT_TRUE(button.SubclassWindow(plain));
+        s_chained = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(plain, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass)));
+    }
+    ::SendMessageW(plain, BM_SETSTATE, TRUE, 0);
+    EXPECT_TRUE(::SendMessageW(plain, BM_GETSTATE, 0, 0) & BST_PUSHED) << "the button's own procedure answered";
     dlg.DestroyWindow();
 }
 

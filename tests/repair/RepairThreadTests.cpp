@@ -122,14 +122,14 @@ private:
     std::thread::id m_workerId;
 };
 
-// Real pauses on the monitor's stop event, a hundred times shorter, except the wait for the ping's answer,
-// which keeps a real second so that a busy machine cannot make the answer late.
+// Real pauses on the monitor's stop event, by default a hundred times shorter, except the wait for the ping's
+// answer, which keeps a real second so that a busy machine cannot make the answer late.
 class FastClock : public IMonitorClock {
 public:
     void Attach(const CEventThread& monitor) { m_monitor = &monitor; }
     bool Pause(uint32_t milliseconds) override {
         const uint32_t real =
-            milliseconds == CRepairController::kPingAnswerWaitMs ? 1000 : milliseconds / 100;
+            milliseconds == CRepairController::kPingAnswerWaitMs ? 1000 : milliseconds / divisor;
         if (m_monitor->WaitForStop(real)) {
             pauseCutByStop = true;
             return false;
@@ -139,6 +139,7 @@ public:
     int64_t Now() override { return 1700000000; }
 
     std::atomic<bool> pauseCutByStop{false};
+    uint32_t divisor = 100;
 
 private:
     const CEventThread* m_monitor = nullptr;
@@ -198,6 +199,7 @@ TEST_F(RepairThreads, SuccessfulRun) {
 TEST_F(RepairThreads, RefusalOnOutputThreadClosesOverlay) {
     console.Script("sfc", {{1, Gbk(L"您必须是管理员才能运行 sfc 实用程序。")}});
     presenter.blocking = true;
+    clock.divisor = 1;  // real seconds: the estimate stays below 2 % however late the output thread runs
     controller->StartUp("example.test");
     ASSERT_TRUE(WaitUntil([this] { return button.Enabled(); }));
     controller->OnBnClickedLocal();

@@ -1,5 +1,6 @@
 #pragma once
-// CCaptionText: the GDI+ tools for short captions drawn over pictures ("宋体" 6 pt, opaque black, near aligned).
+// CCaptionText: the GDI+ tools for short captions drawn over pictures ("宋体" 6 pt, opaque black, near
+// aligned).
 #include <windows.h>
 #include <gdiplus.h>
 

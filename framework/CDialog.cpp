@@ -210,7 +210,8 @@ void CDialog::OnClose() { OnCancel(); }
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
-    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hWnd && ::IsDialogMessageW(m_hWnd, msg)) {
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hWnd &&
+        ::IsDialogMessageW(m_hWnd, msg)) {
         return TRUE;
     }
     return FALSE;
@@ -222,7 +223,8 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
             result = OnInitDialog();
             return TRUE;
         case WM_CLOSE:
-            // Handled here and at once, so whoever sent WM_CLOSE finds the loop ending when SendMessage returns.
+            // Handled here and at once, so whoever sent WM_CLOSE finds the loop ending when SendMessage
+            // returns.
             OnClose();
             result = 0;
             return TRUE;

@@ -110,11 +110,12 @@ TEST(ScaleLen, TruncatesTowardZero) {
         double length;
         int expected;
     } cases[] = {
-        {1.25f, 16, 20}, {1.25f, 8, 10}, {1.2f, 16, 19},  // 19.2000003 → 19, not rounded
-        {1.0f, 410, 410}, {1.2f, 410, 492}, {1.2f, 611, 733}, {1.01f, 410, 414}, {1.5f, 26 * 1.2, 46},
-        {1.2f, -5, -6},  // toward zero for negative lengths too (-6.0000001)
+        {1.25f, 16, 20},      {1.25f, 8, 10},   {1.2f, 16, 19},  // 19.2000003 → 19, not rounded
+        {1.0f, 410, 410},     {1.2f, 410, 492}, {1.2f, 611, 733}, {1.01f, 410, 414},
+        {1.5f, 26 * 1.2, 46}, {1.2f, -5, -6},  // toward zero for negative lengths too (-6.0000001)
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, ScaleLen(c.scale, c.length)) << c.scale << "·" << c.length;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, ScaleLen(c.scale, c.length)) << c.scale << "·" << c.length;
 }
 
 #ifdef RZ_HAVE_PNG
@@ -139,7 +140,8 @@ TEST(EmbeddedPictures, EveryPictureLoadsWithItsSizeAndAlpha) {
         EXPECT_EQ(width, image->GetWidth()) << id;
         EXPECT_EQ(height, image->GetHeight()) << id;
         EXPECT_EQ(alpha != 0, Gdiplus::IsAlphaPixelFormat(image->GetPixelFormat())) << id;
-        EXPECT_TRUE((id >= IDB_AGREEMENT_FRAME && id <= 189) || (id >= IDB_PROGRESS_TRACK && id <= 211)) << id;
+        EXPECT_TRUE((id >= IDB_AGREEMENT_FRAME && id <= 189) || (id >= IDB_PROGRESS_TRACK && id <= 211))
+            << id;
     }
     EXPECT_EQ(59 + 11, rows) << "131–189 and 201–211";
 }

@@ -59,7 +59,8 @@ TEST(MeasureTextWidth, InTheFontOfTheDialogsParent) {
     EXPECT_EQ(0, MeasureTextWidth(content, L""));
 
     // A dialog without a parent measures in the default GUI font.
-    EXPECT_EQ(WidthIn(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)), text), MeasureTextWidth(frame, text));
+    EXPECT_EQ(WidthIn(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)), text),
+              MeasureTextWidth(frame, text));
     frame.DestroyWindow();
 }
 

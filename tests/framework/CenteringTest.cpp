@@ -31,7 +31,8 @@ Placement RunModal(Owner ownerState, Init init, UINT templateId = IDD_TEST_MODAL
     if (ownerState != Owner::None) {
         owner.Create(IDD_TEST_FRAME);
         if (ownerState == Owner::NearBottomRight) {
-            owner.SetWindowPos(nullptr, work.right - 120, work.bottom - 90, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+            owner.SetWindowPos(nullptr, work.right - 120, work.bottom - 90, 300, 200,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
         } else {
             owner.SetWindowPos(nullptr, 100, 80, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
         }

@@ -26,9 +26,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBaseDlg, CDialog)
-    ON_MESSAGE(WM_APP + 1, &CBaseDlg::OnOne)
-    ON_MESSAGE(WM_APP + 2, &CBaseDlg::OnTwo)
-    ON_WM_TIMER()
+ON_MESSAGE(WM_APP + 1, &CBaseDlg::OnOne)
+ON_MESSAGE(WM_APP + 2, &CBaseDlg::OnTwo)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class CDerivedDlg : public CBaseDlg {
@@ -66,11 +66,11 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedDlg, CBaseDlg)
-    ON_MESSAGE(WM_APP + 2, &CDerivedDlg::OnTwoDerived)
-    ON_MESSAGE(WM_APP + 3, &CDerivedDlg::OnThree)
-    ON_MESSAGE(WM_APP + 9, &CDerivedDlg::OnThrow)
-    ON_MESSAGE(WM_SETTEXT, &CDerivedDlg::OnSetText)
-    ON_BN_CLICKED(IDC_TEST_PLAIN, &CDerivedDlg::OnBnClickedPlain)
+ON_MESSAGE(WM_APP + 2, &CDerivedDlg::OnTwoDerived)
+ON_MESSAGE(WM_APP + 3, &CDerivedDlg::OnThree)
+ON_MESSAGE(WM_APP + 9, &CDerivedDlg::OnThrow)
+ON_MESSAGE(WM_SETTEXT, &CDerivedDlg::OnSetText)
+ON_BN_CLICKED(IDC_TEST_PLAIN, &CDerivedDlg::OnBnClickedPlain)
 END_MESSAGE_MAP()
 
 TEST(MessageMap, DerivedEntriesFirstThenBaseThenDefaultProcessing) {
@@ -83,12 +83,12 @@ TEST(MessageMap, DerivedEntriesFirstThenBaseThenDefaultProcessing) {
         LRESULT result;
         std::vector<std::string> log;
     } cases[] = {
-        {WM_APP + 1, 0, 1, {"base1"}},             // only the base maps it
-        {WM_APP + 2, 0, 22, {"derived2"}},         // both map it: the derived entry wins, the base never runs
-        {WM_APP + 3, 0, 3, {"derived3"}},          // only the derived class maps it
-        {WM_APP + 4, 0, 0, {}},                    // nobody: the dialog manager's default
-        {WM_TIMER, 7, 0, {"baseTimer7"}},          // a standard handler of the base
-        {WM_APP + 9, 0, 0, {}},                    // a throwing handler: stopped at the window procedure
+        {WM_APP + 1, 0, 1, {"base1"}},      // only the base maps it
+        {WM_APP + 2, 0, 22, {"derived2"}},  // both map it: the derived entry wins, the base never runs
+        {WM_APP + 3, 0, 3, {"derived3"}},   // only the derived class maps it
+        {WM_APP + 4, 0, 0, {}},             // nobody: the dialog manager's default
+        {WM_TIMER, 7, 0, {"baseTimer7"}},   // a standard handler of the base
+        {WM_APP + 9, 0, 0, {}},             // a throwing handler: stopped at the window procedure
     };
     for (const Case& c : cases) {
         dlg.log.clear();
@@ -194,7 +194,8 @@ TEST(ControlBinding, ObjectDestroyedBeforeItsWindowGivesTheWindowBack) {
             ::SetWindowLongPtrW(plain, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass)));
     }
     ::SendMessageW(plain, BM_SETSTATE, TRUE, 0);
-    EXPECT_TRUE(::SendMessageW(plain, BM_GETSTATE, 0, 0) & BST_PUSHED) << "the button's own procedure answered";
+    EXPECT_TRUE(::SendMessageW(plain, BM_GETSTATE, 0, 0) & BST_PUSHED)
+        << "the button's own procedure answered";
     dlg.DestroyWindow();
 }
 

@@ -17,11 +17,9 @@ TEST(DoModal, ReturnsTheEndDialogResult) {
         EndBy how;
         INT_PTR expected;
     } cases[] = {
-        {EndBy::EndDialogValue, 42},
-        {EndBy::CloseMessage, IDCANCEL},
-        {EndBy::OkCommand, IDOK},
-        {EndBy::CancelCommand, IDCANCEL},
-        {EndBy::EscapeOnButton, IDCANCEL},  // the dialog manager's key handling inside our loop
+        {EndBy::EndDialogValue, 42},      {EndBy::CloseMessage, IDCANCEL},   {EndBy::OkCommand, IDOK},
+        {EndBy::CancelCommand, IDCANCEL}, {EndBy::EscapeOnButton, IDCANCEL},  // the dialog manager's key
+                                                                              // handling inside our loop
         {EndBy::EnterOnOkButton, IDOK},
     };
     for (const Case& c : cases) {
@@ -169,7 +167,8 @@ struct FramePair {
         button.preTranslateLog = &log;
         if (contentSwallowsEscape) {
             content.onPreTranslate = [](CHookDialog& d, MSG* msg) -> BOOL {
-                if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+                if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN))
+                    return TRUE;
                 return d.CDialog::PreTranslateMessage(msg);
             };
         }

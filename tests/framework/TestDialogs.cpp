@@ -1,8 +1,8 @@
 #include "tests/framework/TestDialogs.h"
 
 BEGIN_MESSAGE_MAP(CHookDialog, CDialog)
-    ON_MESSAGE(WM_APP, &CHookDialog::OnApp)
-    ON_WM_DESTROY()
+ON_MESSAGE(WM_APP, &CHookDialog::OnApp)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CHookDialog::OnDestroy() {
@@ -32,8 +32,8 @@ void CHookDialog::OnCancel() {
 LRESULT CHookDialog::OnApp(WPARAM wParam, LPARAM lParam) { return onApp ? onApp(*this, wParam, lParam) : 0; }
 
 BEGIN_MESSAGE_MAP(CRecordingButton, CButton)
-    ON_WM_LBUTTONDOWN()
-    ON_MESSAGE(WM_APP, &CRecordingButton::OnApp)
+ON_WM_LBUTTONDOWN()
+ON_MESSAGE(WM_APP, &CRecordingButton::OnApp)
 END_MESSAGE_MAP()
 
 void CRecordingButton::PreSubclassWindow() {

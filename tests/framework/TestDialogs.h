@@ -10,7 +10,8 @@
 // A dialog whose initialisation and private message (WM_APP) run test code.
 class CHookDialog : public CDialog {
 public:
-    explicit CHookDialog(UINT templateId = IDD_TEST_MODAL, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
+    explicit CHookDialog(UINT templateId = IDD_TEST_MODAL, CWnd* parent = nullptr)
+        : CDialog(templateId, parent) {}
 
     std::function<void(CHookDialog&)> onInit;
     std::function<LRESULT(CHookDialog&, WPARAM, LPARAM)> onApp;

@@ -84,7 +84,7 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Default processing: the original window procedure when subclassed, else ::DefWindowProcW.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // After WM_NCDESTROY, once the object is no longer bound.
+    // After WM_NCDESTROY, once the object is no longer bound: the one place where an object may delete itself.
     virtual void PostNcDestroy() {}
 
     // Default handlers named by the map entries; each passes the message to Default().

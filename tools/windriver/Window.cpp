@@ -2,6 +2,21 @@
 
 namespace windriver {
 
+namespace {
+struct ItemSearch {
+    int id;
+    HWND found;
+};
+
+// A named CALLBACK function: on i686 a lambda does not convert to the stdcall WNDENUMPROC.
+BOOL CALLBACK FindItemProc(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<ItemSearch*>(param);
+    if (::GetDlgCtrlID(child) != search->id) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+}  // namespace
+
 const char* ToString(ClickResult result) {
     switch (result) {
         case ClickResult::Posted:
@@ -94,19 +109,8 @@ Window Window::TopLevel() const { return Window(m_hwnd ? ::GetAncestor(m_hwnd, G
 Window Window::Item(int id) const {
     if (!m_hwnd) return {};
     if (HWND item = ::GetDlgItem(m_hwnd, id)) return Window(item);
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    ::EnumChildWindows(
-        m_hwnd,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (::GetDlgCtrlID(child) != s->id) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ItemSearch search{id, nullptr};
+    ::EnumChildWindows(m_hwnd, FindItemProc, reinterpret_cast<LPARAM>(&search));
     return Window(search.found);
 }
 

@@ -11,23 +11,26 @@ bool IsInputMethodWindow(const Window& window) {
     const std::wstring name = window.ClassName();
     return name == L"IME" || name == L"MSCTFIME UI";
 }
+
+struct TopLevelSearch {
+    DWORD pid;
+    bool includeHidden;
+    std::vector<Window> found;
+};
+
+// A named CALLBACK function: on i686 a lambda does not convert to the stdcall WNDENUMPROC.
+BOOL CALLBACK CollectTopLevelProc(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<TopLevelSearch*>(param);
+    Window window(hwnd);
+    if (window.ProcessId() != search->pid || IsInputMethodWindow(window)) return TRUE;
+    if (search->includeHidden || window.IsVisible()) search->found.push_back(window);
+    return TRUE;
+}
 }  // namespace
 
 std::vector<Window> WindowFinder::TopLevel(DWORD pid, bool includeHidden) {
-    struct Search {
-        DWORD pid;
-        bool includeHidden;
-        std::vector<Window> found;
-    } search{pid, includeHidden, {}};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            Window window(hwnd);
-            if (window.ProcessId() != s->pid || IsInputMethodWindow(window)) return TRUE;
-            if (s->includeHidden || window.IsVisible()) s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TopLevelSearch search{pid, includeHidden, {}};
+    ::EnumWindows(CollectTopLevelProc, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -1,0 +1,67 @@
+# Sourced by test.sh, run.sh and package.sh: building the two architectures and a private virtual display.
+# shellcheck shell=bash
+
+RZ_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+RZ_JOBS=${RZ_JOBS:-2}
+
+rz_say() { echo "[$(date +%H:%M:%S)] $*"; }
+
+# rz_build <arch> <tests ON|OFF> [targets...]: configures (once) and builds build/<arch>. The build's
+# output goes to build/<arch>.log and is shown only when the build fails.
+rz_build() {
+    local arch=$1 tests=$2
+    shift 2
+    local dir="$RZ_ROOT/build/$arch" log="$RZ_ROOT/build/$arch.log"
+    mkdir -p "$RZ_ROOT/build"
+    rz_say "building $arch (tests $tests) in build/$arch"
+    if ! { cmake -S "$RZ_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$RZ_ROOT/cmake/toolchain-$arch.cmake" -DREZAZAZU_TESTS="$tests" &&
+           cmake --build "$dir" -j "$RZ_JOBS" ${1:+--target "$@"}; } </dev/null >"$log" 2>&1; then
+        grep -E -B2 -A12 'error|Error|FAILED' "$log" | head -120
+        rz_say "build of $arch failed (whole log: build/$arch.log)"
+        return 1
+    fi
+}
+
+RZ_XVFB_PID=
+RZ_XCOMPMGR_PID=
+
+# Starts Xvfb on a free display (Xvfb picks it) plus a compositor, so layered windows show their alpha;
+# exports DISPLAY. Both are stopped by rz_stop_display, by PID.
+rz_start_display() {
+    local fifo_dir display=
+    fifo_dir=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset </dev/null >/dev/null 2>&1 \
+        3>"$fifo_dir/display" &
+    RZ_XVFB_PID=$!
+    for _ in $(seq 1 100); do
+        display=$(tr -dc 0-9 <"$fifo_dir/display" 2>/dev/null)
+        [ -n "$display" ] && break
+        kill -0 "$RZ_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    rm -rf "$fifo_dir"
+    if [ -z "$display" ]; then
+        rz_say "Xvfb did not start"
+        rz_stop_display
+        return 1
+    fi
+    export DISPLAY=":$display"
+    xcompmgr -n -d "$DISPLAY" </dev/null >/dev/null 2>&1 &
+    RZ_XCOMPMGR_PID=$!
+    rz_say "virtual display $DISPLAY (Xvfb pid $RZ_XVFB_PID)"
+}
+
+rz_stop_display() {
+    local pid
+    for pid in $RZ_XCOMPMGR_PID $RZ_XVFB_PID; do
+        kill "$pid" 2>/dev/null && { timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null; }
+    done
+    RZ_XCOMPMGR_PID=
+    RZ_XVFB_PID=
+}
+
+# The project's version, as the build knows it.
+rz_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$RZ_ROOT/build/$1/CMakeCache.txt"
+}

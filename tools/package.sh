@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Lays out the release folders (the program and our two DLLs side by side, plus the sample settings files)
+# for win32 and win64, checks them and zips them:
+#   dist/rezazazu-<version>-win32/ and dist/rezazazu-<version>-win32.zip (from build/i686)
+#   dist/rezazazu-<version>-win64/ and dist/rezazazu-<version>-win64.zip (from build/x86_64)
+# Usage: tools/package.sh [--no-build]   (--no-build: package what build/i686 and build/x86_64 hold)
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+
+build=1
+[ "${1:-}" = --no-build ] && build=0
+
+# Windows' own DLLs that our programs may import; anything else (a compiler runtime such as
+# libstdc++-6.dll, libgcc_s_*.dll or libwinpthread-1.dll) would be missing on the user's machine.
+SYSTEM_DLLS=" ADVAPI32.DLL BCRYPT.DLL COMCTL32.DLL COMDLG32.DLL CRYPT32.DLL DWMAPI.DLL GDI32.DLL GDIPLUS.DLL
+ IMM32.DLL IPHLPAPI.DLL KERNEL32.DLL MSIMG32.DLL MSVCRT.DLL NTDLL.DLL OLE32.DLL OLEAUT32.DLL PSAPI.DLL
+ RPCRT4.DLL SETUPAPI.DLL SHELL32.DLL SHLWAPI.DLL USER32.DLL USERENV.DLL UXTHEME.DLL VERSION.DLL WINHTTP.DLL
+ WININET.DLL WINMM.DLL WS2_32.DLL "
+
+# The mingw objdump reads both PE32 and PE32+.
+RZ_OBJDUMP=x86_64-w64-mingw32-objdump
+failures=0
+fail() {
+    echo "package: $*" >&2
+    failures=$((failures + 1))
+}
+
+# check_binary <file> <pei-i386|pei-x86-64> <extra allowed DLLs>
+check_binary() {
+    local file=$1 format=$2 allowed="$SYSTEM_DLLS $3 " dll
+    "$RZ_OBJDUMP" -f "$file" | grep -q "file format $format\$" ||
+        fail "$(basename "$file") is not $format: $("$RZ_OBJDUMP" -f "$file" | sed -n 's/.*file format //p')"
+    while read -r dll; do
+        case "$allowed" in
+            *" ${dll^^} "*) ;;
+            *) fail "$(basename "$file") needs $dll, which is no Windows system DLL" ;;
+        esac
+    done < <("$RZ_OBJDUMP" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
+}
+
+package() {
+    local arch=$1 suffix=$2 format=$3
+    local dir="$RZ_ROOT/build/$arch" version name out failed_before=$failures
+    if [ $build = 1 ]; then
+        local tests=OFF
+        [ "$arch" = x86_64 ] && [ -f "$dir/CMakeCache.txt" ] && grep -q '^REZAZAZU_TESTS:BOOL=ON' "$dir/CMakeCache.txt" && tests=ON
+        rz_build "$arch" "$tests" || return 1
+    fi
+    if [ ! -f "$dir/release-files.txt" ]; then
+        fail "build/$arch has no release list (is cmake/Package.cmake included by the root CMakeLists.txt?)"
+        return 1
+    fi
+    version=$(rz_version "$arch")
+    name="rezazazu-$version-$suffix"
+    out="$RZ_ROOT/dist/$name"
+    rm -rf "$out" "$out.zip"
+    mkdir -p "$RZ_ROOT/dist"
+    cmake --install "$dir" --prefix "$out" >/dev/null || {
+        fail "install of build/$arch failed"
+        return 1
+    }
+    if [ ! -d "$out" ]; then
+        fail "build/$arch has nothing to package"
+        return 1
+    fi
+    local file count=0
+    while read -r file; do
+        [ -n "$file" ] || continue
+        count=$((count + 1))
+        [ -f "$out/$file" ] || fail "$name lacks $file"
+    done <"$dir/release-files.txt"
+    [ -f "$out/rezazazu.exe" ] || echo "package: note: $name has no rezazazu.exe yet"
+    for file in "$out"/*.exe "$out"/*.dll; do
+        [ -f "$file" ] || continue
+        "$arch-w64-mingw32-strip" --strip-unneeded "$file" 2>/dev/null
+        case "$(basename "$file")" in
+            rezazazu.exe) check_binary "$file" "$format" CORVANESFCREPAIR.DLL ;;
+            *) check_binary "$file" "$format" "" ;;
+        esac
+    done
+    if [ $failures -gt $failed_before ]; then
+        rz_say "dist/$name failed its checks: not zipped"
+        return 1
+    fi
+    (cd "$RZ_ROOT/dist" && zip -q -r -X "$name.zip" "$name") || fail "zip of $name failed"
+    rz_say "dist/$name.zip: $count files ($(du -k "$out.zip" | cut -f1) KiB)"
+}
+
+package i686 win32 pei-i386
+package x86_64 win64 pei-x86-64
+if [ $failures -gt 0 ]; then
+    rz_say "packaging found $failures problem(s)"
+    exit 1
+fi

@@ -1,0 +1,137 @@
+#include "tests/dialogs_prompt/DialogProbe.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/CWinApp.h"
+#include "framework/GdiObjects.h"
+
+namespace dialogs_test {
+
+namespace {
+
+// The program starts GDI+ before its first window and stops it after the last; so does this test program.
+class GdiplusEnvironment : public testing::Environment {
+public:
+    void SetUp() override { m_session = std::make_unique<CGdiplusSession>(); }
+    void TearDown() override { m_session.reset(); }
+
+private:
+    std::unique_ptr<CGdiplusSession> m_session;
+};
+
+// The application object: the worker-thread test registers a main window with it, as start-up does.
+CWinApp g_app;
+
+const testing::Environment* const g_gdiplus = testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+
+struct FindItem {
+    int itemId;
+    HWND found;
+};
+
+BOOL CALLBACK FindItemProc(HWND window, LPARAM param) {
+    auto* find = reinterpret_cast<FindItem*>(param);
+    if (::IsWindowVisible(window) && ::GetDlgItem(window, find->itemId)) {
+        find->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (condition()) return true;
+        if (::GetTickCount64() >= deadline) return condition();
+        ::Sleep(10);
+    }
+}
+
+DialogThread::DialogThread(std::function<void()> body)
+    : m_thread([this, body = std::move(body)] {
+          m_id = ::GetCurrentThreadId();
+          body();
+          m_finished = true;
+      }) {
+    WaitUntil([this] { return m_id.load() != 0; });
+}
+
+DialogThread::~DialogThread() {
+    if (m_thread.joinable()) m_thread.join();
+}
+
+bool DialogThread::Join(DWORD timeoutMs) {
+    if (!WaitUntil([this] { return Finished(); }, timeoutMs)) return false;
+    if (m_thread.joinable()) m_thread.join();
+    return true;
+}
+
+HWND FindDialogWithItem(DWORD threadId, int itemId) {
+    FindItem find{itemId, nullptr};
+    ::EnumThreadWindows(threadId, &FindItemProc, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+Pair WaitForPair(DWORD threadId, int itemId) {
+    Pair pair;
+    WaitUntil([&] {
+        pair.content = FindDialogWithItem(threadId, itemId);
+        pair.frame = pair.content ? ::GetWindow(pair.content, GW_OWNER) : nullptr;
+        return pair.frame && ::IsWindowVisible(pair.frame);
+    });
+    return pair;
+}
+
+CRect RectIn(HWND window, HWND reference) {
+    CRect rect;
+    ::GetWindowRect(window, &rect);
+    ::MapWindowPoints(HWND_DESKTOP, reference, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+SIZE WindowSize(HWND window) {
+    CRect rect;
+    ::GetWindowRect(window, &rect);
+    return SIZE{rect.Width(), rect.Height()};
+}
+
+bool IsAbove(HWND upper, HWND lower) {
+    for (HWND w = ::GetWindow(upper, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (w == lower) return true;
+    }
+    return false;
+}
+
+Canvas RenderBackground(HWND window) {
+    CRect client;
+    ::GetClientRect(window, &client);
+    Canvas canvas;
+    canvas.width = client.Width();
+    canvas.height = client.Height();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = canvas.width;
+    info.bmiHeader.biHeight = -canvas.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    CClientDC screen(nullptr);
+    CMemoryDC memory(screen);
+    CBitmap bitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!memory || !bitmap || !bits) return Canvas{};
+    {
+        CSelectObject selected(memory, bitmap);
+        ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory.Get()), 0);
+        ::GdiFlush();
+    }
+    const auto* first = static_cast<const uint32_t*>(bits);
+    canvas.pixels.assign(first, first + static_cast<size_t>(canvas.width) * canvas.height);
+    return canvas;
+}
+
+void PostClick(HWND button) { ::PostMessageW(button, BM_CLICK, 0, 0); }
+
+}  // namespace dialogs_test

@@ -1,0 +1,180 @@
+// The execute prompt overlay as the repair workflow uses it: its size, its bar and percentage, and closing it
+// from any thread at any moment.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/CDrawStateInfoStatic.h"
+#include "dialogs/CDialogPresenter.h"
+#include "dialogs/CExecutePromptChildDlg.h"
+#include "repair/CProgressState.h"
+#include "res/resource.h"
+#include "tests/dialogs_prompt/DialogProbe.h"
+
+namespace {
+
+using namespace dialogs_test;
+
+constexpr int kBarLeft = 30;
+constexpr int kBarWidth = 191;
+
+// An overlay run on a thread of its own, as the main panel's start handler runs it on the UI thread.
+class RunningOverlay {
+public:
+    explicit RunningOverlay(CProgressState& progress)
+        : m_presenter(progress),
+          m_overlay(m_presenter.CreateOverlay()),
+          m_thread([this] { m_overlay->RunOverlay(); }),
+          m_pair(WaitForPair(m_thread.Id(), IDC_OVERLAY_STATUS)) {}
+    ~RunningOverlay() {
+        m_overlay->CloseOverlay();
+        m_thread.Join();
+    }
+
+    const Pair& Windows() const { return m_pair; }
+    IExecuteOverlay& Overlay() { return *m_overlay; }
+    bool Closed() { return m_thread.Join(); }
+
+private:
+    CDialogPresenter m_presenter;
+    std::unique_ptr<IExecuteOverlay> m_overlay;
+    DialogThread m_thread;
+    Pair m_pair;
+};
+
+Canvas RenderAt(CProgressState& progress, HWND content, int percent, const wchar_t* text) {
+    progress.SetPercent(percent);
+    progress.SetProgressText(text);
+    return RenderBackground(content);
+}
+
+TEST(Overlay, SameSizeAtEveryFactorAndUndraggable) {
+    CProgressState progress;
+    RunningOverlay overlay(progress);
+    const Pair& pair = overlay.Windows();
+    ASSERT_TRUE(pair.frame);
+    const SIZE frame = WindowSize(pair.frame);
+    EXPECT_EQ(278, frame.cx);
+    EXPECT_EQ(158, frame.cy);
+    EXPECT_EQ(CRect(16, 14, 262, 139), RectIn(pair.content, pair.frame));
+    // Laid out while the content still had its created size, 244 x 124.
+    EXPECT_EQ(CRect(30, 52, 234, 72), RectIn(::GetDlgItem(pair.content, IDC_OVERLAY_STATUS), pair.content));
+
+    // No part of the content is a caption to drag by.
+    CRect client;
+    ::GetClientRect(pair.content, &client);
+    for (POINT p : {POINT{5, 5}, POINT{120, 10}, POINT{240, 2}, POINT{120, 110}}) {
+        POINT screen = p;
+        ::ClientToScreen(pair.content, &screen);
+        EXPECT_NE(HTCAPTION, ::SendMessageW(pair.content, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+    }
+}
+
+TEST(Overlay, BarFillIsCutToTwoPixelsPerPercent) {
+    CProgressState progress;
+    RunningOverlay overlay(progress);
+    const HWND content = overlay.Windows().content;
+    ASSERT_TRUE(content);
+    const Canvas empty = RenderAt(progress, content, 0, L"");
+    const Canvas full = RenderAt(progress, content, 100, L"");
+    ASSERT_EQ(125, empty.height);
+    const int row = empty.height - 25 + 4;  // the middle row of the bar
+
+    // The empty bar is the plain track; the full one shows the fill's stripes over its whole length.
+    int differing = 0;
+    for (int x = kBarLeft; x < kBarLeft + kBarWidth; ++x) differing += empty.At(x, row) != full.At(x, row);
+    EXPECT_GT(differing, 150);
+    for (int x = kBarLeft + 10; x < kBarLeft + 180; ++x) EXPECT_EQ(empty.At(kBarLeft + 10, row), empty.At(x, row));
+
+    // A cut fill shows exactly the full bar's pixels up to its width and the empty bar's after it; a
+    // stretched one would move the stripes.
+    struct Case {
+        int percent;
+        int width;
+    } cases[] = {{0, 0}, {50, 100}, {95, 190}, {96, 191}, {100, 191}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << "%");
+        const Canvas bar = RenderAt(progress, content, c.percent, L"");
+        int mismatches = 0;
+        for (int x = kBarLeft; x < kBarLeft + kBarWidth; ++x) {
+            const uint32_t expected = x < kBarLeft + c.width ? full.At(x, row) : empty.At(x, row);
+            mismatches += bar.At(x, row) != expected;
+        }
+        EXPECT_EQ(0, mismatches);
+        // Nothing of the fill beyond the bar.
+        EXPECT_EQ(empty.At(kBarLeft + kBarWidth + 2, row), bar.At(kBarLeft + kBarWidth + 2, row));
+    }
+}
+
+TEST(Overlay, PercentageTextIsDrawnOnlyWhenThereIsOne) {
+    CProgressState progress;
+    RunningOverlay overlay(progress);
+    const HWND content = overlay.Windows().content;
+    ASSERT_TRUE(content);
+    // Over the empty track every row of the text's place is one colour, unless something is written there.
+    auto marked = [](const Canvas& canvas) {
+        int count = 0;
+        const int top = canvas.height - 25;
+        for (int y = top; y < top + 9; ++y) {
+            for (int x = 117; x < 147; ++x) count += canvas.At(x, y) != canvas.At(60, y);
+        }
+        return count;
+    };
+    EXPECT_EQ(0, marked(RenderAt(progress, content, 0, L"")));
+    EXPECT_GT(marked(RenderAt(progress, content, 0, L"100%")), 0);
+}
+
+TEST(Overlay, ClosesOnTheMessageFromAnotherThread) {
+    enum class How { CloseOverlay, SendMessage };
+    for (How how : {How::CloseOverlay, How::SendMessage}) {
+        SCOPED_TRACE(how == How::CloseOverlay ? "CloseOverlay" : "SendMessage");
+        CProgressState progress;
+        RunningOverlay overlay(progress);
+        const HWND frame = overlay.Windows().frame;
+        ASSERT_TRUE(frame);
+        if (how == How::CloseOverlay) {
+            overlay.Overlay().CloseOverlay();
+        } else {
+            EXPECT_EQ(0, ::SendMessageW(frame, WM_CLOSE_EXECUTE_PROMPT, 0, 0));
+        }
+        EXPECT_TRUE(overlay.Closed());
+        EXPECT_FALSE(::IsWindow(frame));
+        // Once the window is gone a close does nothing and returns.
+        overlay.Overlay().CloseOverlay();
+    }
+}
+
+TEST(Overlay, CloseBeforeTheWindowExistsIsNotLost) {
+    CProgressState progress;
+    CDialogPresenter presenter(progress);
+    {
+        std::unique_ptr<IExecuteOverlay> overlay = presenter.CreateOverlay();
+        overlay->CloseOverlay();
+        DialogThread ui([&] { overlay->RunOverlay(); });
+        EXPECT_TRUE(ui.Join());
+    }
+    // A close that races the window's creation: whichever comes first, the overlay ends.
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<IExecuteOverlay> overlay = presenter.CreateOverlay();
+        DialogThread ui([&] { overlay->RunOverlay(); });
+        overlay->CloseOverlay();
+        EXPECT_TRUE(ui.Join());
+    }
+}
+
+TEST(Overlay, RefreshThreadEndsWithTheOverlay) {
+    // Threads of earlier overlays end within one refresh period.
+    ASSERT_TRUE(WaitUntil([] { return CDrawStateInfoStatic::LiveRefreshThreads() == 0; }));
+    CProgressState progress;
+    {
+        RunningOverlay overlay(progress);
+        ASSERT_TRUE(overlay.Windows().frame);
+        EXPECT_EQ(1, CDrawStateInfoStatic::LiveRefreshThreads());
+        overlay.Overlay().CloseOverlay();
+        EXPECT_TRUE(overlay.Closed());
+    }
+    EXPECT_TRUE(WaitUntil([] { return CDrawStateInfoStatic::LiveRefreshThreads() == 0; }));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Pictures of the prompt kinds and of the overlay for the documentation. Runs only when RZ_SCREENS_DIR names
+// the folder to write them to (see make_screens.sh); a compositor on the display keeps the shadows' alpha.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "dialogs/CDialogPresenter.h"
+#include "framework/CWinApp.h"
+#include "framework/CWnd.h"
+#include "framework/GdiObjects.h"
+#include "repair/CProgressState.h"
+#include "repair/RepairTexts.h"
+#include "res/resource.h"
+#include "tests/dialogs_prompt/DialogProbe.h"
+#include "tools/windriver/Screenshot.h"
+#include "tools/windriver/SystemClock.h"
+
+namespace {
+
+using namespace dialogs_test;
+
+// Room around the frame so that its whole shadow shows over the window behind it.
+constexpr int kMargin = 16;
+// Long enough for the status line's refresh thread to have shown its text.
+constexpr DWORD kSettleMs = 1600;
+
+std::wstring ScreensDir() {
+    const char* dir = std::getenv("RZ_SCREENS_DIR");
+    if (!dir || !*dir) return {};
+    std::string path(dir);
+    return std::wstring(path.begin(), path.end());
+}
+
+// A light, plain main window behind the dialogs, registered as the application's main window so that the
+// dialogs are centred over it as they are over the program's main window.
+HWND CreateBackdrop() {
+    static CBrush brush(::CreateSolidBrush(RGB(233, 237, 243)));
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = brush;
+    windowClass.lpszClassName = L"rz.screens.backdrop";
+    ::RegisterClassW(&windowClass);
+    return ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 300, 250, 560, 420,
+                             nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+// Runs `show` on a dialog thread over the backdrop, photographs the pair that holds `itemId`, then `close`s it.
+void Photograph(const std::wstring& file, int itemId, const std::function<void()>& show,
+                const std::function<void(const Pair&)>& close) {
+    CWnd backdrop;
+    DialogThread ui([&] {
+        backdrop.SubclassWindow(CreateBackdrop());
+        AfxGetApp()->m_pMainWnd = &backdrop;
+        show();
+        AfxGetApp()->m_pMainWnd = nullptr;
+        ::DestroyWindow(backdrop.m_hWnd);
+    });
+    const Pair pair = WaitForPair(ui.Id(), itemId);
+    ASSERT_TRUE(pair.frame) << "no window for " << std::string(file.begin(), file.end());
+    ::Sleep(kSettleMs);
+    CRect rect;
+    ::GetWindowRect(pair.frame, &rect);
+    ::InflateRect(&rect, kMargin, kMargin);
+    windriver::SystemClock clock;
+    std::string error;
+    EXPECT_TRUE(windriver::Screenshot(clock).Take(rect, ScreensDir() + L"/" + file, 20000, error)) << error;
+    close(pair);
+    EXPECT_TRUE(ui.Join());
+}
+
+TEST(Screens, PromptKindsAndOverlay) {
+    if (ScreensDir().empty()) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
+    struct PromptShot {
+        int kind;
+        const wchar_t* text;
+    } prompts[] = {
+        {1, L"检测到当前工具有新的版本，请在Quillstone客户端下载最新版本使用。"},
+        {2, L"检测到当前工具有新的版本，是否现在下载最新版本使用？"},
+        {3, repair_text::kSucceededPrompt.data()},
+        {4, L"请连接网络，否则无法完成联网修复。是否仅完成本地修复？"},
+    };
+    for (const PromptShot& shot : prompts) {
+        CDialogPresenter presenter;
+        Photograph(L"prompt-kind" + std::to_wstring(shot.kind) + L".png", IDC_PROMPT_OK,
+                   [&] { presenter.ShowPrompt(1.0f, shot.text, shot.kind); },
+                   [](const Pair& pair) { ::SendMessageW(pair.frame, WM_CLOSE, 0, 0); });
+    }
+
+    for (int percent : {0, 50, 100}) {
+        CProgressState progress;
+        progress.SetPercent(percent);
+        progress.SetProgressText(std::to_wstring(percent) + L"%");
+        progress.SetStatusText(percent == 0 ? repair_text::kLocalStatus : repair_text::kOnlineStatus);
+        CDialogPresenter presenter(progress);
+        std::unique_ptr<IExecuteOverlay> overlay = presenter.CreateOverlay();
+        Photograph(L"overlay-" + std::to_wstring(percent) + L".png", IDC_OVERLAY_STATUS,
+                   [&] { overlay->RunOverlay(); }, [&](const Pair&) { overlay->CloseOverlay(); });
+    }
+}
+
+}  // namespace

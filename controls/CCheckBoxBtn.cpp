@@ -15,16 +15,19 @@ constexpr int kCellSize = 16;  // one cell of the check mark strip, in the strip
 // The button class draws its classic box straight onto the screen while it handles these messages (a click
 // ends in BM_SETCHECK, a press in BM_SETSTATE, focus changes draw the focus frame); each is held back and
 // followed by a repaint of our own.
+// clang-format off
 BEGIN_MESSAGE_MAP(CCheckBoxBtn, CButton)
-ON_WM_PAINT()
-ON_MESSAGE(BM_SETCHECK, &CCheckBoxBtn::OnClassicDrawing)
-ON_MESSAGE(BM_SETSTATE, &CCheckBoxBtn::OnClassicDrawing)
-ON_MESSAGE(WM_SETFOCUS, &CCheckBoxBtn::OnClassicDrawing)
-ON_MESSAGE(WM_KILLFOCUS, &CCheckBoxBtn::OnClassicDrawing)
-ON_MESSAGE(WM_ENABLE, &CCheckBoxBtn::OnClassicDrawing)
-ON_MESSAGE(WM_SETTEXT, &CCheckBoxBtn::OnClassicDrawing)
-ON_MESSAGE(WM_UPDATEUISTATE, &CCheckBoxBtn::OnClassicDrawing)
+    ON_WM_PAINT()
+    ON_MESSAGE(BM_SETCHECK, &CCheckBoxBtn::OnClassicDrawing)
+    ON_MESSAGE(BM_SETSTATE, &CCheckBoxBtn::OnClassicDrawing)
+    ON_MESSAGE(BM_SETSTYLE, &CCheckBoxBtn::OnClassicDrawing)
+    ON_MESSAGE(WM_SETFOCUS, &CCheckBoxBtn::OnClassicDrawing)
+    ON_MESSAGE(WM_KILLFOCUS, &CCheckBoxBtn::OnClassicDrawing)
+    ON_MESSAGE(WM_ENABLE, &CCheckBoxBtn::OnClassicDrawing)
+    ON_MESSAGE(WM_SETTEXT, &CCheckBoxBtn::OnClassicDrawing)
+    ON_MESSAGE(WM_UPDATEUISTATE, &CCheckBoxBtn::OnClassicDrawing)
 END_MESSAGE_MAP()
+// clang-format on
 
 CCheckBoxBtn::Layout CCheckBoxBtn::LayoutFor(const RECT& client, float scale) {
     const CRect area(client);

@@ -45,9 +45,11 @@ DWORD WINAPI RefreshThreadProc(LPVOID parameter) {
 
 }  // namespace
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CDrawStateInfoStatic, CStatic)
-ON_WM_PAINT()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
+// clang-format on
 
 UINT CDrawStateInfoStatic::FormatForMode(int mode) {
     switch (mode) {

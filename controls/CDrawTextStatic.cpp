@@ -4,10 +4,12 @@
 
 #include "controls/DrawHelpers.h"
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CDrawTextStatic, CStatic)
-ON_WM_PAINT()
-ON_MESSAGE(WM_SETTEXT, &CDrawTextStatic::OnSetText)
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_SETTEXT, &CDrawTextStatic::OnSetText)
 END_MESSAGE_MAP()
+// clang-format on
 
 std::optional<UINT> CDrawTextStatic::FormatForAlign(int code) {
     switch (code) {

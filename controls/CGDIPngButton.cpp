@@ -5,12 +5,14 @@
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CGDIPngButton, CButton)
-ON_WM_ERASEBKGND()
-ON_WM_MOUSEMOVE()
-ON_WM_MOUSEHOVER()
-ON_WM_MOUSELEAVE()
+    ON_WM_ERASEBKGND()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSEHOVER()
+    ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
+// clang-format on
 
 CGDIPngButton::DrawPlan CGDIPngButton::PlanDraw(bool released, bool firstDraw, bool disabledLook,
                                                 bool selected, bool hover) {

@@ -3,12 +3,25 @@
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
 
+// The button class draws its classic push button straight onto the screen while it handles the second group
+// (press and release, focus, enabling, the dialog's default-button style); each is held back and followed by
+// a repaint of our own, so that the button always shows the picture of its own state.
+// clang-format off
 BEGIN_MESSAGE_MAP(CPngButton, CButton)
-ON_WM_PAINT()
-ON_WM_NCHITTEST()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
+    ON_WM_PAINT()
+    ON_WM_NCHITTEST()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_MESSAGE(BM_SETSTATE, &CPngButton::OnClassicDrawing)
+    ON_MESSAGE(BM_SETCHECK, &CPngButton::OnClassicDrawing)
+    ON_MESSAGE(BM_SETSTYLE, &CPngButton::OnClassicDrawing)
+    ON_MESSAGE(WM_SETFOCUS, &CPngButton::OnClassicDrawing)
+    ON_MESSAGE(WM_KILLFOCUS, &CPngButton::OnClassicDrawing)
+    ON_MESSAGE(WM_ENABLE, &CPngButton::OnClassicDrawing)
+    ON_MESSAGE(WM_SETTEXT, &CPngButton::OnClassicDrawing)
+    ON_MESSAGE(WM_UPDATEUISTATE, &CPngButton::OnClassicDrawing)
 END_MESSAGE_MAP()
+// clang-format on
 
 CPngButton::Transition CPngButton::NextState(ButtonState state, Event event, bool enabled, bool inside) {
     const Transition keep{state, false};
@@ -82,6 +95,19 @@ void CPngButton::OnLButtonUp(UINT, POINT clientPoint) {
     GetClientRect(&client);
     Apply(Event::LButtonUp, client.PtInRect(clientPoint));
     Default();
+}
+
+LRESULT CPngButton::OnClassicDrawing(WPARAM, LPARAM) {
+    // The class draws only while the window counts as visible: hide it from that test for the default
+    // processing, then paint our own picture at once.
+    if (m_quiet || !(GetStyle() & WS_VISIBLE)) return Default();
+    m_quiet = true;
+    ::DefWindowProcW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    const LRESULT result = Default();
+    ::DefWindowProcW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    m_quiet = false;
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return result;
 }
 
 Gdiplus::Image* CPngButton::ImageFor(ButtonState state) const {

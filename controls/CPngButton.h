@@ -43,6 +43,7 @@ protected:
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnLButtonDown(UINT flags, POINT clientPoint);
     void OnLButtonUp(UINT flags, POINT clientPoint);
+    LRESULT OnClassicDrawing(WPARAM wParam, LPARAM lParam);
 
 private:
     void Apply(Event event, bool inside);
@@ -58,4 +59,5 @@ private:
     CRect m_clientRect;
     ButtonState m_state = StateNormal;
     bool m_stretch = false;
+    bool m_quiet = false;  // the button class's own drawing is being held back
 };

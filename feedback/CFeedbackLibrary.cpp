@@ -1,63 +1,134 @@
 #include "feedback/CFeedbackLibrary.h"
 
-CFeedbackLibrary g_feedbackLibrary;
-FeedbackInfo* g_feedbackInfo = nullptr;
+#include <memory>
+#include <vector>
 
 namespace {
 
-// Resolves one entry point into `slot`; false when it is missing.
-template <typename T>
-bool Resolve(HMODULE module, const char* name, T& slot) {
-    if (module == nullptr) return false;
-    slot = reinterpret_cast<T>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-    return slot != nullptr;
+std::unique_ptr<FeedbackInfo> g_feedbackInfo;
+
+// Looks up one entry point; false when it is missing.
+template <typename Fn>
+bool Bind(HMODULE module, const char* name, Fn& target) {
+    target = module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+    return target != nullptr;
 }
 
 }  // namespace
 
+CFeedbackLibrary& CFeedbackLibrary::Instance() {
+    // Never destroyed, so the library is never freed by static destruction.
+    static CFeedbackLibrary* instance = new CFeedbackLibrary();
+    return *instance;
+}
+
 std::wstring CFeedbackLibrary::ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length < MAX_PATH ? length : 0);
-    const size_t slash = folder.find_last_of(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
-}
-
-bool CFeedbackLibrary::Load() { return LoadFrom(ProgramFolder() + L"\\CorvaneFeedbackInformation.dll"); }
-
-bool CFeedbackLibrary::LoadFrom(const std::wstring& dllPath) {
-    if (m_module == nullptr) m_module = ::LoadLibraryW(dllPath.c_str());
-    // The fixed order of the maker's binding; the first missing name ends it.
-    return Resolve(m_module, "InitFreedbackDll", InitFreedbackDll) &&
-           Resolve(m_module, "FeedbackQuestion", FeedbackQuestion) && Resolve(m_module, "OpenUrl", OpenUrl) &&
-           Resolve(m_module, "GetInterNetState", GetInterNetState) &&
-           Resolve(m_module, "CustomerFeedback", CustomerFeedback) &&
-           Resolve(m_module, "CustomerFeedbackEx", CustomerFeedbackEx) &&
-           Resolve(m_module, "WriteCustomerFeedbackInfoFile", WriteCustomerFeedbackInfoFile) &&
-           Resolve(m_module, "GetToolIsNewVersion", GetToolIsNewVersion) &&
-           Resolve(m_module, "GetToolIsNewVersionDown", GetToolIsNewVersionDown) &&
-           Resolve(m_module, "OpenToolDownUrl", OpenToolDownUrl) &&
-           Resolve(m_module, "OpenUseAgreementUrl", OpenUseAgreementUrl);
-}
-
-void CFeedbackLibrary::Unload() {
-    ClearEntryPoints();
-    if (m_module != nullptr) {
-        ::FreeLibrary(m_module);
-        m_module = nullptr;
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            std::wstring full(path.data(), length);
+            size_t slash = full.find_last_of(L'\\');
+            return slash == std::wstring::npos ? std::wstring() : full.substr(0, slash);
+        }
+        path.resize(path.size() * 2);
     }
 }
 
-void CFeedbackLibrary::ClearEntryPoints() {
-    InitFreedbackDll = nullptr;
-    FeedbackQuestion = nullptr;
-    OpenUrl = nullptr;
-    GetInterNetState = nullptr;
-    CustomerFeedback = nullptr;
-    CustomerFeedbackEx = nullptr;
-    WriteCustomerFeedbackInfoFile = nullptr;
-    GetToolIsNewVersion = nullptr;
-    GetToolIsNewVersionDown = nullptr;
-    OpenToolDownUrl = nullptr;
-    OpenUseAgreementUrl = nullptr;
+bool CFeedbackLibrary::Load() { return LoadFrom(ProgramFolder()); }
+
+bool CFeedbackLibrary::LoadFrom(const std::wstring& folder) {
+    Unload();
+    std::wstring path = folder + L"\\CorvaneFeedbackInformation.dll";
+    m_module = LoadLibraryW(path.c_str());
+    bool complete = Bind(m_module, "InitFreedbackDll", m_initFreedbackDll) &&
+                    Bind(m_module, "FeedbackQuestion", m_feedbackQuestion) &&
+                    Bind(m_module, "OpenUrl", m_openUrl) &&
+                    Bind(m_module, "GetInterNetState", m_getInterNetState) &&
+                    Bind(m_module, "CustomerFeedback", m_customerFeedback) &&
+                    Bind(m_module, "CustomerFeedbackEx", m_customerFeedbackEx) &&
+                    Bind(m_module, "WriteCustomerFeedbackInfoFile", m_writeCustomerFeedbackInfoFile) &&
+                    Bind(m_module, "GetToolIsNewVersion", m_getToolIsNewVersion) &&
+                    Bind(m_module, "GetToolIsNewVersionDown", m_getToolIsNewVersionDown) &&
+                    Bind(m_module, "OpenToolDownUrl", m_openToolDownUrl) &&
+                    Bind(m_module, "OpenUseAgreementUrl", m_openUseAgreementUrl);
+    if (!complete) {
+        Unload();
+    }
+    return complete;
 }
+
+void CFeedbackLibrary::Unload() {
+    if (m_module) {
+        FreeLibrary(m_module);
+    }
+    Clear();
+}
+
+void CFeedbackLibrary::Clear() {
+    m_module = nullptr;
+    m_initFreedbackDll = nullptr;
+    m_feedbackQuestion = nullptr;
+    m_openUrl = nullptr;
+    m_getInterNetState = nullptr;
+    m_customerFeedback = nullptr;
+    m_customerFeedbackEx = nullptr;
+    m_writeCustomerFeedbackInfoFile = nullptr;
+    m_getToolIsNewVersion = nullptr;
+    m_getToolIsNewVersionDown = nullptr;
+    m_openToolDownUrl = nullptr;
+    m_openUseAgreementUrl = nullptr;
+}
+
+int CFeedbackLibrary::InitFreedbackDll(FeedbackInfo* info) const {
+    return m_initFreedbackDll ? m_initFreedbackDll(info) : 0;
+}
+
+int CFeedbackLibrary::FeedbackQuestion(const wchar_t* toolId, const wchar_t* version) const {
+    return m_feedbackQuestion ? m_feedbackQuestion(toolId, version) : 0;
+}
+
+int CFeedbackLibrary::OpenUrl(const wchar_t* url) const { return m_openUrl ? m_openUrl(url) : 0; }
+
+int CFeedbackLibrary::GetInterNetState() const { return m_getInterNetState ? m_getInterNetState() : 0; }
+
+int CFeedbackLibrary::CustomerFeedback(const wchar_t* toolId, const wchar_t* version, int answerKind) const {
+    return m_customerFeedback ? m_customerFeedback(toolId, version, answerKind) : 0;
+}
+
+int CFeedbackLibrary::CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, int answerKind,
+                                         const wchar_t* timeText, const wchar_t* deviceText) const {
+    return m_customerFeedbackEx ? m_customerFeedbackEx(toolId, version, answerKind, timeText, deviceText) : 0;
+}
+
+int CFeedbackLibrary::WriteCustomerFeedbackInfoFile(const wchar_t* toolId, const wchar_t* version,
+                                                    int answerKind, const wchar_t* timeText,
+                                                    const wchar_t* deviceText) const {
+    return m_writeCustomerFeedbackInfoFile
+               ? m_writeCustomerFeedbackInfoFile(toolId, version, answerKind, timeText, deviceText)
+               : 0;
+}
+
+int CFeedbackLibrary::GetToolIsNewVersion(const wchar_t* toolId, const wchar_t* version) const {
+    return m_getToolIsNewVersion ? m_getToolIsNewVersion(toolId, version) : 0;
+}
+
+int CFeedbackLibrary::GetToolIsNewVersionDown(const wchar_t* toolId, const wchar_t* version) const {
+    return m_getToolIsNewVersionDown ? m_getToolIsNewVersionDown(toolId, version) : 0;
+}
+
+int CFeedbackLibrary::OpenToolDownUrl() const { return m_openToolDownUrl ? m_openToolDownUrl() : 0; }
+
+int CFeedbackLibrary::OpenUseAgreementUrl() const { return m_openUseAgreementUrl ? m_openUseAgreementUrl() : 0; }
+
+FeedbackInfo* CreateFeedbackInfo() {
+    g_feedbackInfo = std::make_unique<FeedbackInfo>();
+    return g_feedbackInfo.get();
+}
+
+FeedbackInfo* GetFeedbackInfo() { return g_feedbackInfo.get(); }
+
+void ReleaseFeedbackInfo() { g_feedbackInfo.reset(); }

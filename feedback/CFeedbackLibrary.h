@@ -1,7 +1,6 @@
 #pragma once
-// CFeedbackLibrary: the program's binding to the maker's feedback library, loaded at run time from the
-// program's own folder. One process-wide object (g_feedbackLibrary) holds the module and the eleven entry
-// points; destroying it does not free the library (Unload does, when the main panel goes away).
+// The program's binding to the feedback library CorvaneFeedbackInformation.dll: its module handle and its eleven
+// entry points, loaded at run time from the program's own folder. One process-wide object.
 #include <windows.h>
 
 #include <string>
@@ -10,44 +9,60 @@
 
 class CFeedbackLibrary {
 public:
+    // The process-wide binding. It starts empty; its destruction does not free the library.
+    static CFeedbackLibrary& Instance();
+
+    // Loads <program folder>\CorvaneFeedbackInformation.dll and looks up the entry points in their fixed order;
+    // false at the first one missing (also when the library did not load). A failed load leaves nothing bound.
+    bool Load();
+    // The same from another folder (no trailing backslash).
+    bool LoadFrom(const std::wstring& folder);
+    // Frees the library if one is held.
+    void Unload();
+    bool IsLoaded() const { return m_module != nullptr; }
+
+    // The entry points. Each returns 0 while nothing is bound.
+    int InitFreedbackDll(FeedbackInfo* info) const;
+    int FeedbackQuestion(const wchar_t* toolId, const wchar_t* version) const;
+    int OpenUrl(const wchar_t* url) const;
+    int GetInterNetState() const;
+    int CustomerFeedback(const wchar_t* toolId, const wchar_t* version, int answerKind) const;
+    int CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, int answerKind, const wchar_t* timeText,
+                           const wchar_t* deviceText) const;
+    int WriteCustomerFeedbackInfoFile(const wchar_t* toolId, const wchar_t* version, int answerKind,
+                                      const wchar_t* timeText, const wchar_t* deviceText) const;
+    int GetToolIsNewVersion(const wchar_t* toolId, const wchar_t* version) const;
+    int GetToolIsNewVersionDown(const wchar_t* toolId, const wchar_t* version) const;
+    int OpenToolDownUrl() const;
+    int OpenUseAgreementUrl() const;
+
+    // The program's own folder: its path up to the last backslash.
+    static std::wstring ProgramFolder();
+
     CFeedbackLibrary() = default;
     CFeedbackLibrary(const CFeedbackLibrary&) = delete;
     CFeedbackLibrary& operator=(const CFeedbackLibrary&) = delete;
 
-    // Loads CorvaneFeedbackInformation.dll from the folder of the program's executable and resolves the
-    // entry points in their fixed order; false at the first one that is missing (also when nothing loaded).
-    bool Load();
-    // The same from an explicit path (tests).
-    bool LoadFrom(const std::wstring& dllPath);
-    // Frees the library if one is held and forgets the entry points.
-    void Unload();
-    bool IsLoaded() const { return m_module != nullptr; }
-
-    // Entry points, callable like functions once Load succeeded: g_feedbackLibrary.GetToolIsNewVersion(...).
-    PFN_InitFreedbackDll InitFreedbackDll = nullptr;
-    PFN_FeedbackQuestion FeedbackQuestion = nullptr;
-    PFN_OpenUrl OpenUrl = nullptr;
-    PFN_GetInterNetState GetInterNetState = nullptr;
-    PFN_CustomerFeedback CustomerFeedback = nullptr;
-    PFN_CustomerFeedbackEx CustomerFeedbackEx = nullptr;
-    PFN_WriteCustomerFeedbackInfoFile WriteCustomerFeedbackInfoFile = nullptr;
-    PFN_GetToolIsNewVersion GetToolIsNewVersion = nullptr;
-    PFN_GetToolIsNewVersionDown GetToolIsNewVersionDown = nullptr;
-    PFN_OpenToolDownUrl OpenToolDownUrl = nullptr;
-    PFN_OpenUseAgreementUrl OpenUseAgreementUrl = nullptr;
-
-    // The folder of the program's executable, without a trailing backslash.
-    static std::wstring ProgramFolder();
-
 private:
-    void ClearEntryPoints();
+    void Clear();
 
     HMODULE m_module = nullptr;
+    PFN_InitFreedbackDll m_initFreedbackDll = nullptr;
+    PFN_FeedbackQuestion m_feedbackQuestion = nullptr;
+    PFN_OpenUrl m_openUrl = nullptr;
+    PFN_GetInterNetState m_getInterNetState = nullptr;
+    PFN_CustomerFeedback m_customerFeedback = nullptr;
+    PFN_CustomerFeedbackEx m_customerFeedbackEx = nullptr;
+    PFN_WriteCustomerFeedbackInfoFile m_writeCustomerFeedbackInfoFile = nullptr;
+    PFN_GetToolIsNewVersion m_getToolIsNewVersion = nullptr;
+    PFN_GetToolIsNewVersionDown m_getToolIsNewVersionDown = nullptr;
+    PFN_OpenToolDownUrl m_openToolDownUrl = nullptr;
+    PFN_OpenUseAgreementUrl m_openUseAgreementUrl = nullptr;
 };
 
-// The process-wide binding.
-extern CFeedbackLibrary g_feedbackLibrary;
-
-// The process-wide FeedbackInfo record: created by the agreement before the library is loaded, filled by
-// InitFreedbackDll, released (and this pointer cleared) when the main panel is destroyed.
-extern FeedbackInfo* g_feedbackInfo;
+// The process-wide FeedbackInfo record that the feedback library fills.
+// CreateFeedbackInfo makes a new record of six empty strings and publishes it (an earlier one is released);
+// GetFeedbackInfo returns it (null when there is none); ReleaseFeedbackInfo deletes it.
+FeedbackInfo* CreateFeedbackInfo();
+FeedbackInfo* GetFeedbackInfo();
+void ReleaseFeedbackInfo();

@@ -1,0 +1,73 @@
+#include "libs/CorvaneFeedbackInformation/CFeedbackConfig.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "libs/common/CUniqueHandle.h"
+
+namespace {
+
+constexpr DWORD kValueSize = 1024;
+
+std::wstring ReadValue(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
+    wchar_t value[kValueSize] = {};
+    DWORD length = GetPrivateProfileStringW(section, key, L"", value, kValueSize, file.c_str());
+    // A value that does not fit would be cut short: an address cut short is a wrong address, so none is used.
+    if (length >= kValueSize - 1) {
+        return {};
+    }
+    return std::wstring(value, length);
+}
+
+}  // namespace
+
+std::wstring CFeedbackConfig::LibraryFolder() {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&CFeedbackConfig::LibraryFolder), &self);
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        DWORD length = GetModuleFileNameW(self, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            std::wstring full(path.data(), length);
+            return full.substr(0, full.find_last_of(L'\\') + 1);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+bool CFeedbackConfig::Load(CFeedbackConfig& config) {
+    config = CFeedbackConfig();
+    std::wstring file;
+    wchar_t named[MAX_PATH * 2] = {};
+    DWORD namedLength = GetEnvironmentVariableW(L"CORVANE_FEEDBACK_INI", named, MAX_PATH * 2);
+    bool explicitFile = namedLength > 0 && namedLength < MAX_PATH * 2;
+    if (explicitFile) {
+        file = named;
+    } else {
+        file = LibraryFolder() + L"CorvaneFeedbackInformation.ini";
+        if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+            return true;  // no settings: every address stays empty
+        }
+    }
+    // The profile functions report no errors: prove first that the file can be read.
+    CUniqueHandle probe(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe) {
+        return false;
+    }
+    for (int i = 0; i < 6; ++i) {
+        wchar_t key[8];
+        swprintf(key, 8, L"Text%d", i);
+        config.infoText[i] = ReadValue(file, L"Info", key);
+    }
+    config.feedbackPage = ReadValue(file, L"Service", L"FeedbackPage");
+    config.downloadPage = ReadValue(file, L"Service", L"DownloadPage");
+    config.updateManifest = ReadValue(file, L"Service", L"UpdateManifest");
+    config.recordEndpoint = ReadValue(file, L"Service", L"RecordEndpoint");
+    return true;
+}

@@ -1,0 +1,66 @@
+#include "libs/CorvaneFeedbackInformation/CIniText.h"
+
+#include <windows.h>
+
+namespace {
+
+std::wstring Trim(const std::wstring& s) {
+    size_t begin = s.find_first_not_of(L" \t\r");
+    if (begin == std::wstring::npos) {
+        return {};
+    }
+    size_t end = s.find_last_not_of(L" \t\r");
+    return s.substr(begin, end - begin + 1);
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+CIniText::CIniText(const std::string& bytes) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        m_text.assign(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / sizeof(wchar_t));
+        return;
+    }
+    size_t skip = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    int length = static_cast<int>(bytes.size() - skip);
+    if (length <= 0) {
+        return;
+    }
+    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data() + skip, length, nullptr, 0);
+    m_text.resize(n > 0 ? n : 0);
+    if (n > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data() + skip, length, m_text.data(), n);
+    }
+}
+
+std::wstring CIniText::Value(const std::wstring& section, const std::wstring& key, bool& found) const {
+    found = false;
+    bool inside = false;
+    size_t pos = 0;
+    while (pos <= m_text.size()) {
+        size_t end = m_text.find(L'\n', pos);
+        if (end == std::wstring::npos) {
+            end = m_text.size();
+        }
+        std::wstring line = Trim(m_text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty() || line[0] == L';' || line[0] == L'#') {
+            continue;
+        }
+        if (line.front() == L'[' && line.back() == L']') {
+            inside = SameText(Trim(line.substr(1, line.size() - 2)), section);
+            continue;
+        }
+        size_t equals = line.find(L'=');
+        if (inside && equals != std::wstring::npos && SameText(Trim(line.substr(0, equals)), key)) {
+            found = true;
+            return Trim(line.substr(equals + 1));
+        }
+    }
+    return {};
+}

@@ -1,0 +1,162 @@
+#include "libs/CorvaneSfcRepair/CConsoleCommand.h"
+
+#include <atomic>
+#include <vector>
+
+#include "libs/CorvaneSfcRepair/CWow64Redirection.h"
+
+namespace {
+
+constexpr DWORD kPipeBuffer = 64 * 1024;
+constexpr DWORD kKillWaitMs = 3000;
+
+// Handles made inheritable for one child must not leak into a child that another session starts at the same
+// moment: the inheritable window is serialised.
+SRWLOCK g_inheritLock = SRWLOCK_INIT;
+
+std::wstring UniquePipeName() {
+    static std::atomic<unsigned> counter{0};
+    wchar_t name[96];
+    swprintf(name, 96, L"\\\\.\\pipe\\CorvaneSfcRepair.%lu.%u.%llu", GetCurrentProcessId(), ++counter,
+             static_cast<unsigned long long>(GetTickCount64()));
+    return name;
+}
+
+// The interpreter from the system folder, never one found beside the program or on PATH.
+std::wstring CommandInterpreter() {
+    wchar_t folder[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    std::wstring path = length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"C:\\Windows\\System32";
+    return path + L"\\cmd.exe";
+}
+
+}  // namespace
+
+std::unique_ptr<CConsoleCommand> CConsoleCommand::Start(const std::wstring& command, bool nativeSystemFolder) {
+    std::unique_ptr<CConsoleCommand> self(new CConsoleCommand());
+
+    std::wstring pipeName = UniquePipeName();
+    self->m_output.Reset(CreateNamedPipeW(pipeName.c_str(),
+                                          PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                          PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, kPipeBuffer, 0,
+                                          nullptr));
+    if (!self->m_output) {
+        return nullptr;
+    }
+    CUniqueHandle childOutput(
+        CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CUniqueHandle childInput(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!childOutput || !childInput) {
+        return nullptr;
+    }
+
+    self->m_job.Reset(CreateJobObjectW(nullptr, nullptr));
+    if (!self->m_job) {
+        return nullptr;
+    }
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(self->m_job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
+    std::wstring commandLine = L"\"" + CommandInterpreter() + L"\" /D /C " + command;
+    if (!self->Launch(commandLine, nativeSystemFolder, childInput.Get(), childOutput.Get())) {
+        return nullptr;
+    }
+    return self;
+}
+
+bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemFolder, HANDLE input,
+                             HANDLE output) {
+    HANDLE inherited[2] = {input, output};
+    SIZE_T attributeSize = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &attributeSize);
+    std::vector<char> attributeBuffer(attributeSize);
+    auto attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeBuffer.data());
+    bool haveList = attributeSize > 0 && InitializeProcThreadAttributeList(attributes, 1, 0, &attributeSize) &&
+                    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                              sizeof inherited, nullptr, nullptr);
+
+    STARTUPINFOEXW startup = {};
+    startup.StartupInfo.cb = haveList ? sizeof startup : sizeof startup.StartupInfo;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.StartupInfo.wShowWindow = SW_HIDE;
+    startup.StartupInfo.hStdInput = input;
+    startup.StartupInfo.hStdOutput = output;
+    startup.StartupInfo.hStdError = output;
+    startup.lpAttributeList = haveList ? attributes : nullptr;
+
+    // A job of the caller that forbids nested jobs (Windows 7) refuses ours: then the command breaks away from
+    // it, and where that is forbidden too it runs without a job and only its interpreter can be ended.
+    const DWORD baseFlags =
+        CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    const DWORD attempts[3] = {baseFlags, baseFlags | CREATE_BREAKAWAY_FROM_JOB, baseFlags};
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        std::vector<wchar_t> mutableLine(commandLine.begin(), commandLine.end());
+        mutableLine.push_back(L'\0');
+        PROCESS_INFORMATION process = {};
+        BOOL created = FALSE;
+        {
+            AcquireSRWLockExclusive(&g_inheritLock);
+            SetHandleInformation(input, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+            SetHandleInformation(output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+            CWow64Redirection redirection(nativeSystemFolder);
+            created = CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, attempts[attempt],
+                                     nullptr, nullptr, &startup.StartupInfo, &process);
+            SetHandleInformation(input, HANDLE_FLAG_INHERIT, 0);
+            SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+            ReleaseSRWLockExclusive(&g_inheritLock);
+        }
+        if (!created) {
+            continue;
+        }
+        CUniqueHandle thread(process.hThread);
+        CUniqueHandle child(process.hProcess);
+        m_inJob = attempt < 2 && AssignProcessToJobObject(m_job.Get(), child.Get());
+        if (!m_inJob && attempt < 2) {
+            TerminateProcess(child.Get(), 1);
+            WaitForSingleObject(child.Get(), kKillWaitMs);
+            continue;
+        }
+        ResumeThread(thread.Get());
+        m_process = std::move(child);
+        m_processId = process.dwProcessId;
+        started = true;
+    }
+    if (haveList) {
+        DeleteProcThreadAttributeList(attributes);
+    }
+    return started;
+}
+
+CConsoleCommand::~CConsoleCommand() {
+    // Closing the job ends whatever is left of the command (kill on close).
+    if (!m_inJob && m_process) {
+        TerminateProcess(m_process.Get(), 1);
+    }
+}
+
+void CConsoleCommand::Kill() {
+    if (m_inJob) {
+        TerminateJobObject(m_job.Get(), 1);
+        ULONGLONG deadline = GetTickCount64() + kKillWaitMs;
+        while (IsAlive() && GetTickCount64() < deadline) {
+            Sleep(5);
+        }
+    } else if (m_process) {
+        TerminateProcess(m_process.Get(), 1);
+        WaitForSingleObject(m_process.Get(), kKillWaitMs);
+    }
+}
+
+bool CConsoleCommand::IsAlive() const {
+    if (m_inJob) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+        if (QueryInformationJobObject(m_job.Get(), JobObjectBasicAccountingInformation, &accounting,
+                                      sizeof accounting, nullptr)) {
+            return accounting.ActiveProcesses > 0;
+        }
+    }
+    return m_process && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT;
+}

@@ -1,0 +1,178 @@
+// Entry points of CorvaneSfcRepair.dll. Each one catches everything: no exception leaves the library.
+#include "libs/CorvaneSfcRepair/CorvaneSfcRepair.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "libs/CorvaneSfcRepair/CConsoleSession.h"
+#include "libs/CorvaneSfcRepair/CCpuSampler.h"
+#include "libs/CorvaneSfcRepair/CSessionTable.h"
+
+namespace {
+
+// Long enough to see a busy servicing process, short enough for a monitor step.
+constexpr DWORD kCpuSampleMs = 500;
+
+std::shared_ptr<CConsoleSession> FindSession(uint32_t console) {
+    return console == 0 ? nullptr : CSessionTable::Instance().Find(console);
+}
+
+// The product name in the system's ANSI code page; empty when it cannot be read.
+std::string ProductName() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
+                      KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) {
+        return {};
+    }
+    wchar_t value[512] = {};
+    DWORD type = 0;
+    DWORD size = sizeof value - sizeof(wchar_t);
+    LSTATUS status = RegQueryValueExW(key, L"ProductName", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        return {};
+    }
+    std::wstring wide(value, wcsnlen(value, size / sizeof(wchar_t)));
+    if (wide.empty()) {
+        return {};
+    }
+    int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                nullptr);
+    std::string narrow(n > 0 ? n : 0, '\0');
+    if (n > 0) {
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), n, nullptr,
+                            nullptr);
+    }
+    return narrow;
+}
+
+}  // namespace
+
+extern "C" {
+
+uint32_t __cdecl sfc_Repair_Open(void) {
+    try {
+        auto session = CConsoleSession::Create();
+        if (!session) {
+            return 0;
+        }
+        uint32_t handle = CSessionTable::Instance().Add(session);
+        if (handle == 0) {
+            session->Close();
+        }
+        return handle;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int __cdecl sfc_Repair_DataCallBack_Log(uint32_t console, SfcOutputCallback callback, void* context) {
+    try {
+        auto session = FindSession(console);
+        if (!session) {
+            return 0;
+        }
+        session->SetCallback(callback, context);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int __cdecl sfc_Repair_CmdSend(uint32_t console, const char* command, int lengthWithNul) {
+    try {
+        auto session = FindSession(console);
+        if (!session || !command || lengthWithNul <= 1) {
+            return 0;
+        }
+        // The text ends at its NUL or at the length given, whichever comes first.
+        std::string text(command, strnlen(command, static_cast<size_t>(lengthWithNul)));
+        if (text.empty()) {
+            return 0;
+        }
+        return session->Send(text) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int __cdecl sfc_Repair_CmdClear(uint32_t console) {
+    try {
+        auto session = FindSession(console);
+        return session && session->Clear() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int __cdecl sfc_Repair_Wow64DisableWow64Fs(uint32_t console) {
+    try {
+        auto session = FindSession(console);
+        return session && session->UseNativeSystemFolder(true) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int __cdecl sfc_Repair_Wow64RevertWow64Fs(uint32_t console) {
+    try {
+        auto session = FindSession(console);
+        return session && session->UseNativeSystemFolder(false) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+unsigned char __cdecl sfc_Repair_GetProcessState(uint32_t console) {
+    try {
+        auto session = FindSession(console);
+        return session && session->IsProcessAlive() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+double __cdecl sfc_Repair_GetProcessCpuInfo(uint32_t console, const wchar_t* imageName) {
+    try {
+        if (!FindSession(console) || !imageName) {
+            return 0.0;
+        }
+        return CCpuSampler::Sample(imageName, kCpuSampleMs);
+    } catch (...) {
+        return 0.0;
+    }
+}
+
+int __cdecl sfc_Repair_GetSystemName(uint32_t console, char* buffer, int bufferSize) {
+    try {
+        if (!buffer || bufferSize <= 0) {
+            return 0;
+        }
+        buffer[0] = '\0';
+        if (!FindSession(console)) {
+            return 0;
+        }
+        std::string name = ProductName();
+        // A name cut short could pass for another system's: a buffer too small gets nothing.
+        if (name.empty() || name.size() + 1 > static_cast<size_t>(bufferSize)) {
+            return 0;
+        }
+        memcpy(buffer, name.c_str(), name.size() + 1);
+        return static_cast<int>(name.size());
+    } catch (...) {
+        return 0;
+    }
+}
+
+int __cdecl sfc_Repair_Close(uint32_t console) {
+    try {
+        auto session = console == 0 ? nullptr : CSessionTable::Instance().Remove(console);
+        return session && session->Close() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,53 @@
+# Checks a built DLL of ours: it exports exactly the names of its .def file and imports only Windows system DLLs.
+# cmake -DOBJDUMP=<objdump> -DDLL=<file.dll> -DDEF=<file.def> -P check-exports.cmake
+cmake_policy(VERSION 3.20)
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
+endif()
+
+file(STRINGS ${DEF} def_lines)
+set(expected)
+set(in_exports FALSE)
+foreach(line IN LISTS def_lines)
+  string(STRIP "${line}" line)
+  if(line STREQUAL "EXPORTS")
+    set(in_exports TRUE)
+  elseif(in_exports AND line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)")
+    list(APPEND expected ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+
+# The name table runs from its heading to the next empty line.
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(.*)" table "${dump}")
+string(FIND "${CMAKE_MATCH_1}" "\n\n" end)
+string(SUBSTRING "${CMAKE_MATCH_1}" 0 ${end} table)
+string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z_@?$][^\n]*" entries "${table}")
+set(actual)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
+  string(STRIP "${name}" name)
+  list(APPEND actual ${name})
+endforeach()
+
+list(SORT expected)
+list(SORT actual)
+if(NOT expected STREQUAL actual)
+  message(FATAL_ERROR "${DLL} exports\n  ${actual}\nbut must export exactly\n  ${expected}")
+endif()
+
+# The release folder holds only the program and its two DLLs: nothing else may be needed.
+set(system_dlls advapi32 bcrypt comctl32 comdlg32 crypt32 gdi32 gdiplus iphlpapi kernel32 msvcrt ntdll ole32
+    oleaut32 rpcrt4 secur32 shell32 shlwapi user32 userenv uxtheme version winhttp wininet ws2_32)
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+foreach(import IN LISTS imports)
+  string(REGEX REPLACE "DLL Name: " "" name "${import}")
+  string(STRIP "${name}" name)
+  string(TOLOWER "${name}" lower)
+  string(REGEX REPLACE "\\.dll$" "" base "${lower}")
+  if(NOT base IN_LIST system_dlls AND NOT base MATCHES "^api-ms-win-")
+    message(FATAL_ERROR "${DLL} needs ${name}, which is not a Windows system DLL")
+  endif()
+endforeach()
+list(LENGTH actual count)
+message(STATUS "${DLL}: ${count} exports as listed in ${DEF}; imports only system DLLs")

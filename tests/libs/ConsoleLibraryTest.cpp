@@ -1,0 +1,470 @@
+// CorvaneSfcRepair.dll driven through its C interface, with the fake servicing tools first on PATH.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "libs/CorvaneSfcRepair/CorvaneSfcRepair.h"
+#include "tests/libs/CFakeTools.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// GBK bytes of the markers the program looks for.
+const std::string kImageVersion = "\xD3\xB3\xCF\xF1\xB0\xE6\xB1\xBE";  // 映像版本
+const std::string kError = "\xB4\xED\xCE\xF3";                         // 错误
+
+// Collects the pieces the library delivers; `hook` runs inside the callback, on the library's thread.
+class COutputLog {
+public:
+    static int __cdecl Callback(const char* data, int length, void* context) {
+        auto* self = static_cast<COutputLog*>(context);
+        if (!self) {
+            return 0;
+        }
+        self->Add(std::string(data, length));
+        return 1;
+    }
+
+    void Add(std::string piece) {
+        if (m_afterClose.load()) {
+            m_lateCalls.fetch_add(1);
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bytes += piece.size();
+            m_pieces.push_back(piece);
+            m_times.push_back(Clock::now());
+        }
+        m_cv.notify_all();
+        if (m_hook) {
+            m_hook(piece);
+        }
+    }
+
+    bool WaitFor(const std::function<bool(const std::string&)>& done, int timeoutMs) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done(JoinedLocked()); });
+    }
+    bool WaitForBytes(size_t bytes, int timeoutMs) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_bytes >= bytes; });
+    }
+    bool WaitForText(const std::string& text, int timeoutMs) {
+        return WaitFor([&](const std::string& all) { return all.find(text) != std::string::npos; }, timeoutMs);
+    }
+    std::string Joined() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return JoinedLocked();
+    }
+    std::vector<std::string> Pieces() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pieces;
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pieces.size();
+    }
+    Clock::time_point TimeOfFirst(const std::string& text) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::string all;
+        for (size_t i = 0; i < m_pieces.size(); ++i) {
+            all += m_pieces[i];
+            if (all.find(text) != std::string::npos) {
+                return m_times[i];
+            }
+        }
+        return Clock::time_point::max();
+    }
+
+    std::function<void(const std::string&)> m_hook;
+    std::atomic<bool> m_afterClose{false};
+    std::atomic<int> m_lateCalls{0};
+
+private:
+    std::string JoinedLocked() const {
+        std::string all;
+        for (const auto& p : m_pieces) {
+            all += p;
+        }
+        return all;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<std::string> m_pieces;
+    std::vector<Clock::time_point> m_times;
+    size_t m_bytes = 0;
+};
+
+int Send(uint32_t console, const char* command) {
+    return sfc_Repair_CmdSend(console, command, static_cast<int>(strlen(command)) + 1);
+}
+
+int ProcessesNamed(const wchar_t* image) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    int count = 0;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, image) == 0) {
+            ++count;
+        }
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+bool WaitForProcess(const wchar_t* image) {
+    for (int i = 0; i < 300 && ProcessesNamed(image) == 0; ++i) {
+        Sleep(10);
+    }
+    return ProcessesNamed(image) > 0;
+}
+
+long long MsSince(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count();
+}
+
+// A script that prints a numbered line every `everyMs` for a long time.
+std::string TickingScript(const char* section, int lines, int everyMs) {
+    std::string script = std::string("[") + section + "]\n";
+    for (int i = 0; i < lines; ++i) {
+        script += "out tick " + std::to_string(i) + "\\r\\n\nwait " + std::to_string(everyMs) + "\n";
+    }
+    return script;
+}
+
+class ConsoleLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CFakeTools::PutFirstOnPath();
+        m_console = sfc_Repair_Open();
+        ASSERT_NE(m_console, 0u);
+        ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &m_log));
+    }
+    void TearDown() override {
+        if (m_console) {
+            sfc_Repair_Close(m_console);
+        }
+    }
+    void CloseNow() {
+        EXPECT_TRUE(sfc_Repair_Close(m_console));
+        m_log.m_afterClose = true;
+        m_console = 0;
+    }
+
+    uint32_t m_console = 0;
+    COutputLog m_log;
+};
+
+TEST_F(ConsoleLibrary, PingAnswerReachesTheCallbackWithinTwoSeconds) {
+    auto start = Clock::now();
+    ASSERT_TRUE(Send(m_console, "ping www.baidu.com"));
+    ASSERT_TRUE(m_log.WaitForText("TTL", 2000)) << "output so far: " << m_log.Joined();
+    auto first = m_log.Pieces().empty() ? Clock::time_point::max() : Clock::now();
+    long long ttlMs = MsSince(start, m_log.TimeOfFirst("TTL"));
+    printf("[ latency ] CmdSend to first piece %lld ms, to \"TTL\" %lld ms\n",
+           MsSince(start, m_log.TimeOfFirst("")), ttlMs);
+    (void)first;
+    EXPECT_LT(ttlMs, 2000);
+    // The ping's own words in GBK: 正在 Ping ... 具有 32 字节的数据
+    EXPECT_NE(m_log.Joined().find("\xD5\xFD\xD4\xDA Ping www.baidu.com"), std::string::npos);
+    // Nothing of the command interpreter itself: no banner, prompt or echo of the command.
+    EXPECT_EQ(m_log.Joined().find("Microsoft"), std::string::npos);
+    EXPECT_EQ(m_log.Joined().find(">ping"), std::string::npos);
+}
+
+TEST_F(ConsoleLibrary, OneWriteIsOnePieceAndALongStreamArrivesWholeAndInOrder) {
+    CScenarioFile scenario(
+        "[dism]\nfill 5000 a\nexit 0\n"
+        "[ping]\nstream 10485760 50000\nexit 0\n");
+    ASSERT_TRUE(Send(m_console, "dism /online"));
+    ASSERT_TRUE(m_log.WaitForBytes(5000, 5000));
+    Sleep(200);
+    ASSERT_EQ(m_log.Count(), 1u);
+    EXPECT_EQ(m_log.Pieces()[0], std::string(5000, 'a'));
+
+    COutputLog stream;
+    // The callback blocks for a while at its first piece: the output waits meanwhile, none is lost.
+    std::atomic<bool> blocked{false};
+    stream.m_hook = [&](const std::string&) {
+        if (!blocked.exchange(true)) {
+            Sleep(1500);
+        }
+    };
+    ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &stream));
+    auto start = Clock::now();
+    ASSERT_TRUE(Send(m_console, "ping -n 1 host"));
+    ASSERT_TRUE(stream.WaitForBytes(10485760, 15000)) << "got " << stream.Joined().size() << " bytes";
+    long long ms = MsSince(start, Clock::now());
+    std::string all = stream.Joined();
+    ASSERT_EQ(all.size(), 10485760u);
+    size_t firstWrong = all.size();
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (static_cast<unsigned char>(all[k]) != k % 251) {
+            firstWrong = k;
+            break;
+        }
+    }
+    EXPECT_EQ(firstWrong, all.size()) << "byte out of order";
+    size_t largest = 0;
+    for (const auto& piece : stream.Pieces()) {
+        largest = std::max(largest, piece.size());
+    }
+    EXPECT_LE(largest, 65536u);
+    printf("[ latency ] 10 MB in %zu pieces in %lld ms (1.5 s of it a blocked callback)\n", stream.Count(), ms);
+}
+
+TEST_F(ConsoleLibrary, ClearEndsALongCommandAndNothingOfItArrivesLater) {
+    CScenarioFile scenario(TickingScript("dism", 400, 25));
+    EXPECT_TRUE(sfc_Repair_CmdClear(m_console)) << "clearing an idle console succeeds";
+    EXPECT_EQ(sfc_Repair_GetProcessState(m_console), 0);
+    ASSERT_TRUE(Send(m_console, "dism /online /cleanup-image /restorehealth"));
+    ASSERT_TRUE(m_log.WaitForText("tick 3", 5000));
+    EXPECT_NE(sfc_Repair_GetProcessState(m_console), 0);
+    EXPECT_EQ(ProcessesNamed(L"dism.exe"), 1);
+
+    auto start = Clock::now();
+    ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
+    printf("[ latency ] CmdClear of a running command took %lld ms\n", MsSince(start, Clock::now()));
+    size_t countAtClear = m_log.Count();
+    EXPECT_EQ(sfc_Repair_GetProcessState(m_console), 0);
+    EXPECT_EQ(ProcessesNamed(L"dism.exe"), 0) << "the tool itself was ended, not only its interpreter";
+    Sleep(700);
+    EXPECT_EQ(m_log.Count(), countAtClear) << "output of a cleared command arrived: " << m_log.Pieces().back();
+
+    // The console is ready for the next command.
+    ASSERT_TRUE(Send(m_console, "ping www.baidu.com"));
+    EXPECT_TRUE(m_log.WaitForText("TTL", 3000));
+}
+
+TEST_F(ConsoleLibrary, ProcessStateFollowsTheCommandToItsOwnEnd) {
+    CScenarioFile scenario("[sfc]\nout started\\r\\n\nwait 500\nexit 3\n");
+    ASSERT_TRUE(Send(m_console, "sfc /scannow"));
+    ASSERT_TRUE(m_log.WaitForText("started", 5000));
+    EXPECT_NE(sfc_Repair_GetProcessState(m_console), 0);
+    auto start = Clock::now();
+    while (sfc_Repair_GetProcessState(m_console) != 0 && MsSince(start, Clock::now()) < 5000) {
+        Sleep(20);
+    }
+    EXPECT_EQ(sfc_Repair_GetProcessState(m_console), 0) << "nothing of the command is left once it ended";
+    EXPECT_GE(MsSince(start, Clock::now()), 300);
+}
+
+TEST_F(ConsoleLibrary, ANewCommandEndsTheOneStillRunning) {
+    CScenarioFile scenario(TickingScript("sfc", 400, 25));
+    ASSERT_TRUE(Send(m_console, "sfc /scannow"));
+    ASSERT_TRUE(m_log.WaitForText("tick 2", 5000));
+    ASSERT_TRUE(Send(m_console, "ping www.baidu.com"));
+    size_t countAtSend = m_log.Count();
+    EXPECT_EQ(ProcessesNamed(L"sfc.exe"), 0);
+    ASSERT_TRUE(m_log.WaitForText("TTL", 3000));
+    auto pieces = m_log.Pieces();
+    for (size_t i = countAtSend; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].find("tick"), std::string::npos) << "old command's output after the new one was sent";
+    }
+}
+
+TEST_F(ConsoleLibrary, NoCallbackAfterCloseReturnsEvenWhileOutputFlows) {
+    CScenarioFile scenario(TickingScript("dism", 2000, 2));
+    // A slow callback makes Close meet a delivery in progress.
+    m_log.m_hook = [](const std::string&) { Sleep(30); };
+    ASSERT_TRUE(Send(m_console, "dism"));
+    ASSERT_TRUE(m_log.WaitForText("tick 5", 5000));
+    CloseNow();
+    Sleep(500);
+    EXPECT_EQ(m_log.m_lateCalls.load(), 0);
+    EXPECT_EQ(ProcessesNamed(L"dism.exe"), 0);
+}
+
+TEST_F(ConsoleLibrary, CloseFromAnotherThreadWaitsForACallbackThatBlocks) {
+    CScenarioFile scenario("[ping]\nout first\\r\\nwait 50\nout second\\r\\nhang\n");
+    std::atomic<bool> callbackDone{false};
+    m_log.m_hook = [&](const std::string& piece) {
+        if (piece.find("first") != std::string::npos) {
+            Sleep(1000);  // a modal prompt, say
+            callbackDone = true;
+        }
+    };
+    ASSERT_TRUE(Send(m_console, "ping x"));
+    ASSERT_TRUE(m_log.WaitForText("first", 3000));
+    CloseNow();
+    EXPECT_TRUE(callbackDone.load()) << "Close returned while the callback still ran";
+    Sleep(300);
+    EXPECT_EQ(m_log.m_lateCalls.load(), 0);
+    EXPECT_EQ(m_log.Joined().find("second"), std::string::npos);
+}
+
+TEST_F(ConsoleLibrary, ClearAndCloseFromInsideTheCallbackNeitherDeadlockNorCrash) {
+    CScenarioFile scenario(TickingScript("dism", 400, 20) + "[ping]\nout pong\\r\\nwait 20\nout again\\r\\nhang\n");
+    std::atomic<int> clears{0};
+    m_log.m_hook = [&](const std::string& piece) {
+        if (piece.find("tick 2") != std::string::npos) {
+            clears += sfc_Repair_CmdClear(m_console);
+        }
+    };
+    ASSERT_TRUE(Send(m_console, "dism"));
+    ASSERT_TRUE(m_log.WaitForText("tick 2", 5000));
+    Sleep(300);
+    EXPECT_EQ(clears.load(), 1);
+    EXPECT_EQ(m_log.Joined().find("tick 3"), std::string::npos);
+    EXPECT_EQ(ProcessesNamed(L"dism.exe"), 0);
+
+    // Close inside the callback: it returns there, and no callback follows.
+    std::atomic<int> closes{0};
+    uint32_t console = m_console;
+    std::atomic<bool> closedInside{false};
+    m_log.m_hook = [&](const std::string& piece) {
+        if (closedInside) {
+            m_log.m_lateCalls += 1;
+        }
+        if (piece.find("pong") != std::string::npos) {
+            closes += sfc_Repair_Close(console);
+            closedInside = true;
+        }
+    };
+    ASSERT_TRUE(Send(m_console, "ping x"));
+    ASSERT_TRUE(m_log.WaitForText("pong", 3000));
+    Sleep(400);
+    EXPECT_EQ(closes.load(), 1);
+    EXPECT_EQ(m_log.m_lateCalls.load(), 0);
+    EXPECT_EQ(Send(console, "ping x"), 0) << "a closed console takes no command";
+    EXPECT_EQ(ProcessesNamed(L"ping.exe"), 0);
+    m_console = 0;
+}
+
+TEST_F(ConsoleLibrary, ClearFromAnotherThreadWhileTheCallbackSendsToThatThread) {
+    // The callback sends a window message to the thread that is clearing the console at that moment: the wait
+    // inside CmdClear must serve it.
+    CScenarioFile scenario("[dism]\nout one\\r\\nhang\n");
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::atomic<bool> inCallback{false};
+    std::atomic<bool> sent{false};
+    m_log.m_hook = [&](const std::string&) {
+        inCallback = true;
+        Sleep(200);  // CmdClear has begun to wait by now
+        DWORD_PTR result = 0;
+        sent = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
+    };
+    ASSERT_TRUE(Send(m_console, "dism"));
+    auto start = Clock::now();
+    while (!inCallback && MsSince(start, Clock::now()) < 5000) {
+        Sleep(5);
+    }
+    ASSERT_TRUE(inCallback.load());
+    ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
+    EXPECT_TRUE(sent.load());
+    EXPECT_LT(MsSince(start, Clock::now()), 4000);
+    DestroyWindow(window);
+}
+
+TEST_F(ConsoleLibrary, CpuOfABusyToolIsClearlyAboveZeroAndOfAnIdleOneZero) {
+    CScenarioFile scenario("[sfc]\nbusy 5000\nexit 0\n");
+    EXPECT_EQ(sfc_Repair_GetProcessCpuInfo(m_console, L"TiWorker.exe"), 0.0) << "no such process";
+    ASSERT_TRUE(Send(m_console, "sfc /scannow"));
+    ASSERT_TRUE(WaitForProcess(L"sfc.exe"));
+    double busy = sfc_Repair_GetProcessCpuInfo(m_console, L"SFC.EXE");
+    printf("[ measure ] busy fake: %.3f of the machine\n", busy);
+    // One spinning thread; on a shared, loaded machine it gets only part of a processor.
+    EXPECT_GT(busy, 0.01);
+    EXPECT_LE(busy, 1.0);
+    ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
+
+    ASSERT_TRUE(Send(m_console, "timeout /t 5 /nobreak"));
+    // Its message comes after its start-up, which costs CPU under Wine.
+    ASSERT_TRUE(m_log.WaitForText("\xB5\xC8\xB4\xFD 5 \xC3\xEB", 5000));  // 等待 5 秒
+    Sleep(100);
+    double idle = sfc_Repair_GetProcessCpuInfo(m_console, L"timeout.exe");
+    printf("[ measure ] waiting fake: %.6f\n", idle);
+    EXPECT_LE(idle, 0.000001);
+    EXPECT_EQ(sfc_Repair_GetProcessCpuInfo(0, L"timeout.exe"), 0.0);
+}
+
+TEST_F(ConsoleLibrary, SfcReportsAtItsEndInUtf16AndItsRefusalIsShort) {
+    CScenarioFile scenario(
+        "[sfc.1]\nwait 300\nsfcreport\nexit 0\n"
+        "[sfc.2]\nbuiltin sfc-denied\n");
+    ASSERT_TRUE(Send(m_console, "sfc /scannow"));
+    ASSERT_TRUE(m_log.WaitFor([](const std::string& all) { return all.size() > 3000; }, 5000));
+    Sleep(200);
+    auto pieces = m_log.Pieces();
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_GT(pieces[0].size(), 3000u);
+    EXPECT_EQ(pieces[0].substr(0, 4), std::string("\r\0\n\0", 4)) << "UTF-16LE";
+
+    COutputLog refusal;
+    ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &refusal));
+    ASSERT_TRUE(Send(m_console, "sfc /scannow"));
+    ASSERT_TRUE(refusal.WaitFor([](const std::string& all) { return !all.empty(); }, 3000));
+    Sleep(200);
+    EXPECT_LT(refusal.Joined().size(), 3000u);
+    EXPECT_NE(refusal.Joined().find(std::string("s\0f\0c\0", 6)), std::string::npos);
+}
+
+TEST_F(ConsoleLibrary, DismPrintsItsMarkersAndFramesAsGbk) {
+    CScenarioFile scenario("[dism.1]\nframe 18.5\nframe 100.0\nexit 0\n[dism.2]\nbuiltin dism-fail\n");
+    ASSERT_TRUE(Send(m_console, "DISM /Online /Cleanup-image /RestoreHealth"));
+    ASSERT_TRUE(m_log.WaitForText("100.0%", 3000));
+    EXPECT_NE(m_log.Joined().find("[=====                      18.5%                          ]"), std::string::npos);
+    EXPECT_NE(m_log.Joined().find("[==========================100.0%==========================]"),
+              std::string::npos);
+
+    COutputLog failing;
+    ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &failing));
+    ASSERT_TRUE(Send(m_console, "DISM /Online /Cleanup-image /RestoreHealth"));
+    ASSERT_TRUE(failing.WaitForText("0x800f0954", 6000));
+    EXPECT_NE(failing.Joined().find(kImageVersion + ": 10.0.19045.3803"), std::string::npos);
+    bool errorAfterFirstByte = false;
+    for (const auto& piece : failing.Pieces()) {
+        errorAfterFirstByte = errorAfterFirstByte || piece.find(kError, 1) != std::string::npos;
+    }
+    EXPECT_TRUE(errorAfterFirstByte);
+}
+
+TEST_F(ConsoleLibrary, QueriesAndHandles) {
+    char name[64] = "junk";
+    EXPECT_EQ(sfc_Repair_GetSystemName(m_console, name, sizeof name), 19);
+    EXPECT_STREQ(name, "Microsoft Windows 7");
+    char tooSmall[10] = "junk";
+    EXPECT_EQ(sfc_Repair_GetSystemName(m_console, tooSmall, sizeof tooSmall), 0);
+    EXPECT_STREQ(tooSmall, "") << "never a name cut short";
+
+    // A 64-bit process has no redirection: both report it off.
+    EXPECT_NE(sfc_Repair_Wow64DisableWow64Fs(m_console), 0);
+    EXPECT_NE(sfc_Repair_Wow64RevertWow64Fs(m_console), 0);
+
+    uint32_t second = sfc_Repair_Open();
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(second, m_console);
+    EXPECT_TRUE(sfc_Repair_Close(second));
+    EXPECT_EQ(sfc_Repair_Close(second), 0) << "closing twice";
+    for (uint32_t bad : {0u, second, 0xDEADBEEFu}) {
+        EXPECT_EQ(sfc_Repair_DataCallBack_Log(bad, &COutputLog::Callback, nullptr), 0);
+        EXPECT_EQ(Send(bad, "ping x"), 0);
+        EXPECT_EQ(sfc_Repair_CmdClear(bad), 0);
+        EXPECT_EQ(sfc_Repair_Wow64DisableWow64Fs(bad), 0);
+        EXPECT_EQ(sfc_Repair_GetProcessState(bad), 0);
+        EXPECT_EQ(sfc_Repair_GetSystemName(bad, name, sizeof name), 0);
+    }
+    EXPECT_EQ(sfc_Repair_CmdSend(m_console, nullptr, 5), 0);
+    EXPECT_EQ(sfc_Repair_CmdSend(m_console, "", 1), 0);
+    // The text ends at the length given even without a NUL there.
+    CScenarioFile scenario("[ping]\nout args=%HOST%\\r\\n\n");
+    ASSERT_TRUE(sfc_Repair_CmdSend(m_console, "ping hostXYZ", 11));
+    EXPECT_TRUE(m_log.WaitForText("args=hostXY\r\n", 3000)) << m_log.Joined();
+}
+
+}  // namespace

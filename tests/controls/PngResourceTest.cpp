@@ -148,3 +148,24 @@ TEST(EmbeddedPictures, EveryPictureLoadsWithItsSizeAndAlpha) {
 #endif
 
 }  // namespace
+
+namespace {
+
+TEST(PersistentBuffer, CreatedAtTheFirstPaintAndKeptWhateverTheSizeLater) {
+    TestCanvas paint(16, 16);
+    CMemoryDC memoryDc;
+    CBitmap bitmap;
+    ASSERT_TRUE(EnsurePersistentBuffer(memoryDc, bitmap, paint.Dc(), 10, 6));
+    HDC firstDc = memoryDc.Get();
+    HBITMAP firstBitmap = bitmap.Get();
+    ASSERT_TRUE(EnsurePersistentBuffer(memoryDc, bitmap, paint.Dc(), 40, 40));
+    EXPECT_EQ(firstDc, memoryDc.Get());
+    EXPECT_EQ(firstBitmap, bitmap.Get());
+    BITMAP info{};
+    ::GetObjectW(bitmap.Get(), sizeof(info), &info);
+    EXPECT_EQ(10, info.bmWidth);
+    EXPECT_EQ(6, info.bmHeight);
+    EXPECT_EQ(32, info.bmBitsPixel) << "compatible with the paint DC, not a monochrome memory bitmap";
+}
+
+}  // namespace

@@ -12,6 +12,7 @@ CLayeredFrameDlg::~CLayeredFrameDlg() = default;
 BEGIN_MESSAGE_MAP(CLayeredFrameDlg, CDialog)
     ON_WM_MOVE()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_WINDOWPOSCHANGED, &CLayeredFrameDlg::OnWindowPosChanged)
 END_MESSAGE_MAP()
 
 BOOL CLayeredFrameDlg::OnInitDialog() {
@@ -98,7 +99,14 @@ void CLayeredFrameDlg::CreateContentWindow(const CRect& base) {
     if (!m_content->Create(m_content->TemplateId(), this)) return;
     const CRect place = FrameGeometry::ContentCreationRect(base, m_scale, m_layout.creationInset);
     m_content->MoveWindow(place, TRUE);
-    m_content->ShowWindow(SW_SHOW);
+    // A modal frame is still hidden here. Shown before its frame, the content would end up beneath it where
+    // the window system stacks windows in the order they first appear (X11 under Wine), so it is shown when
+    // the frame is; a frame that is already visible shows it at once.
+    if (IsWindowVisible()) {
+        m_content->ShowWindow(SW_SHOW);
+    } else {
+        m_showContentWithFrame = true;
+    }
     m_content->LayoutControls();
 }
 
@@ -109,6 +117,17 @@ void CLayeredFrameDlg::OnMove(int x, int y) {
     CRect frame;
     GetWindowRect(&frame);
     m_content->MoveWindow(FrameGeometry::ContentRectInFrame(frame, m_scale, m_layout.followInset), TRUE);
+}
+
+LRESULT CLayeredFrameDlg::OnWindowPosChanged(WPARAM, LPARAM lParam) {
+    const LRESULT result = Default();
+    const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if ((position->flags & SWP_SHOWWINDOW) && m_showContentWithFrame) {
+        m_showContentWithFrame = false;
+        // Without activation: the frame stays the active window, as when the content was shown first.
+        if (m_content && m_content->IsWindow()) m_content->ShowWindow(SW_SHOWNA);
+    }
+    return result;
 }
 
 int CLayeredFrameDlg::FollowContent(int left, int top, int right, int bottom) {

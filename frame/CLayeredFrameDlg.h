@@ -60,6 +60,8 @@ protected:
 
     // WM_MOVE: carries the content along while the frame leads (only for layouts with contentFollowsFrame).
     void OnMove(int x, int y);
+    // WM_WINDOWPOSCHANGED: shows the content once the frame itself is shown (see CreateContentWindow).
+    LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
     // WM_DESTROY: releases the shadow picture and the content object (whose window is gone already).
     // A derived frame that handles WM_DESTROY itself calls this first.
     void OnDestroy();
@@ -74,5 +76,6 @@ private:
     const FramePairLayout m_layout;
     std::unique_ptr<Gdiplus::Image> m_shadow;
     std::unique_ptr<CContentDlg> m_content;
+    bool m_showContentWithFrame = false;  // the content waits for the frame to be shown
     bool m_frameLeads = true;  // the follow flag: the frame carries the content until the first drag
 };

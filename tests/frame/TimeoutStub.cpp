@@ -1,0 +1,33 @@
+// Stands in for the system's timeout command, which Wine lacks: appends its arguments to the file named by
+// FRAME_TIMEOUT_LOG (when set) and waits the number of seconds given after /t.
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+
+#include "framework/Handle.h"
+
+int wmain(int argc, wchar_t** argv) {
+    std::wstring line;
+    int seconds = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += L' ';
+        line += argv[i];
+        if (_wcsicmp(argv[i], L"/t") == 0 && i + 1 < argc) seconds = _wtoi(argv[i + 1]);
+    }
+    wchar_t log[MAX_PATH] = {};
+    if (::GetEnvironmentVariableW(L"FRAME_TIMEOUT_LOG", log, MAX_PATH) > 0) {
+        CHandle file(::CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file) {
+            line += L"\r\n";
+            const int size = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+            std::string bytes(size, '\0');
+            ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+            DWORD written = 0;
+            ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size() - 1), &written, nullptr);
+        }
+    }
+    ::Sleep(static_cast<DWORD>(seconds) * 1000);
+    return 0;
+}

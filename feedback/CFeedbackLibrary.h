@@ -39,6 +39,7 @@ public:
     // The program's own folder: its path up to the last backslash.
     static std::wstring ProgramFolder();
 
+    CFeedbackLibrary() = default;
     CFeedbackLibrary(const CFeedbackLibrary&) = delete;
     CFeedbackLibrary& operator=(const CFeedbackLibrary&) = delete;
 

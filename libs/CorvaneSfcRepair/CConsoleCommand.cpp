@@ -38,11 +38,13 @@ std::unique_ptr<CConsoleCommand> CConsoleCommand::Start(const std::wstring& comm
     std::wstring pipeName = UniquePipeName();
     self->m_output.Reset(CreateNamedPipeW(pipeName.c_str(),
                                           PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                          PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, kPipeBuffer, 0,
-                                          nullptr));
+                                          PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                                          1, 0, kPipeBuffer, 0, nullptr));
     if (!self->m_output) {
         return nullptr;
     }
+    // One instance only, and our own end connects at once: should anyone else have connected first, this open
+    // fails and the command is not started, so no stranger can write into its output.
     CUniqueHandle childOutput(
         CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     CUniqueHandle childInput(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -137,6 +137,11 @@ bool CFakePlayer::Step(const std::string& command, const std::string& argument, 
         }
     } else if (command == "frame") {
         Write(DismFrame(atof(argument.c_str())));
+    } else if (command == "stamp") {
+        // The performance counter is one clock for all processes: the reader can tell how long a piece took.
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        Write("stamp=" + std::to_string(now.QuadPart) + "\r\n");
     } else if (command == "sfcreport") {
         Write(Utf16Bytes(SfcReport()));
     } else if (command == "wait") {

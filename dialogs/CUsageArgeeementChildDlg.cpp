@@ -1,0 +1,198 @@
+#include "dialogs/CUsageArgeeementChildDlg.h"
+
+#include <shellapi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cwctype>
+
+#include "controls/DrawHelpers.h"
+#include "controls/PngResource.h"
+#include "dialogs/CPromptDlg.h"
+#include "feedback/CFeedbackLibrary.h"
+#include "frame/FrameGeometry.h"
+#include "framework/CDataExchange.h"
+#include "res/resource.h"
+
+namespace {
+
+int Trunc(double value) { return static_cast<int>(std::trunc(value)); }
+
+// A prompt with no parent at factor 1.0: the main window does not exist yet.
+void ShowInitFailed(int kind) {
+    CPromptDlg prompt;
+    prompt.SetText(CUsageArgeeementChildDlg::kInitFailedText);
+    prompt.SetKind(kind);
+    prompt.DoModal();
+}
+
+bool StartsWithNoCase(const wchar_t* text, const wchar_t* prefix) {
+    for (; *prefix; ++text, ++prefix) {
+        if (*text == L'\0' || std::towlower(*text) != *prefix) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CUsageArgeeementChildDlg::Layout CUsageArgeeementChildDlg::ComputeLayout(const RECT& client, float scale,
+                                                                         int captionWidth) {
+    const double s = scale;
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    Layout layout{};
+
+    const int closeLeft = client.right - Trunc(s * 36);
+    const int closeTop = client.top;
+    layout.close = CRect(closeLeft, closeTop, Trunc(closeLeft + s * 26), Trunc(closeTop + s * 34));
+
+    // The design page is 600 wide; a wider page is a scaled one and keeps the button's scaled place.
+    if (width <= 600) {
+        const int left = client.left + width / 2 - 130;
+        const int top = client.top + height / 2 + 50;
+        layout.start = CRect(left, top, left + 260, top + 69);
+    } else {
+        const int left = client.left + Trunc(s * 600 / 2 - s * 260 / 2);
+        const int top = client.top + Trunc(s * 450 / 2 + s * 50);
+        layout.start = CRect(left, top, Trunc(left + s * 260), Trunc(top + s * 69));
+    }
+
+    // Both widths follow the caption in steps: 2 pixels per step for the box, 14 for the link.
+    const int steps = captionWidth / 14;
+    const int rowTop = Trunc(client.bottom - s * 25);
+    const int agreeLeft = Trunc(s * 8);
+    layout.agree = CRect(agreeLeft, rowTop, Trunc(agreeLeft + s * 16 + 2 * steps + 2), Trunc(rowTop + s * 20));
+    const int linkLeft = layout.agree.right + 6;
+    layout.link = CRect(linkLeft, rowTop, linkLeft + 14 * steps, Trunc(rowTop + s * 20));
+    return layout;
+}
+
+bool CUsageArgeeementChildDlg::IsWebAddress(const wchar_t* address) {
+    if (!address) return false;
+    const wchar_t* rest = nullptr;
+    if (StartsWithNoCase(address, L"http://")) {
+        rest = address + 7;
+    } else if (StartsWithNoCase(address, L"https://")) {
+        rest = address + 8;
+    } else {
+        return false;
+    }
+    // A host must follow the scheme.
+    return *rest != L'\0' && *rest != L'/';
+}
+
+CUsageArgeeementChildDlg::CUsageArgeeementChildDlg() : CContentDlg(IDD_AGREEMENT_CONTENT, /*dragging=*/true) {}
+
+CUsageArgeeementChildDlg::~CUsageArgeeementChildDlg() = default;
+
+BEGIN_MESSAGE_MAP(CUsageArgeeementChildDlg, CContentDlg)
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_AGREEMENT_CHECK, &CUsageArgeeementChildDlg::OnBnClickedAgree)
+    ON_BN_CLICKED(IDC_AGREEMENT_START, &CUsageArgeeementChildDlg::OnBnClickedStart)
+    ON_BN_CLICKED(IDC_AGREEMENT_CLOSE, &CUsageArgeeementChildDlg::OnBnClickedClose)
+END_MESSAGE_MAP()
+
+void CUsageArgeeementChildDlg::DoDataExchange(CDataExchange* dx) {
+    CContentDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_AGREEMENT_CLOSE, m_btnClose);
+    DDX_Control(dx, IDC_AGREEMENT_START, m_btnStart);
+    DDX_Control(dx, IDC_AGREEMENT_CHECK, m_agree);
+    DDX_Control(dx, IDC_AGREEMENT_LINK, m_link);
+}
+
+BOOL CUsageArgeeementChildDlg::OnInitDialog() {
+    CContentDlg::OnInitDialog();
+    InitFeedbackBinding();
+    return TRUE;
+}
+
+void CUsageArgeeementChildDlg::InitFeedbackBinding() {
+    // The record outlives this dialog: the main content panel releases it.
+    FeedbackInfo* info = CreateFeedbackInfo();
+
+    CFeedbackLibrary& library = CFeedbackLibrary::Instance();
+    if (!library.Load()) {
+        ShowInitFailed(3);
+        std::exit(0);
+    }
+    if (library.InitFreedbackDll(info) == 0) {
+        ShowInitFailed(1);
+        std::exit(0);
+    }
+}
+
+int CUsageArgeeementChildDlg::MeasureTextWidth(const wchar_t* text) const { return ::MeasureTextWidth(*this, text); }
+
+void CUsageArgeeementChildDlg::LayoutControls() {
+    CRect client;
+    GetClientRect(&client);
+    m_backgroundRect = client;
+    const Layout layout = ComputeLayout(client, m_scale, MeasureTextWidth(kMeasuredCaption));
+
+    m_btnClose.MoveWindow(layout.close, TRUE);
+    m_btnClose.SetImages(IDB_AGREEMENT_CLOSE, IDB_AGREEMENT_CLOSE + 1, IDB_AGREEMENT_CLOSE + 2,
+                         IDB_AGREEMENT_CLOSE + 3);
+
+    m_btnStart.EnableWindow(TRUE);
+    m_btnStart.MoveWindow(layout.start, TRUE);
+    m_btnStart.SetImages(IDB_AGREEMENT_START, IDB_AGREEMENT_START + 1, IDB_AGREEMENT_START + 2,
+                         IDB_AGREEMENT_START + 3);
+
+    m_agree.InitFontFromParent();
+    m_agree.m_scale = m_scale;
+    m_agree.MoveWindow(layout.agree, TRUE);
+    m_agree.SetCheck(BST_CHECKED);
+
+    m_link.MoveWindow(layout.link, TRUE);
+    m_link.InitFontFromParent();
+    m_link.SetAlign(1);
+    m_link.SetBackColor(kLinkBackColor);
+    m_link.SetTextColors(kLinkTextColor, kLinkHighlightColor);
+}
+
+CRect CUsageArgeeementChildDlg::GetDragStrip(const CRect& clientOnScreen) const {
+    return FrameGeometry::TopDragStrip(clientOnScreen, 50, 86);
+}
+
+BOOL CUsageArgeeementChildDlg::OnEraseBkgnd(HDC dc) {
+    if (!m_background) m_background = LoadPngResource(IDB_AGREEMENT_BACK);
+    if (m_background && !m_backgroundRect.IsRectEmpty()) DrawBackgroundImage(dc, m_backgroundRect, m_background.get());
+    return TRUE;
+}
+
+void CUsageArgeeementChildDlg::OnLButtonDown(UINT flags, POINT point) {
+    POINT screen = point;
+    ClientToScreen(&screen);
+    if (m_link.HitTest(screen)) OpenAgreementAddress();
+    CContentDlg::OnLButtonDown(flags, point);
+}
+
+void CUsageArgeeementChildDlg::OpenAgreementAddress() {
+    const FeedbackInfo* info = GetFeedbackInfo();
+    if (!info) return;
+    const wchar_t* address = info->text[1];
+    if (!IsWebAddress(address)) return;
+    // Whether a browser could be started is of no consequence here: nothing is reported.
+    ::ShellExecuteW(m_hWnd, L"open", address, L"", L"", SW_SHOW);
+}
+
+void CUsageArgeeementChildDlg::OnDestroy() {
+    CContentDlg::OnDestroy();
+    m_btnClose.ReleaseImages();
+    m_btnStart.ReleaseImages();
+    m_background.reset();
+}
+
+// The agree box ticks and unticks itself; the start button follows it, greyed out while it is unticked.
+void CUsageArgeeementChildDlg::OnBnClickedAgree() {
+    const bool ticked = m_agree.GetCheck() == BST_CHECKED;
+    m_btnStart.EnableWindow(ticked ? TRUE : FALSE);
+    m_btnStart.SetDisabledLook(ticked ? FALSE : TRUE);
+}
+
+// The content never ends itself: the frame decides the result.
+void CUsageArgeeementChildDlg::OnBnClickedStart() { ::SendMessageW(GetParent(), WM_AGREEMENT_START, 0, 0); }
+
+void CUsageArgeeementChildDlg::OnBnClickedClose() { ::SendMessageW(GetParent(), WM_CLOSE, 0, 0); }

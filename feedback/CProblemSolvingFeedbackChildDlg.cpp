@@ -1,0 +1,149 @@
+#include "feedback/CProblemSolvingFeedbackChildDlg.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "app/AppInfo.h"
+#include "controls/DrawHelpers.h"
+#include "controls/PngResource.h"
+#include "feedback/CFeedbackLibrary.h"
+#include "frame/FrameGeometry.h"
+#include "framework/CDataExchange.h"
+#include "res/resource.h"
+
+namespace {
+
+int Trunc(double value) { return static_cast<int>(std::trunc(value)); }
+
+CRect Sized(int left, int top, int width, int height) { return CRect(left, top, left + width, top + height); }
+
+}  // namespace
+
+CProblemSolvingFeedbackChildDlg::Layout CProblemSolvingFeedbackChildDlg::ComputeLayout(const RECT& client,
+                                                                                       float scale) {
+    const double s = scale;
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    Layout layout{};
+
+    const int closeLeft = Trunc(client.right - 18 * s);
+    const int closeTop = Trunc(client.top + 6 * s);
+    layout.close = CRect(closeLeft, closeTop, Trunc(closeLeft + 12 * s), Trunc(closeTop + 12 * s));
+
+    // Three 266x60 buttons stacked around the middle of the 400x468 design page; a wider page is a scaled one.
+    if (width <= 400) {
+        const int left = client.left + width / 2 - 133;
+        const int middle = client.top + height / 2;
+        layout.solved = Sized(left, middle - 80, 266, 60);
+        layout.unsolved = Sized(left, middle + 20, 266, 60);
+        layout.other = Sized(left, middle + 120, 266, 60);
+    } else {
+        const int buttonWidth = Trunc(266 * s);
+        const int buttonHeight = Trunc(60 * s);
+        const int middle = client.top + Trunc(234 * s);
+        layout.solved = Sized(client.left + Trunc(200 * s - 133 * s), middle - Trunc(80 * s), buttonWidth,
+                              buttonHeight);
+        const int left = client.left + Trunc(200 * s) - Trunc(133 * s);
+        layout.unsolved = Sized(left, middle + Trunc(20 * s), buttonWidth, buttonHeight);
+        layout.other = Sized(left, middle + Trunc(120 * s), buttonWidth, buttonHeight);
+    }
+    return layout;
+}
+
+CProblemSolvingFeedbackChildDlg::RecordTexts CProblemSolvingFeedbackChildDlg::MakeRecordTexts(std::time_t now,
+                                                                                               int deviceType) {
+    // The record's time field is 32 bits wide; the device text is computed wide enough not to overflow.
+    const auto seconds = static_cast<int32_t>(now);
+    return RecordTexts{std::to_wstring(seconds), std::to_wstring(static_cast<int64_t>(deviceType) + 1)};
+}
+
+bool CProblemSolvingFeedbackChildDlg::IsSwallowedKey(const MSG& msg) {
+    return msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN);
+}
+
+CProblemSolvingFeedbackChildDlg::CProblemSolvingFeedbackChildDlg()
+    : CContentDlg(IDD_FEEDBACK_CONTENT, /*dragging=*/false) {}
+
+CProblemSolvingFeedbackChildDlg::~CProblemSolvingFeedbackChildDlg() = default;
+
+BEGIN_MESSAGE_MAP(CProblemSolvingFeedbackChildDlg, CContentDlg)
+    ON_WM_ERASEBKGND()
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_FEEDBACK_CLOSE, &CProblemSolvingFeedbackChildDlg::OnBnClickedClose)
+    ON_BN_CLICKED(IDC_FEEDBACK_SOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedSolved)
+    ON_BN_CLICKED(IDC_FEEDBACK_UNSOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedUnsolved)
+    ON_BN_CLICKED(IDC_FEEDBACK_OTHER, &CProblemSolvingFeedbackChildDlg::OnBnClickedOther)
+END_MESSAGE_MAP()
+
+void CProblemSolvingFeedbackChildDlg::DoDataExchange(CDataExchange* dx) {
+    CContentDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_FEEDBACK_CLOSE, m_btnClose);
+    DDX_Control(dx, IDC_FEEDBACK_SOLVED, m_btnSolved);
+    DDX_Control(dx, IDC_FEEDBACK_UNSOLVED, m_btnUnsolved);
+    DDX_Control(dx, IDC_FEEDBACK_OTHER, m_btnOther);
+}
+
+BOOL CProblemSolvingFeedbackChildDlg::OnInitDialog() {
+    CContentDlg::OnInitDialog();
+    return TRUE;
+}
+
+void CProblemSolvingFeedbackChildDlg::LayoutControls() {
+    GetClientRect(&m_clientRect);
+    const Layout layout = ComputeLayout(m_clientRect, m_scale);
+
+    m_btnClose.SetImages(IDB_FEEDBACK_CLOSE, IDB_FEEDBACK_CLOSE + 1, IDB_FEEDBACK_CLOSE + 2, IDB_FEEDBACK_CLOSE + 3);
+    m_btnClose.MoveWindow(layout.close, TRUE);
+    // The question offers only the three answers; the close button stays hidden for good.
+    m_btnClose.ShowWindow(SW_HIDE);
+
+    m_btnSolved.SetImages(IDB_FEEDBACK_SOLVED, IDB_FEEDBACK_SOLVED + 1, IDB_FEEDBACK_SOLVED + 2,
+                          IDB_FEEDBACK_SOLVED + 3);
+    m_btnSolved.MoveWindow(layout.solved, TRUE);
+    m_btnUnsolved.SetImages(IDB_FEEDBACK_UNSOLVED, IDB_FEEDBACK_UNSOLVED + 1, IDB_FEEDBACK_UNSOLVED + 2,
+                            IDB_FEEDBACK_UNSOLVED + 3);
+    m_btnUnsolved.MoveWindow(layout.unsolved, TRUE);
+    m_btnOther.SetImages(IDB_FEEDBACK_OTHER, IDB_FEEDBACK_OTHER + 1, IDB_FEEDBACK_OTHER + 2, IDB_FEEDBACK_OTHER + 3);
+    m_btnOther.MoveWindow(layout.other, TRUE);
+}
+
+CRect CProblemSolvingFeedbackChildDlg::GetDragStrip(const CRect& clientOnScreen) const {
+    return FrameGeometry::TopDragStrip(clientOnScreen, FrameGeometry::Scaled(m_scale, 30), 0);
+}
+
+BOOL CProblemSolvingFeedbackChildDlg::PreTranslateMessage(MSG* msg) {
+    if (IsSwallowedKey(*msg)) return TRUE;
+    return CContentDlg::PreTranslateMessage(msg);
+}
+
+BOOL CProblemSolvingFeedbackChildDlg::OnEraseBkgnd(HDC dc) {
+    if (!m_background) m_background = LoadPngResource(IDB_FEEDBACK_BACK);
+    if (m_background && !m_clientRect.IsRectEmpty()) DrawBackgroundImage(dc, m_clientRect, m_background.get());
+    return TRUE;
+}
+
+void CProblemSolvingFeedbackChildDlg::OnDestroy() {
+    CContentDlg::OnDestroy();
+    m_btnClose.ReleaseImages();
+    m_btnSolved.ReleaseImages();
+    m_btnUnsolved.ReleaseImages();
+    m_btnOther.ReleaseImages();
+    m_background.reset();
+}
+
+void CProblemSolvingFeedbackChildDlg::SendAnswer(int answerKind, bool askQuestion) {
+    if (m_feedback) {
+        const RecordTexts texts = MakeRecordTexts(std::time(nullptr), m_deviceType);
+        // The library's results are not examined: an answer it cannot deliver closes the dialog all the same.
+        m_feedback->CustomerFeedbackEx(app::kToolId, app::kVersion, answerKind, texts.time.c_str(),
+                                       texts.device.c_str());
+        if (askQuestion) m_feedback->FeedbackQuestion(app::kToolId, app::kVersion);
+    }
+    // Sent, not posted: the frame's modal loop is ending when this returns.
+    ::SendMessageW(GetParent(), WM_CLOSE, 0, 0);
+}
+
+void CProblemSolvingFeedbackChildDlg::OnBnClickedClose() { SendAnswer(kOther, true); }
+void CProblemSolvingFeedbackChildDlg::OnBnClickedSolved() { SendAnswer(kSolved, false); }
+void CProblemSolvingFeedbackChildDlg::OnBnClickedUnsolved() { SendAnswer(kUnsolved, true); }
+void CProblemSolvingFeedbackChildDlg::OnBnClickedOther() { SendAnswer(kOther, true); }

@@ -1,0 +1,93 @@
+// Pictures of the agreement page and of the feedback question for the documentation. Runs only when
+// RZ_SCREENS_DIR names the folder to write them to; a compositor on the display keeps the shadows' alpha.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "feedback/CFeedbackLibrary.h"
+#include "frame/CProblemSolvingFeedbackDlg.h"
+#include "frame/CUsageArgeementsDlg.h"
+#include "framework/GdiObjects.h"
+#include "res/resource.h"
+#include "tests/dialogs_agreement/AgreementProbe.h"
+#include "tools/windriver/Screenshot.h"
+#include "tools/windriver/SystemClock.h"
+
+namespace {
+
+using namespace agreement_test;
+
+// Room around the frame so that its whole shadow shows over the backdrop.
+constexpr int kMargin = 16;
+// Long enough for the first paint of every control to have reached the screen.
+constexpr DWORD kSettleMs = 1500;
+
+std::wstring ScreensDir() {
+    const char* dir = std::getenv("RZ_SCREENS_DIR");
+    if (!dir || !*dir) return {};
+    const std::string path(dir);
+    return std::wstring(path.begin(), path.end());
+}
+
+// A light desktop behind the dialog, as a user's screen would show around it.
+class Backdrop {
+public:
+    Backdrop() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = m_brush;
+        windowClass.lpszClassName = L"rz.agreement.backdrop";
+        ::RegisterClassW(&windowClass);
+        m_window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
+                                     ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), nullptr,
+                                     nullptr, windowClass.hInstance, nullptr);
+    }
+    ~Backdrop() { ::DestroyWindow(m_window); }
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+
+private:
+    CBrush m_brush{::CreateSolidBrush(RGB(233, 237, 243))};
+    HWND m_window = nullptr;
+};
+
+// Runs `show` on a dialog thread over the backdrop, photographs the pair that holds `itemId`, then closes it.
+void Photograph(const std::wstring& file, int itemId, const std::function<void()>& show) {
+    DialogThread ui([&] {
+        Backdrop backdrop;
+        show();
+    });
+    const Pair pair = WaitForPair(ui.Id(), itemId);
+    ASSERT_TRUE(pair.frame) << "no window for " << std::string(file.begin(), file.end());
+    ::Sleep(kSettleMs);
+    CRect rect;
+    ::GetWindowRect(pair.frame, &rect);
+    ::InflateRect(&rect, kMargin, kMargin);
+    windriver::SystemClock clock;
+    std::string error;
+    EXPECT_TRUE(windriver::Screenshot(clock).Take(rect, ScreensDir() + L"/" + file, 20000, error)) << error;
+    ::SendMessageW(pair.frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(ui.Join());
+}
+
+TEST(Screens, AgreementAndFeedbackQuestion) {
+    if (ScreensDir().empty()) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
+    ScopedEnv address(L"RZ_FEEDBACK_INFO_1", L"https://agreement.example.com/terms");
+    Photograph(L"agreement.png", IDC_AGREEMENT_START, [] {
+        CUsageArgeementsDlg agreement;
+        agreement.DoModal();
+    });
+    ReleaseFeedbackInfo();
+
+    ASSERT_TRUE(CFeedbackLibrary::Instance().Load());
+    Photograph(L"feedback-question.png", IDC_FEEDBACK_SOLVED, [] {
+        CProblemSolvingFeedbackDlg question;
+        question.SetFeedbackLibrary(&CFeedbackLibrary::Instance());
+        question.DoModal();
+    });
+}
+
+}  // namespace

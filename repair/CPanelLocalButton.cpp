@@ -1,0 +1,22 @@
+#include "repair/CPanelLocalButton.h"
+
+#include "controls/CGDIPngButton.h"
+
+void CPanelLocalButton::EnableLocal(bool enable) {
+    m_wanted = enable;
+    const HWND panel = m_panel;
+    if (panel == nullptr) return;
+    if (::GetWindowThreadProcessId(panel, nullptr) == ::GetCurrentThreadId()) {
+        ApplyOnPanelThread();
+    } else {
+        ::PostMessageW(panel, kApplyMessage, 0, 0);
+    }
+}
+
+void CPanelLocalButton::ApplyOnPanelThread() {
+    if (!m_button.IsWindow()) return;
+    const bool enable = m_wanted;
+    m_button.EnableWindow(enable ? TRUE : FALSE);
+    // An owner-drawn button shows its grey picture only when asked to.
+    m_button.SetDisabledLook(enable ? FALSE : TRUE);
+}

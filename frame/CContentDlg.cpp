@@ -2,13 +2,14 @@
 
 #include "frame/CLayeredFrameDlg.h"
 
-CContentDlg::CContentDlg(UINT templateId, bool dragging) : CDialog(templateId, nullptr), m_dragging(dragging) {}
+CContentDlg::CContentDlg(UINT templateId, bool dragging)
+    : CDialog(templateId, nullptr), m_dragging(dragging) {}
 
 CContentDlg::~CContentDlg() = default;
 
 BEGIN_MESSAGE_MAP(CContentDlg, CDialog)
-    ON_WM_NCHITTEST()
-    ON_WM_MOVE()
+ON_WM_NCHITTEST()
+ON_WM_MOVE()
 END_MESSAGE_MAP()
 
 LRESULT CContentDlg::OnNcHitTest(POINT screenPoint) {

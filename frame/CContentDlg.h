@@ -1,12 +1,14 @@
 #pragma once
 // CContentDlg: the content dialog of a window pair. It lies over its frame's interior, carries the controls,
-// and lets the user drag the whole pair by a strip of its client area; the frame (CLayeredFrameDlg) creates it.
+// and lets the user drag the whole pair by a strip of its client area; the frame (CLayeredFrameDlg) creates
+// it.
 #include "framework/CDialog.h"
 
 class CContentDlg : public CDialog {
 public:
-    // `dragging` is the drag flag's starting value: true makes the frame follow the content from the content's
-    // first move on (the content leads from its creation), false leaves the frame leading until a drag.
+    // `dragging` is the drag flag's starting value: true makes the frame follow the content from the
+    // content's first move on (the content leads from its creation), false leaves the frame leading until a
+    // drag.
     CContentDlg(UINT templateId, bool dragging);
     ~CContentDlg() override;
 
@@ -20,7 +22,8 @@ public:
 
 protected:
     // The drag strip in screen coordinates, cut from the client rectangle given in screen coordinates.
-    // An empty rectangle means the content cannot be dragged (FrameGeometry::TopDragStrip builds the usual one).
+    // An empty rectangle means the content cannot be dragged (FrameGeometry::TopDragStrip builds the usual
+    // one).
     virtual CRect GetDragStrip(const CRect& clientOnScreen) const = 0;
 
     // WM_NCHITTEST: HTCAPTION inside the drag strip (the system then drags this window), the default answer

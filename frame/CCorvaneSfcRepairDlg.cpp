@@ -25,10 +25,10 @@ CCorvaneSfcRepairDlg::CCorvaneSfcRepairDlg(CWnd* parent)
       m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr) {}
 
 BEGIN_MESSAGE_MAP(CCorvaneSfcRepairDlg, CLayeredFrameDlg)
-    ON_WM_SYSCOMMAND()
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_WM_DESTROY()
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 std::unique_ptr<CContentDlg> CCorvaneSfcRepairDlg::CreateContent() {

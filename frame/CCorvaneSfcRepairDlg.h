@@ -1,6 +1,7 @@
 #pragma once
-// CCorvaneSfcRepairDlg: the main window's frame. Shows the main shadow, carries the main content panel, offers
-// the About box on its system menu, and when it is destroyed starts the removal of the program's own files.
+// CCorvaneSfcRepairDlg: the main window's frame. Shows the main shadow, carries the main content panel,
+// offers the About box on its system menu, and when it is destroyed starts the removal of the program's own
+// files.
 #include "frame/CLayeredFrameDlg.h"
 
 class CCorvaneSfcRepairDlg : public CLayeredFrameDlg {

@@ -10,9 +10,9 @@ CLayeredFrameDlg::CLayeredFrameDlg(UINT templateId, const FramePairLayout& layou
 CLayeredFrameDlg::~CLayeredFrameDlg() = default;
 
 BEGIN_MESSAGE_MAP(CLayeredFrameDlg, CDialog)
-    ON_WM_MOVE()
-    ON_WM_DESTROY()
-    ON_MESSAGE(WM_WINDOWPOSCHANGED, &CLayeredFrameDlg::OnWindowPosChanged)
+ON_WM_MOVE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_WINDOWPOSCHANGED, &CLayeredFrameDlg::OnWindowPosChanged)
 END_MESSAGE_MAP()
 
 BOOL CLayeredFrameDlg::OnInitDialog() {
@@ -88,7 +88,8 @@ bool CLayeredFrameDlg::PushShadow(const CRect& frameRect) {
     POINT source{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     CClientDC destinationDc(m_hWnd);
-    ::UpdateLayeredWindow(m_hWnd, destinationDc, &destination, &size, memoryDc, &source, 0, &blend, ULW_ALPHA);
+    ::UpdateLayeredWindow(m_hWnd, destinationDc, &destination, &size, memoryDc, &source, 0, &blend,
+                          ULW_ALPHA);
     return true;
 }
 
@@ -132,9 +133,9 @@ LRESULT CLayeredFrameDlg::OnWindowPosChanged(WPARAM, LPARAM lParam) {
 
 int CLayeredFrameDlg::FollowContent(int left, int top, int right, int bottom) {
     m_frameLeads = false;
-    MoveWindow(FrameGeometry::FrameRectAroundContent(CRect(left, top, right, bottom), m_scale,
-                                                     m_layout.followInset),
-               TRUE);
+    MoveWindow(
+        FrameGeometry::FrameRectAroundContent(CRect(left, top, right, bottom), m_scale, m_layout.followInset),
+        TRUE);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// CLayeredFrameDlg: the frame of a window pair. A borderless layered dialog that shows only its shadow picture
-// (pushed once with per-pixel alpha), creates its content dialog over itself, and keeps the two together:
-// the frame leads until the user first drags the content, from then on the content leads.
+// CLayeredFrameDlg: the frame of a window pair. A borderless layered dialog that shows only its shadow
+// picture (pushed once with per-pixel alpha), creates its content dialog over itself, and keeps the two
+// together: the frame leads until the user first drags the content, from then on the content leads.
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -14,17 +14,17 @@ class CContentDlg;
 
 // The numbers that distinguish one pair's frame from another's.
 struct FramePairLayout {
-    UINT shadowPngId;               // PNG resource of the shadow picture
-    SIZE designSize;                // design frame size in pixels, before scaling
-    FrameRectRule rectRule;         // how the frame rectangle is found
-    bool scaleFromScreen;           // true: factor from the screen's LOGPIXELSY; false: keep m_scale as given
-    bool contentFromComputedRect;   // true: content placed from the computed rectangle; false: from the
-                                    // frame's window rectangle read after the shadow push
-    FrameInset creationInset;       // a, b, c, d: where the content is created
-    FrameInset followInset;         // l, t, r, b: the content's place inside the frame when moving together
-    bool highQualityShadow;         // compose the shadow with high-quality smoothing
-    bool contentFollowsFrame;       // the frame's own moves carry the content along (while it leads)
-    const wchar_t* title;           // window title set during initialisation, or nullptr for none
+    UINT shadowPngId;              // PNG resource of the shadow picture
+    SIZE designSize;               // design frame size in pixels, before scaling
+    FrameRectRule rectRule;        // how the frame rectangle is found
+    bool scaleFromScreen;          // true: factor from the screen's LOGPIXELSY; false: keep m_scale as given
+    bool contentFromComputedRect;  // true: content placed from the computed rectangle; false: from the
+                                   // frame's window rectangle read after the shadow push
+    FrameInset creationInset;      // a, b, c, d: where the content is created
+    FrameInset followInset;        // l, t, r, b: the content's place inside the frame when moving together
+    bool highQualityShadow;        // compose the shadow with high-quality smoothing
+    bool contentFollowsFrame;      // the frame's own moves carry the content along (while it leads)
+    const wchar_t* title;          // window title set during initialisation, or nullptr for none
 };
 
 class CLayeredFrameDlg : public CDialog {

@@ -15,8 +15,8 @@ std::wstring WithoutTrailingBackslashes(std::wstring path) {
 }
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 // `path` is `folder` itself or lies somewhere below it.
@@ -110,7 +110,8 @@ Decision Decide(const std::wstring& folderPath, const std::vector<ProtectedFolde
     const std::wstring folder = WithoutTrailingBackslashes(folderPath);
     if (folder.empty() || folder.find(L'/') != std::wstring::npos) return Decision::NotAFolderPath;
 
-    // Drive paths "X:\a\b" and network paths "\\server\share\a"; device and long-path forms are not ours to name.
+    // Drive paths "X:\a\b" and network paths "\\server\share\a"; device and long-path forms are not ours to
+    // name.
     std::vector<std::wstring> parts;
     size_t rootParts = 0;
     if (folder.rfind(L"\\\\", 0) == 0) {
@@ -163,11 +164,13 @@ std::vector<ProtectedFolder> KnownProtectedFolders() {
         bool withSubfolders;
     };
     static const Known known[] = {
-        {&FOLDERID_Profile, false},        {&FOLDERID_Desktop, false},       {&FOLDERID_Downloads, false},
-        {&FOLDERID_Documents, false},      {&FOLDERID_Pictures, false},      {&FOLDERID_Music, false},
-        {&FOLDERID_Videos, false},         {&FOLDERID_Public, false},        {&FOLDERID_PublicDesktop, false},
-        {&FOLDERID_PublicDocuments, false}, {&FOLDERID_ProgramFiles, false}, {&FOLDERID_ProgramFilesX86, false},
-        {&FOLDERID_ProgramData, false},    {&FOLDERID_Windows, true},
+        {&FOLDERID_Profile, false},       {&FOLDERID_Desktop, false},
+        {&FOLDERID_Downloads, false},     {&FOLDERID_Documents, false},
+        {&FOLDERID_Pictures, false},      {&FOLDERID_Music, false},
+        {&FOLDERID_Videos, false},        {&FOLDERID_Public, false},
+        {&FOLDERID_PublicDesktop, false}, {&FOLDERID_PublicDocuments, false},
+        {&FOLDERID_ProgramFiles, false},  {&FOLDERID_ProgramFilesX86, false},
+        {&FOLDERID_ProgramData, false},   {&FOLDERID_Windows, true},
     };
     std::vector<ProtectedFolder> folders;
     for (const Known& entry : known) {
@@ -194,9 +197,10 @@ bool Start() {
     const std::wstring system = SystemFolder();
     if (system.empty()) return false;
     const std::wstring interpreter = system + L"\\cmd.exe";
-    // The interpreter works in the system folder: a process whose current folder is ours would keep it in use.
-    const auto started = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", interpreter.c_str(),
-                                                                   parameters.c_str(), system.c_str(), SW_HIDE));
+    // The interpreter works in the system folder: a process whose current folder is ours would keep it in
+    // use.
+    const auto started = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, L"open", interpreter.c_str(), parameters.c_str(), system.c_str(), SW_HIDE));
     return started > 32;
 }
 

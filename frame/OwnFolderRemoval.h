@@ -1,7 +1,7 @@
 #pragma once
-// OwnFolderRemoval: removes the program's own files, and its folder when nothing else is left in it, after the
-// program has ended. The decisions are plain functions; Start() applies them to this process and hands the
-// work to a hidden command interpreter that outlives the process.
+// OwnFolderRemoval: removes the program's own files, and its folder when nothing else is left in it, after
+// the program has ended. The decisions are plain functions; Start() applies them to this process and hands
+// the work to a hidden command interpreter that outlives the process.
 #include <string>
 #include <vector>
 
@@ -9,10 +9,10 @@ namespace OwnFolderRemoval {
 
 // Why a folder is or is not removed.
 enum class Decision {
-    Remove,            // the program's own files are deleted, then the folder if it is empty
-    NotAFolderPath,    // not an absolute drive or network path we can name safely
-    Root,              // a drive root or the root of a network share
-    ProtectedFolder,   // a user profile, a known user folder, Windows or Program Files (or a folder above one)
+    Remove,           // the program's own files are deleted, then the folder if it is empty
+    NotAFolderPath,   // not an absolute drive or network path we can name safely
+    Root,             // a drive root or the root of a network share
+    ProtectedFolder,  // a user profile, a known user folder, Windows or Program Files (or a folder above one)
     UnsafeCharacters,  // the command interpreter would expand something in the path: never pasted into it
 };
 
@@ -39,9 +39,9 @@ bool IsSafeToQuote(const std::wstring& path);
 Decision Decide(const std::wstring& folder, const std::vector<ProtectedFolder>& protectedFolders,
                 const std::wstring& profilesRoot);
 
-// The parameters of cmd.exe: a 3-second wait that no key cuts short, then, whatever its outcome, one delete per
-// file of `fileNames` inside `folder`, then removal of the folder only if it is empty. Every path is quoted.
-// Empty when a path is not safe to quote; meant for folders that Decide() lets through.
+// The parameters of cmd.exe: a 3-second wait that no key cuts short, then, whatever its outcome, one delete
+// per file of `fileNames` inside `folder`, then removal of the folder only if it is empty. Every path is
+// quoted. Empty when a path is not safe to quote; meant for folders that Decide() lets through.
 std::wstring CommandParameters(const std::wstring& folder, const std::vector<std::wstring>& fileNames);
 
 // The protected folders of this machine and user (known folders), and the profiles root.

@@ -15,15 +15,15 @@ TEST(FrameGeometry, ScaleFactorDividesLogPixelsByHundred) {
     const struct {
         int logPixels;
         float scale;
-    } cases[] = {{0, 1.0f},     {72, 1.0f},    {96, 1.0f},    {100, 1.0f},  {101, 1.01f},
-                 {120, 1.2f},   {125, 1.25f},  {144, 1.44f},  {150, 1.5f},  {192, 1.92f}};
+    } cases[] = {{0, 1.0f},   {72, 1.0f},   {96, 1.0f},   {100, 1.0f}, {101, 1.01f},
+                 {120, 1.2f}, {125, 1.25f}, {144, 1.44f}, {150, 1.5f}, {192, 1.92f}};
     for (const auto& c : cases) EXPECT_EQ(ScaleFromLogPixels(c.logPixels), c.scale) << c.logPixels;
 }
 
 TEST(FrameGeometry, ScaledLengthsTruncateTheFloatFactorWidenedToDouble) {
     EXPECT_EQ(Scaled(1.25f, 16), 20);
     EXPECT_EQ(Scaled(1.2f, 16), 19);
-    EXPECT_EQ(Scaled(1.2f, 10), 12);     // 1.2f is slightly above 1.2: 12.0000005
+    EXPECT_EQ(Scaled(1.2f, 10), 12);  // 1.2f is slightly above 1.2: 12.0000005
     EXPECT_EQ(Scaled(1.2f, 305.5), 366);
     EXPECT_EQ(Scaled(1.44f, 7), 10);     // 10.08
     EXPECT_EQ(Scaled(1.01f, 611), 617);  // 617.11
@@ -34,9 +34,9 @@ TEST(FrameGeometry, ScaledLengthsTruncateTheFloatFactorWidenedToDouble) {
 TEST(FrameGeometry, MainPairAtEachScaleFactor) {
     const struct {
         float scale;
-        CRect frame;          // centred on a 1280×1024 screen
-        CRect created;        // content at creation
-        CRect placed;         // content after the frame's move
+        CRect frame;    // centred on a 1280×1024 screen
+        CRect created;  // content at creation
+        CRect placed;   // content after the frame's move
     } cases[] = {
         {1.0f, {435, 207, 845, 818}, {440, 211, 840, 811}, {440, 211, 840, 811}},
         {1.01f, {433, 204, 847, 821}, {438, 208, 841, 813}, {438, 208, 842, 814}},
@@ -76,16 +76,56 @@ TEST(FrameGeometry, OtherPairsOpenWithTheirSizes) {
         SIZE placed;
         POINT placedOffset;
     } cases[] = {
-        {"agreement", FrameRectRule::Centred, 1.0f, {610, 461}, {5, 4, 10, 11}, {5, 4, 5, 7},
-         {610, 461}, {600, 450}, {600, 450}, {5, 4}},
-        {"feedback", FrameRectRule::Centred, 1.0f, {410, 479}, {5, 4, 10, 11}, {5, 4, 5, 7},
-         {410, 479}, {400, 468}, {400, 468}, {5, 4}},
-        {"feedback 1.2", FrameRectRule::Centred, 1.2f, {410, 479}, {5, 4, 10, 11}, {5, 4, 5, 7},
-         {492, 574}, {479, 560}, {480, 562}, {6, 4}},
-        {"prompt", FrameRectRule::CentredSummed, 1.0f, {336, 156}, {5, 3, 10, 10}, {5, 3, 5, 7},
-         {336, 156}, {326, 146}, {326, 146}, {5, 3}},
-        {"overlay", FrameRectRule::AtPosition, 1.2f, {232, 132}, {14, 12, 28, 28}, {14, 12, 14, 16},
-         {278, 158}, {244, 124}, {246, 125}, {16, 14}},
+        {"agreement",
+         FrameRectRule::Centred,
+         1.0f,
+         {610, 461},
+         {5, 4, 10, 11},
+         {5, 4, 5, 7},
+         {610, 461},
+         {600, 450},
+         {600, 450},
+         {5, 4}},
+        {"feedback",
+         FrameRectRule::Centred,
+         1.0f,
+         {410, 479},
+         {5, 4, 10, 11},
+         {5, 4, 5, 7},
+         {410, 479},
+         {400, 468},
+         {400, 468},
+         {5, 4}},
+        {"feedback 1.2",
+         FrameRectRule::Centred,
+         1.2f,
+         {410, 479},
+         {5, 4, 10, 11},
+         {5, 4, 5, 7},
+         {492, 574},
+         {479, 560},
+         {480, 562},
+         {6, 4}},
+        {"prompt",
+         FrameRectRule::CentredSummed,
+         1.0f,
+         {336, 156},
+         {5, 3, 10, 10},
+         {5, 3, 5, 7},
+         {336, 156},
+         {326, 146},
+         {326, 146},
+         {5, 3}},
+        {"overlay",
+         FrameRectRule::AtPosition,
+         1.2f,
+         {232, 132},
+         {14, 12, 28, 28},
+         {14, 12, 14, 16},
+         {278, 158},
+         {244, 124},
+         {246, 125},
+         {16, 14}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pair);
@@ -124,10 +164,10 @@ TEST(FrameGeometry, CreationAtNegativeCoordinatesTruncatesTowardZero) {
 
 TEST(FrameGeometry, TopDragStrip) {
     const CRect client(100, 200, 500, 800);
-    EXPECT_EQ(TopDragStrip(client, 50, 86), CRect(100, 200, 414, 250));  // main panel, agreement
-    EXPECT_EQ(TopDragStrip(client, 30, 26), CRect(100, 200, 474, 230));  // prompt
+    EXPECT_EQ(TopDragStrip(client, 50, 86), CRect(100, 200, 414, 250));               // main panel, agreement
+    EXPECT_EQ(TopDragStrip(client, 30, 26), CRect(100, 200, 474, 230));               // prompt
     EXPECT_EQ(TopDragStrip(client, Scaled(1.2f, 30), 0), CRect(100, 200, 500, 236));  // feedback at 1.2
-    EXPECT_TRUE(TopDragStrip(client, 0, 0).IsRectEmpty());  // overlay: no strip
+    EXPECT_TRUE(TopDragStrip(client, 0, 0).IsRectEmpty());                            // overlay: no strip
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ CRect WindowRect(HWND window) {
 
 std::string Describe(const RECT& r) {
     std::ostringstream text;
-    text << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ") " << (r.right - r.left)
-         << "x" << (r.bottom - r.top);
+    text << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ") "
+         << (r.right - r.left) << "x" << (r.bottom - r.top);
     return text.str();
 }
 
@@ -72,7 +72,8 @@ std::wstring EnvironmentWith(const fs::path& folder, const std::vector<std::wstr
     LPWCH strings = ::GetEnvironmentStringsW();
     for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
         std::wstring line = entry;
-        if (_wcsnicmp(line.c_str(), L"PATH=", 5) == 0) line = L"PATH=" + folder.wstring() + L";" + line.substr(5);
+        if (_wcsnicmp(line.c_str(), L"PATH=", 5) == 0)
+            line = L"PATH=" + folder.wstring() + L";" + line.substr(5);
         block += line;
         block.push_back(L'\0');
     }
@@ -102,7 +103,8 @@ public:
         // Started from its own folder, as Explorer starts a program.
         void* env = environment ? const_cast<wchar_t*>(environment->c_str()) : nullptr;
         if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE,
-                             CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, env, folder.c_str(), &startup, &info)) {
+                             CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, env, folder.c_str(), &startup,
+                             &info)) {
             m_process.Reset(info.hProcess);
             CHandle thread(info.hThread);
             m_pid = info.dwProcessId;
@@ -200,8 +202,8 @@ Pair WaitForPair(DWORD pid) {
 // handle to wait on, so a shell runs it and leaves a marker file when it is done.
 void Xdotool(const std::wstring& arguments) {
     static int runs = 0;
-    const std::wstring marker =
-        L"/tmp/frame-e2e-xdotool-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++runs);
+    const std::wstring marker = L"/tmp/frame-e2e-xdotool-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                std::to_wstring(++runs);
     std::wstring command = L"/bin/sh -c \"xdotool " + arguments + L"; touch " + marker + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -221,8 +223,8 @@ void Drag(POINT from, POINT to) {
     std::wostringstream args;
     args << L"mousemove --sync " << from.x << L" " << from.y << L" mousedown 1 sleep 0.3";
     for (int step = 1; step <= 4; ++step) {
-        args << L" mousemove " << from.x + (to.x - from.x) * step / 4 << L" " << from.y + (to.y - from.y) * step / 4
-             << L" sleep 0.15";
+        args << L" mousemove " << from.x + (to.x - from.x) * step / 4 << L" "
+             << from.y + (to.y - from.y) * step / 4 << L" sleep 0.15";
     }
     args << L" mouseup 1 sleep 0.3";
     Xdotool(args.str());
@@ -245,8 +247,8 @@ struct MainPairSizes {
     POINT offset;
 };
 constexpr MainPairSizes kMainPairSizes[] = {
-    {96, {410, 611}, {400, 600}, {5, 4}},   {100, {410, 611}, {400, 600}, {5, 4}},
-    {101, {414, 617}, {404, 606}, {5, 4}},  {120, {492, 733}, {480, 721}, {6, 4}},
+    {96, {410, 611}, {400, 600}, {5, 4}},  {100, {410, 611}, {400, 600}, {5, 4}},
+    {101, {414, 617}, {404, 606}, {5, 4}}, {120, {492, 733}, {480, 721}, {6, 4}},
     {144, {590, 879}, {576, 864}, {7, 5}},
 };
 
@@ -363,11 +365,13 @@ TEST_F(MainPair, AboutEntryOpensTheAboutBoxModallyAndMinimisingIsTheSystems) {
 
     ::PostMessageW(pair.frame, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
     HWND about = nullptr;
-    EXPECT_TRUE(WaitFor([&] { return (about = FindWindowTitled(m_host->Pid(), L"About CorvaneSfcRepair")) != nullptr; }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return (about = FindWindowTitled(m_host->Pid(), L"About CorvaneSfcRepair")) != nullptr; }));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(::GetWindow(about, GW_OWNER), pair.frame);
     EXPECT_FALSE(::IsWindowEnabled(pair.frame));  // modal over the main window
-    ::PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(about, IDOK)));
+    ::PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(about, IDOK)));
     EXPECT_TRUE(WaitFor([&] { return !::IsWindow(about); }));
     EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(pair.frame) != FALSE; }));
 
@@ -388,8 +392,9 @@ TEST_F(MainPair, ShadowPictureThatCannotLoadEndsTheDialogInsteadOfHidingIt) {
 // ---------------------------------------------------------------------------------------------------------
 // Removal of the program's own files after the main window closes
 
-const std::vector<std::string> kOwnFiles{"rezazazu.exe", "CorvaneSfcRepair.dll", "CorvaneFeedbackInformation.dll",
-                                         "rezazazu.ini", "CorvaneFeedbackInformation.ini"};
+const std::vector<std::string> kOwnFiles{"rezazazu.exe", "CorvaneSfcRepair.dll",
+                                         "CorvaneFeedbackInformation.dll", "rezazazu.ini",
+                                         "CorvaneFeedbackInformation.ini"};
 
 fs::path KnownFolder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
@@ -434,7 +439,8 @@ TEST(OwnFolderRemoval, OwnFilesAndEmptyFolderGoOthersStayUntouched) {
     ASSERT_FALSE(downloads.empty());
     ASSERT_FALSE(::GetFileAttributesW(downloads.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)
         << "Downloads must be a folder of the test prefix, not a link out of it";
-    ASSERT_EQ(::GetDriveTypeW(L"R:\\"), static_cast<UINT>(DRIVE_FIXED)) << "drive R: must map to a test folder";
+    ASSERT_EQ(::GetDriveTypeW(L"R:\\"), static_cast<UINT>(DRIVE_FIXED))
+        << "drive R: must map to a test folder";
 
     struct Case {
         const char* name;

@@ -20,7 +20,9 @@ public:
     CMissingShadowDlg() : CLayeredFrameDlg(IDD_MAIN_FRAME, WithoutShadow()) {}
 
 protected:
-    std::unique_ptr<CContentDlg> CreateContent() override { return std::make_unique<CCorvaneSfcRepairDlgOP>(); }
+    std::unique_ptr<CContentDlg> CreateContent() override {
+        return std::make_unique<CCorvaneSfcRepairDlgOP>();
+    }
 
 private:
     static FramePairLayout WithoutShadow() {

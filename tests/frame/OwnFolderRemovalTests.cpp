@@ -8,10 +8,14 @@ namespace {
 using OwnFolderRemoval::Decision;
 
 const std::vector<OwnFolderRemoval::ProtectedFolder> kProtected{
-    {L"C:\\users\\me", false},           {L"C:\\users\\me\\Desktop", false},
-    {L"C:\\users\\me\\Downloads", false}, {L"C:\\users\\me\\Documents", false},
-    {L"D:\\Pictures", false},            {L"C:\\users\\Public", false},
-    {L"C:\\Program Files", false},       {L"C:\\Program Files (x86)", false},
+    {L"C:\\users\\me", false},
+    {L"C:\\users\\me\\Desktop", false},
+    {L"C:\\users\\me\\Downloads", false},
+    {L"C:\\users\\me\\Documents", false},
+    {L"D:\\Pictures", false},
+    {L"C:\\users\\Public", false},
+    {L"C:\\Program Files", false},
+    {L"C:\\Program Files (x86)", false},
     {L"C:\\windows\\", true},
 };
 const std::wstring kProfiles = L"C:\\users";
@@ -44,7 +48,7 @@ TEST(OwnFolderRemoval, DecidesWhichFoldersMayBeRemoved) {
         {L"C:\\Program Files (x86)", Decision::ProtectedFolder},
         {L"C:\\windows", Decision::ProtectedFolder},
         {L"C:\\windows\\system32", Decision::ProtectedFolder},  // Windows is protected below as well
-        {L"C:\\windowsapps", Decision::Remove},                   // a name that merely starts alike
+        {L"C:\\windowsapps", Decision::Remove},                 // a name that merely starts alike
         // Characters the command interpreter would expand are never pasted into its line.
         {L"C:\\100% tools", Decision::UnsafeCharacters},
         {L"C:\\a^b", Decision::UnsafeCharacters},

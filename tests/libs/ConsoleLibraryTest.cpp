@@ -170,7 +170,15 @@ protected:
     COutputLog m_log;
 };
 
-TEST_F(ConsoleLibrary, PingAnswerReachesTheCallbackWithinTwoSeconds) {
+// Groups, each run as a test of its own: delivery of output, ending commands, calls from inside the callback,
+// the queries, the fake tools' output.
+class ConsoleOutput : public ConsoleLibrary {};
+class ConsoleEnding : public ConsoleLibrary {};
+class ConsoleReentrancy : public ConsoleLibrary {};
+class ConsoleQueries : public ConsoleLibrary {};
+class ConsoleFakes : public ConsoleLibrary {};
+
+TEST_F(ConsoleOutput, PingAnswerReachesTheCallbackWithinTwoSeconds) {
     // The program waits 2 s for "TTL" in the hand-over, never at the first command of the process, which pays
     // for loading the console machinery once. Starting two programs under Wine (interpreter and tool) costs
     // most of the time and grows with the machine's load, so the best of three tries counts.
@@ -200,7 +208,7 @@ TEST_F(ConsoleLibrary, PingAnswerReachesTheCallbackWithinTwoSeconds) {
     EXPECT_EQ(m_log.Joined().find(">ping"), std::string::npos);
 }
 
-TEST_F(ConsoleLibrary, APieceReachesTheCallbackRightAfterItWasWritten) {
+TEST_F(ConsoleOutput, APieceReachesTheCallbackRightAfterItWasWritten) {
     std::string script = "[ping]\n";
     for (int i = 0; i < 20; ++i) {
         script += "stamp\nwait 50\n";
@@ -236,7 +244,7 @@ TEST_F(ConsoleLibrary, APieceReachesTheCallbackRightAfterItWasWritten) {
     EXPECT_LT(delays[delays.size() / 2], 100.0);
 }
 
-TEST_F(ConsoleLibrary, OneWriteIsOnePieceAndALongStreamArrivesWholeAndInOrder) {
+TEST_F(ConsoleOutput, OneWriteIsOnePieceAndALongStreamArrivesWholeAndInOrder) {
     CScenarioFile scenario(
         "[dism]\nfill 5000 a\nexit 0\n"
         "[ping]\nstream 10485760 50000\nexit 0\n");
@@ -277,7 +285,7 @@ TEST_F(ConsoleLibrary, OneWriteIsOnePieceAndALongStreamArrivesWholeAndInOrder) {
     printf("[ latency ] 10 MB in %zu pieces in %lld ms (1.5 s of it a blocked callback)\n", stream.Count(), ms);
 }
 
-TEST_F(ConsoleLibrary, ClearEndsALongCommandAndNothingOfItArrivesLater) {
+TEST_F(ConsoleEnding, ClearEndsALongCommandAndNothingOfItArrivesLater) {
     CScenarioFile scenario(TickingScript("dism", 400, 25));
     EXPECT_TRUE(sfc_Repair_CmdClear(m_console)) << "clearing an idle console succeeds";
     EXPECT_EQ(sfc_Repair_GetProcessState(m_console), 0);
@@ -300,7 +308,7 @@ TEST_F(ConsoleLibrary, ClearEndsALongCommandAndNothingOfItArrivesLater) {
     EXPECT_TRUE(m_log.WaitForText("TTL", 3000));
 }
 
-TEST_F(ConsoleLibrary, ProcessStateFollowsTheCommandToItsOwnEnd) {
+TEST_F(ConsoleEnding, ProcessStateFollowsTheCommandToItsOwnEnd) {
     CScenarioFile scenario("[sfc]\nout started\\r\\n\nwait 500\nexit 3\n");
     ASSERT_TRUE(Send(m_console, "sfc /scannow"));
     ASSERT_TRUE(m_log.WaitForText("started", 5000));
@@ -313,7 +321,7 @@ TEST_F(ConsoleLibrary, ProcessStateFollowsTheCommandToItsOwnEnd) {
     EXPECT_GE(MsSince(start, Clock::now()), 300);
 }
 
-TEST_F(ConsoleLibrary, ANewCommandEndsTheOneStillRunning) {
+TEST_F(ConsoleEnding, ANewCommandEndsTheOneStillRunning) {
     CScenarioFile scenario(TickingScript("sfc", 400, 25));
     ASSERT_TRUE(Send(m_console, "sfc /scannow"));
     ASSERT_TRUE(m_log.WaitForText("tick 2", 5000));
@@ -327,7 +335,7 @@ TEST_F(ConsoleLibrary, ANewCommandEndsTheOneStillRunning) {
     }
 }
 
-TEST_F(ConsoleLibrary, NoCallbackAfterCloseReturnsEvenWhileOutputFlows) {
+TEST_F(ConsoleEnding, NoCallbackAfterCloseReturnsEvenWhileOutputFlows) {
     CScenarioFile scenario(TickingScript("dism", 2000, 2));
     // A slow callback makes Close meet a delivery in progress.
     m_log.m_hook = [](const std::string&) { Sleep(30); };
@@ -339,7 +347,7 @@ TEST_F(ConsoleLibrary, NoCallbackAfterCloseReturnsEvenWhileOutputFlows) {
     EXPECT_EQ(ProcessesNamed(L"dism.exe"), 0);
 }
 
-TEST_F(ConsoleLibrary, CloseFromAnotherThreadWaitsForACallbackThatBlocks) {
+TEST_F(ConsoleEnding, CloseFromAnotherThreadWaitsForACallbackThatBlocks) {
     CScenarioFile scenario("[ping]\nout first\\r\\nwait 50\nout second\\r\\nhang\n");
     std::atomic<bool> callbackDone{false};
     m_log.m_hook = [&](const std::string& piece) {
@@ -357,7 +365,7 @@ TEST_F(ConsoleLibrary, CloseFromAnotherThreadWaitsForACallbackThatBlocks) {
     EXPECT_EQ(m_log.Joined().find("second"), std::string::npos);
 }
 
-TEST_F(ConsoleLibrary, ClearAndCloseFromInsideTheCallbackNeitherDeadlockNorCrash) {
+TEST_F(ConsoleReentrancy, ClearAndCloseFromInsideTheCallbackNeitherDeadlockNorCrash) {
     CScenarioFile scenario(TickingScript("dism", 400, 20) + "[ping]\nout pong\\r\\nwait 20\nout again\\r\\nhang\n");
     std::atomic<int> clears{0};
     m_log.m_hook = [&](const std::string& piece) {
@@ -395,7 +403,7 @@ TEST_F(ConsoleLibrary, ClearAndCloseFromInsideTheCallbackNeitherDeadlockNorCrash
     m_console = 0;
 }
 
-TEST_F(ConsoleLibrary, ClearFromAnotherThreadWhileTheCallbackSendsToThatThread) {
+TEST_F(ConsoleReentrancy, ClearFromAnotherThreadWhileTheCallbackSendsToThatThread) {
     // The callback sends a window message to the thread that is clearing the console at that moment: the wait
     // inside CmdClear must serve it.
     CScenarioFile scenario("[dism]\nout one\\r\\nhang\n");
@@ -421,7 +429,7 @@ TEST_F(ConsoleLibrary, ClearFromAnotherThreadWhileTheCallbackSendsToThatThread) 
     DestroyWindow(window);
 }
 
-TEST_F(ConsoleLibrary, CpuOfABusyToolIsClearlyAboveZeroAndOfAnIdleOneZero) {
+TEST_F(ConsoleQueries, CpuOfABusyToolIsClearlyAboveZeroAndOfAnIdleOneZero) {
     CScenarioFile scenario("[sfc]\nbusy 5000\nexit 0\n");
     EXPECT_EQ(sfc_Repair_GetProcessCpuInfo(m_console, L"TiWorker.exe"), 0.0) << "no such process";
     ASSERT_TRUE(Send(m_console, "sfc /scannow"));
@@ -443,7 +451,7 @@ TEST_F(ConsoleLibrary, CpuOfABusyToolIsClearlyAboveZeroAndOfAnIdleOneZero) {
     EXPECT_EQ(sfc_Repair_GetProcessCpuInfo(0, L"timeout.exe"), 0.0);
 }
 
-TEST_F(ConsoleLibrary, SfcReportsAtItsEndInUtf16AndItsRefusalIsShort) {
+TEST_F(ConsoleFakes, SfcReportsAtItsEndInUtf16AndItsRefusalIsShort) {
     CScenarioFile scenario(
         "[sfc.1]\nwait 300\nsfcreport\nexit 0\n"
         "[sfc.2]\nbuiltin sfc-denied\n");
@@ -464,7 +472,7 @@ TEST_F(ConsoleLibrary, SfcReportsAtItsEndInUtf16AndItsRefusalIsShort) {
     EXPECT_NE(refusal.Joined().find(std::string("s\0f\0c\0", 6)), std::string::npos);
 }
 
-TEST_F(ConsoleLibrary, DismPrintsItsMarkersAndFramesAsGbk) {
+TEST_F(ConsoleFakes, DismPrintsItsMarkersAndFramesAsGbk) {
     CScenarioFile scenario("[dism.1]\nframe 18.5\nframe 100.0\nexit 0\n[dism.2]\nbuiltin dism-fail\n");
     ASSERT_TRUE(Send(m_console, "DISM /Online /Cleanup-image /RestoreHealth"));
     ASSERT_TRUE(m_log.WaitForText("100.0%", 3000));
@@ -484,7 +492,7 @@ TEST_F(ConsoleLibrary, DismPrintsItsMarkersAndFramesAsGbk) {
     EXPECT_TRUE(errorAfterFirstByte);
 }
 
-TEST_F(ConsoleLibrary, QueriesAndHandles) {
+TEST_F(ConsoleQueries, QueriesAndHandles) {
     char name[64] = "junk";
     EXPECT_EQ(sfc_Repair_GetSystemName(m_console, name, sizeof name), 19);
     EXPECT_STREQ(name, "Microsoft Windows 7");

@@ -89,7 +89,11 @@ protected:
     CFeedbackLibrary m_library;
 };
 
-TEST_F(FeedbackLibrary, InitFillsTheSixStringsAndLeavesTheUnsetOnesEmpty) {
+class FeedbackSettings : public FeedbackLibrary {};
+class FeedbackUpdate : public FeedbackLibrary {};
+class FeedbackRecords : public FeedbackLibrary {};
+
+TEST_F(FeedbackSettings, InitFillsTheSixStringsAndLeavesTheUnsetOnesEmpty) {
     WriteIni("[Info]\r\nText1=https://example.com/agreement.html\r\nText3=https://example.com/tools\r\n"
              "Text5=" + std::string(1100, 'x') + "\r\n");
     FeedbackInfo info;
@@ -113,7 +117,7 @@ TEST_F(FeedbackLibrary, InitFillsTheSixStringsAndLeavesTheUnsetOnesEmpty) {
     EXPECT_EQ(Init(), 0);
 }
 
-TEST_F(FeedbackLibrary, VersionCheckAgainstAManifestFile) {
+TEST_F(FeedbackUpdate, VersionCheckAgainstAManifestFile) {
     struct Case {
         std::string manifest;
         int expected;
@@ -146,7 +150,7 @@ TEST_F(FeedbackLibrary, VersionCheckAgainstAManifestFile) {
     EXPECT_EQ(NewVersion(), 0) << "no manifest configured";
 }
 
-TEST_F(FeedbackLibrary, VersionCheckOverHttpAndItsTimeLimit) {
+TEST_F(FeedbackUpdate, VersionCheckOverHttpAndItsTimeLimit) {
     CLoopbackHttpServer server;
     ASSERT_TRUE(server.Start());
     server.Serve("/versions.ini", "[10027]\r\nVersion=1.7.0.0\r\n");
@@ -173,7 +177,7 @@ TEST_F(FeedbackLibrary, VersionCheckOverHttpAndItsTimeLimit) {
     EXPECT_LT(MsSince(start), 3600);
 }
 
-TEST_F(FeedbackLibrary, RecordsAreSpooledWhileTheCollectorIsDownAndDeliveredOnceWhenItIsBack) {
+TEST_F(FeedbackRecords, RecordsAreSpooledWhileTheCollectorIsDownAndDeliveredOnceWhenItIsBack) {
     CLoopbackHttpServer collector;
     ASSERT_TRUE(collector.Start());
     WriteIni("[Service]\r\nRecordEndpoint=" + Narrow(collector.Url("/records")) + "\r\n");
@@ -222,7 +226,7 @@ TEST_F(FeedbackLibrary, RecordsAreSpooledWhileTheCollectorIsDownAndDeliveredOnce
     EXPECT_EQ(collector.Posted().size(), 3u) << "a delivered record is never sent again";
 }
 
-TEST_F(FeedbackLibrary, ACollectorTooSlowToAnswerDoesNotHoldTheCallerAndGetsTheRecordOnce) {
+TEST_F(FeedbackRecords, ACollectorTooSlowToAnswerDoesNotHoldTheCallerAndGetsTheRecordOnce) {
     CLoopbackHttpServer collector;
     ASSERT_TRUE(collector.Start());
     WriteIni("[Service]\r\nRecordEndpoint=" + Narrow(collector.Url("/records")) + "\r\n");
@@ -257,7 +261,7 @@ TEST_F(FeedbackLibrary, ACollectorTooSlowToAnswerDoesNotHoldTheCallerAndGetsTheR
     EXPECT_NE(CFeedbackRecord::IdOf(posted[1]), slowId);
 }
 
-TEST_F(FeedbackLibrary, RecordsWithoutAnEndpointAreKept) {
+TEST_F(FeedbackRecords, RecordsWithoutAnEndpointAreKept) {
     WriteIni("[Service]\r\n");
     ASSERT_EQ(Record(1), 1);
     ASSERT_EQ(m_library.WriteCustomerFeedbackInfoFile(L"10027", L"1.6.22.1104", 3, L"1", L"1"), 1);
@@ -267,7 +271,7 @@ TEST_F(FeedbackLibrary, RecordsWithoutAnEndpointAreKept) {
     EXPECT_EQ(Spooled().size(), 2u);
 }
 
-TEST_F(FeedbackLibrary, OnlyWebAddressesAreOpened) {
+TEST_F(FeedbackSettings, OnlyWebAddressesAreOpened) {
     WriteIni("[Info]\r\nText1=file:///C:/windows/notepad.exe\r\n[Service]\r\nDownloadPage=C:\\windows\\notepad.exe\r\n");
     for (const wchar_t* address : {L"file:///C:/windows/notepad.exe", L"C:\\windows\\notepad.exe", L"notepad.exe",
                                    L"javascript:alert(1)", L"http://exa mple.com", L"http://", L"", L"mailto:a@b"}) {

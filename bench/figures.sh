@@ -1,0 +1,85 @@
+#!/bin/bash
+# Measures the program under Wine on a private virtual display and prints every figure of docs/figures.md.
+#   bench/figures.sh BUILD_DIR [short|long]
+#     short: console latency 50 / burst 2 MB / 20 cycles, 5 start-ups each, 60 s idle overlay, 120 s of
+#            changing percentages (a few minutes)
+#     long:  latency 200 / burst 10 MB / 1000 cycles, 15 start-ups each, 60 s idle, 3600 s of percentages
+# BUILD_DIR is an x86_64 build with console_bench, bare_dialog, process_probe, windriver and rezazazu built.
+# Ratios are taken within one run: the machine is shared and absolute times drift between runs.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=$(cd "${1:?build folder}" && pwd)
+mode=${2:-short}
+prefix=${RZ_FIGURES_PREFIX:-$build/wineprefix-figures}
+bin=$build/bin
+. "$root/tools/common.sh"
+
+if [ "$mode" = long ]; then
+    console_args=(latency 200 burst 10 cycles 1000); startups=15; percent_seconds=3600
+else
+    console_args=(latency 50 burst 2 cycles 20); startups=5; percent_seconds=120
+fi
+
+run() { "$root/tools/wine-run.sh" "$prefix" "$@"; }
+win() { winepath -w "$1" 2>/dev/null; }
+# windriver's value of key in its first output line that has it.
+field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
+
+status=0
+echo "== date $(date -u +%Y-%m-%dT%H:%MZ) commit $(git -C "$root" rev-parse --short HEAD) mode $mode"
+
+echo "== console library"
+run "$bin/console_bench.exe" "${console_args[@]}" || status=1
+
+rz_start_display || exit 1
+trap rz_stop_display EXIT
+
+echo "== start-up and memory: a = bare dialog, b = the program (first visible window = the agreement)"
+run "$bin/process_probe.exe" startup "$startups" "$(win "$bin/bare_dialog.exe")" "$(win "$bin/rezazazu.exe")" ||
+    status=1
+
+# A run of the program on the fake tools, driven through the windows. The scenario keeps sfc silent for
+# a while, then completes it; ping answers; DISM prints one percentage a second.
+scenario=$(mktemp --suffix=.ini)
+{
+    echo "[sfc]"; echo "wait 65000"; echo "sfcreport"; echo "exit 0"
+    echo "[ping]"; echo "builtin ping"
+    echo "[dism]"; echo "out \\xD3\\xB3\\xCF\\xF1\\xB0\\xE6\\xB1\\xBE: 10.0.19045.3803\\r\\n"
+    for ((i = 0; i < percent_seconds; i++)); do
+        echo "frame $((i * 100 / (percent_seconds + 1))).$((i % 10))"; echo "wait 1000"
+    done
+    echo "frame 100.0"; echo "exit 0"
+} >"$scenario"
+export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
+WINEPATH=$(win "$bin/fakes"); export WINEPATH
+
+(cd "$bin" && run "$bin/rezazazu.exe" >/dev/null 2>&1) &
+tool_shell=$!
+agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
+pid=$(echo "$agreement" | field pid)
+hwnd=$(echo "$agreement" | field hwnd)
+if [ -z "$pid" ]; then
+    echo "FAIL: the program showed no agreement window"; status=1
+else
+    run "$bin/windriver.exe" wait --hwnd "$hwnd" --item 1018 --state enabled --timeout 30000 >/dev/null
+    run "$bin/windriver.exe" click --hwnd "$hwnd" --item 1018 >/dev/null
+    panel=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1004 --timeout 30000 | field hwnd)
+    run "$bin/windriver.exe" wait --hwnd "$panel" --item 1004 --state enabled --timeout 30000 >/dev/null
+    run "$bin/windriver.exe" click --hwnd "$panel" --item 1004 >/dev/null
+    run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1011 --timeout 30000 >/dev/null
+
+    echo "== overlay open, sfc silent, nothing changes but the timed estimate: 60 s"
+    run "$bin/process_probe.exe" watch "$pid" 60 | grep -v '^sample'
+    echo "== the rest of the run (sfc report, ping, idle wait, DISM with a new percentage every second):"
+    echo "   objects every second, WM_NULL to the main frame every 100 ms"
+    run "$bin/process_probe.exe" watch "$pid" $((percent_seconds + 120)) 100 >"$build/figures-watch.txt"
+    grep -v '^sample' "$build/figures-watch.txt"
+    awk '/^sample/ { n++; if (n == 30) first = $0; last = $0 } END { print "objects after warm-up: " first; print "objects at the end:    " last }' \
+        "$build/figures-watch.txt"
+    run "$bin/windriver.exe" list --exe rezazazu.exe --all | tail -1
+fi
+kill "$tool_shell" 2>/dev/null
+"$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
+rm -f "$scenario" "$scenario".*.count
+exit $status

@@ -1,0 +1,82 @@
+#!/bin/bash
+# Closes the program at random moments of a repair run on the fake tools and checks that it ends within 5 s,
+# without a crash, and leaves no process of ours behind.
+#   bench/close-faults.sh BUILD_DIR [REPETITIONS=100] [SEED=1213]
+# Each repetition starts the program, accepts the agreement, clicks LOCAL, waits a random 0..40 s (sfc is
+# silent for 8 s, ping answers, the idle wait takes 30 s, DISM prints a percentage a second), then posts
+# WM_CLOSE to the main panel, answers the closing question if one comes, and waits for the exit.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=$(cd "${1:?build folder}" && pwd)
+repetitions=${2:-100}
+RANDOM=${3:-1213}
+prefix=${RZ_FIGURES_PREFIX:-$build/wineprefix-figures}
+bin=$build/bin
+. "$root/tools/common.sh"
+
+run() { "$root/tools/wine-run.sh" "$prefix" "$@"; }
+win() { winepath -w "$1" 2>/dev/null; }
+field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
+# Linux processes of this prefix that are programs of ours or the commands they start.
+leftovers() {
+    local p
+    for p in $(pgrep -i -f '(rezazazu|sfc|dism|ping|cmd|timeout)\.exe'); do
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix" &&
+            tr '\0' ' ' <"/proc/$p/cmdline" && echo
+    done
+}
+
+rz_start_display || exit 1
+trap rz_stop_display EXIT
+scenario=$(mktemp --suffix=.ini)
+{
+    echo "[sfc]"; echo "wait 8000"; echo "sfcreport"; echo "exit 0"
+    echo "[ping]"; echo "builtin ping"
+    echo "[dism]"; echo "out \\xD3\\xB3\\xCF\\xF1\\xB0\\xE6\\xB1\\xBE: 10.0.19045.3803\\r\\n"
+    for ((i = 1; i < 100; i++)); do echo "frame $i.0"; echo "wait 1000"; done
+    echo "frame 100.0"; echo "exit 0"
+} >"$scenario"
+export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
+WINEPATH=$(win "$bin/fakes"); export WINEPATH
+
+passed=0 failed=0
+for ((r = 1; r <= repetitions; r++)); do
+    moment=$((RANDOM % 40000))
+    (cd "$bin" && run "$bin/rezazazu.exe" >/dev/null 2>&1) &
+    shell=$!
+    agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
+    hwnd=$(echo "$agreement" | field hwnd)
+    verdict=ok
+    if [ -z "$hwnd" ]; then
+        verdict="no agreement window"
+    else
+        run "$bin/windriver.exe" wait --hwnd "$hwnd" --item 1018 --state enabled --timeout 30000 >/dev/null
+        run "$bin/windriver.exe" click --hwnd "$hwnd" --item 1018 >/dev/null
+        panel=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1004 --timeout 30000 | field hwnd)
+        run "$bin/windriver.exe" wait --hwnd "$panel" --item 1004 --state enabled --timeout 30000 >/dev/null
+        run "$bin/windriver.exe" click --hwnd "$panel" --item 1004 >/dev/null
+        sleep "$(awk "BEGIN { print $moment / 1000 }")"
+        run "$bin/windriver.exe" close --hwnd "$panel" >/dev/null
+        question=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1022 --timeout 2000 | field hwnd)
+        [ -n "$question" ] && run "$bin/windriver.exe" click --hwnd "$question" --item 1022 >/dev/null
+        exit_line=$(run "$bin/windriver.exe" wait-exit --exe rezazazu.exe --timeout 5000)
+        case "$exit_line" in
+            *"0 processes match"*) ;;  # already gone
+            *exit_hex=0xc*|*exit_hex=0xC*) verdict="crashed: $exit_line" ;;
+            *timeout*|*error*) verdict="no exit within 5 s: $exit_line" ;;
+        esac
+    fi
+    sleep 1
+    left=$(leftovers)
+    [ -n "$left" ] && verdict="$verdict; left running: $(echo "$left" | tr '\n' ';')"
+    [ "$verdict" != ok ] && [ -n "$left" ] && verdict=${verdict#ok; }
+    if [ "$verdict" = ok ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    echo "repetition $r close at ${moment} ms after LOCAL: $verdict"
+    kill "$shell" 2>/dev/null
+    "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1
+    rm -f "$scenario".*.count
+done
+rm -f "$scenario"
+echo "close-faults: $passed passed, $failed failed"
+[ "$failed" = 0 ]

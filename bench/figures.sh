@@ -6,6 +6,7 @@
 #     long:  latency 200 / burst 10 MB / 1000 cycles, 15 start-ups each, 60 s idle, 3600 s of percentages
 # BUILD_DIR is an x86_64 build with console_bench, bare_dialog, process_probe, windriver and rezazazu built.
 # Ratios are taken within one run: the machine is shared and absolute times drift between runs.
+# FIGURES_SKIP="console startup" leaves those parts out.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -20,6 +21,7 @@ if [ "$mode" = long ]; then
 else
     console_args=(latency 50 burst 2 cycles 20); startups=5; percent_seconds=120
 fi
+percent_seconds=${FIGURES_PERCENT_SECONDS:-$percent_seconds}
 
 run() { "$root/tools/wine-run.sh" "$prefix" "$@"; }
 win() { winepath -w "$1" 2>/dev/null; }
@@ -29,15 +31,21 @@ field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
 status=0
 echo "== date $(date -u +%Y-%m-%dT%H:%MZ) commit $(git -C "$root" rev-parse --short HEAD) mode $mode"
 
-echo "== console library"
-run "$bin/console_bench.exe" "${console_args[@]}" || status=1
+skip() { [[ " ${FIGURES_SKIP:-} " == *" $1 "* ]]; }
+
+if ! skip console; then
+    echo "== console library"
+    run "$bin/console_bench.exe" "${console_args[@]}" || status=1
+fi
 
 rz_start_display || exit 1
 trap rz_stop_display EXIT
 
-echo "== start-up and memory: a = bare dialog, b = the program (first visible window = the agreement)"
-run "$bin/process_probe.exe" startup "$startups" "$(win "$bin/bare_dialog.exe")" "$(win "$bin/rezazazu.exe")" ||
-    status=1
+if ! skip startup; then
+    echo "== start-up and memory: a = bare dialog, b = the program (first visible window = the agreement)"
+    run "$bin/process_probe.exe" startup "$startups" "$(win "$bin/bare_dialog.exe")" "$(win "$bin/rezazazu.exe")" ||
+        status=1
+fi
 
 # A run of the program on the fake tools, driven through the windows. The scenario keeps sfc silent for
 # a while, then completes it; ping answers; DISM prints one percentage a second.

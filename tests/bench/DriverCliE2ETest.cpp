@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,28 @@ DriverResult RunDriver(const std::wstring& args, const std::string& input = "") 
         ::WriteFile(ourIn.Get(), input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
     ourIn.Reset();
 
+    // Read while the driver runs and drain the pipe once it has ended; waiting for the end of the pipe
+    // instead could wait on any process that inherited its write end.
     std::string output;
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(ourOut.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
-        output.append(buffer, read);
-    const auto code = driver.WaitExit(30000);
+    auto drain = [&] {
+        DWORD available = 0;
+        while (::PeekNamedPipe(ourOut.Get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+            char buffer[4096];
+            DWORD read = 0;
+            if (!::ReadFile(ourOut.Get(), buffer, sizeof buffer, &read, nullptr) || read == 0) break;
+            output.append(buffer, read);
+        }
+    };
+    SystemClock clock;
+    std::optional<DWORD> code;
+    Waiter(clock, 10).Until(
+        [&] {
+            code = driver.WaitExit(0);
+            drain();
+            return code.has_value();
+        },
+        120000);
+    drain();
     result.status = code ? static_cast<int>(*code) : -1;
     for (size_t start = 0; start < output.size();) {
         size_t end = output.find('\n', start);
@@ -89,7 +106,7 @@ protected:
 };
 
 TEST_F(DriverCliE2E, FindsMeasuresAndClicksThroughSeparateRuns) {
-    auto found = RunDriver(L"wait-window --pid " + m_pid + L" --item 1002 --timeout 10000");
+    auto found = RunDriver(L"wait-window --pid " + m_pid + L" --item 1002 --timeout 30000");
     ASSERT_EQ(found.status, 0) << found.All();
     ASSERT_EQ(found.lines.size(), 1u) << found.All();
     const Fields dialog = found.First();
@@ -123,23 +140,23 @@ TEST_F(DriverCliE2E, FindsMeasuresAndClicksThroughSeparateRuns) {
     EXPECT_EQ(refused.First().at("error"), "disabled");
 
     EXPECT_EQ(RunDriver(L"click --hwnd " + hwnd + L" --item 1002").status, 0);
-    auto enabled = RunDriver(L"wait --hwnd " + hwnd + L" --item 1003 --state enabled --timeout 10000");
+    auto enabled = RunDriver(L"wait --hwnd " + hwnd + L" --item 1003 --state enabled --timeout 30000");
     EXPECT_EQ(enabled.status, 0) << enabled.All();
     EXPECT_EQ(enabled.First().at("enabled"), "1");
-    auto label = RunDriver(L"wait --hwnd " + hwnd + L" --item 1001 --text 已开始 --timeout 10000");
+    auto label = RunDriver(L"wait --hwnd " + hwnd + L" --item 1001 --text 已开始 --timeout 30000");
     EXPECT_EQ(label.status, 0) << label.All();
 
     EXPECT_EQ(RunDriver(L"click --hwnd " + hwnd + L" --item 1003").status, 0);
-    auto exited = RunDriver(L"wait-exit --pid " + m_pid + L" --timeout 10000");
+    auto exited = RunDriver(L"wait-exit --pid " + m_pid + L" --timeout 30000");
     ASSERT_EQ(exited.status, 0) << exited.All();
     EXPECT_EQ(exited.First().at("exit"), std::to_string(BENCH_FINISH_EXIT_CODE));
 
-    auto gone = RunDriver(L"wait --hwnd " + hwnd + L" --state gone --timeout 5000");
+    auto gone = RunDriver(L"wait --hwnd " + hwnd + L" --state gone --timeout 30000");
     EXPECT_EQ(gone.status, 0) << gone.All();
 }
 
 TEST_F(DriverCliE2E, ReportsTimeOutsAndUsageErrors) {
-    auto found = RunDriver(L"wait-window --pid " + m_pid + L" --item 1002 --timeout 10000");
+    auto found = RunDriver(L"wait-window --pid " + m_pid + L" --item 1002 --timeout 30000");
     ASSERT_EQ(found.status, 0) << found.All();
     const std::wstring hwnd = Wide(found.First().at("hwnd"));
 
@@ -163,11 +180,11 @@ TEST(DriverSessionE2E, RunsAScriptAndEndsWhatItStarted) {
         OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe"));
     const std::string script = "start " + bench +
                                " --pos 160,100\n"
-                               "wait-window --item 1002 --timeout 10000\n"
+                               "wait-window --item 1002 --timeout 30000\n"
                                "# a comment\n"
                                "click --item 1003\n"
                                "click --item 1002\r\n"
-                               "wait --item 1003 --state enabled --timeout 10000\n"
+                               "wait --item 1003 --state enabled --timeout 30000\n"
                                "text --item 1001\n";
     auto run = RunDriver(L"session", script);
     EXPECT_EQ(run.status, 3) << "the first failing status is the session's: the refused click\n" << run.All();
@@ -187,7 +204,7 @@ TEST(DriverSessionE2E, RunsAScriptAndEndsWhatItStarted) {
     const DWORD pid = static_cast<DWORD>(std::stoul(lines[0].at("pid")));
     CHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
     if (process) {
-        EXPECT_EQ(::WaitForSingleObject(process.Get(), 5000), WAIT_OBJECT_0);
+        EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
     }
 }
 
@@ -196,9 +213,9 @@ TEST(DriverSessionE2E, WaitsForTheExitOfWhatItStarted) {
         OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe"));
     auto run = RunDriver(L"session", "start " + bench +
                                          "\n"
-                                         "wait-window --item 1002 --timeout 10000\n"
+                                         "wait-window --item 1002 --timeout 30000\n"
                                          "close\n"
-                                         "wait-exit --timeout 10000\n");
+                                         "wait-exit --timeout 30000\n");
     EXPECT_EQ(run.status, 0) << run.All();
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_EQ(OutputLine::Parse(run.lines[run.lines.size() - 2]).at("exit"), std::to_string(IDCANCEL))

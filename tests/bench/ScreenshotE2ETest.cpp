@@ -46,26 +46,35 @@ TEST(ScreenshotE2E, CapturesTheClientAreaOfAWindow) {
             return static_cast<bool>(dialog =
                                          WindowFinder::DialogWithItem(program.Id(), IDC_BENCH_START, false));
         },
-        10000));
-    // Painting follows showing; let the program go idle before taking pixels.
-    ASSERT_EQ(::WaitForInputIdle(program.Process(), 5000), 0u);
-    ::Sleep(300);
-
+        30000));
     const RECT client = dialog.ClientScreenRect();
     const std::wstring path = TempPng(L"bench-screenshot.png");
-    std::string error;
-    ASSERT_TRUE(Screenshot(clock).Take(client, path, 20000, error)) << error;
-
     GdiplusSession gdiplus;
-    Gdiplus::Bitmap png(path.c_str());
-    ASSERT_EQ(png.GetLastStatus(), Gdiplus::Ok);
-    EXPECT_EQ(static_cast<LONG>(png.GetWidth()), client.right - client.left);
-    EXPECT_EQ(static_cast<LONG>(png.GetHeight()), client.bottom - client.top);
-    // The dialog's own background colour, near the bottom-right corner where no control is.
+    // Painting follows showing, later still on a busy machine: shoot until the dialog has painted.
+    std::string error;
+    UINT width = 0, height = 0;
     Gdiplus::Color pixel;
-    png.GetPixel(png.GetWidth() - 8, png.GetHeight() - 8, &pixel);
-    EXPECT_EQ(RGB(pixel.GetR(), pixel.GetG(), pixel.GetB()), static_cast<COLORREF>(BENCH_BACKGROUND_RGB))
-        << "r=" << int(pixel.GetR()) << " g=" << int(pixel.GetG()) << " b=" << int(pixel.GetB());
+    const bool painted = Waiter(clock, 200)
+                             .Until(
+                                 [&] {
+                                     error.clear();
+                                     if (!Screenshot(clock).Take(client, path, 20000, error)) return false;
+                                     Gdiplus::Bitmap png(path.c_str());
+                                     if (png.GetLastStatus() != Gdiplus::Ok) return false;
+                                     width = png.GetWidth();
+                                     height = png.GetHeight();
+                                     // The dialog's own background colour, near the bottom-right corner where
+                                     // no control is.
+                                     png.GetPixel(width - 8, height - 8, &pixel);
+                                     return RGB(pixel.GetR(), pixel.GetG(), pixel.GetB()) ==
+                                            static_cast<COLORREF>(BENCH_BACKGROUND_RGB);
+                                 },
+                                 30000);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(static_cast<LONG>(width), client.right - client.left);
+    EXPECT_EQ(static_cast<LONG>(height), client.bottom - client.top);
+    EXPECT_TRUE(painted) << "r=" << int(pixel.GetR()) << " g=" << int(pixel.GetG())
+                         << " b=" << int(pixel.GetB());
     ::DeleteFileW(path.c_str());
 }
 

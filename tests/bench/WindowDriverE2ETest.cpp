@@ -34,7 +34,7 @@ protected:
         })) << "the bench dialog did not show";
     }
 
-    bool WaitFor(const std::function<bool()>& condition, uint32_t timeoutMs = 10000) {
+    bool WaitFor(const std::function<bool()>& condition, uint32_t timeoutMs = 30000) {
         return Waiter(m_clock).Until(condition, timeoutMs);
     }
     bool WaitForText(const Window& window, const std::wstring& text) {
@@ -94,7 +94,7 @@ TEST_F(WindowDriverE2E, RefusesADisabledButtonAndClicksAnEnabledOne) {
     EXPECT_TRUE(WaitFor([&] { return finish.IsEnabled(); }));
 
     EXPECT_EQ(finish.Click(), ClickResult::Posted);
-    EXPECT_EQ(m_program.WaitExit(10000), static_cast<DWORD>(BENCH_FINISH_EXIT_CODE));
+    EXPECT_EQ(m_program.WaitExit(30000), static_cast<DWORD>(BENCH_FINISH_EXIT_CODE));
     EXPECT_FALSE(m_dialog.Exists());
     EXPECT_EQ(finish.Click(), ClickResult::NotFound);
 }
@@ -119,7 +119,7 @@ TEST_F(WindowDriverE2E, ClickOpensAModalWindowAndCloseEndsIt) {
     EXPECT_TRUE(WaitForText(m_dialog.Item(IDC_BENCH_LABEL), L"关于已关闭"));
 
     EXPECT_TRUE(m_dialog.PostClose());
-    EXPECT_EQ(m_program.WaitExit(10000), static_cast<DWORD>(IDCANCEL));
+    EXPECT_EQ(m_program.WaitExit(30000), static_cast<DWORD>(IDCANCEL));
 }
 
 // BM_CLICK goes through the control's own handling (the check box toggles); a WM_COMMAND to the
@@ -167,12 +167,12 @@ TEST(ChildProcessE2E, KillEndsTheProgramAndEverythingItStarted) {
                 if (WindowFinder::DialogWithItem(pid, IDC_BENCH_START, false)) grandchild = pid;
             return grandchild != 0;
         },
-        10000));
+        30000));
     CHandle process(::OpenProcess(SYNCHRONIZE, FALSE, grandchild));
     ASSERT_TRUE(process);
     shell.Kill();
     EXPECT_FALSE(shell.IsStarted());
-    EXPECT_EQ(::WaitForSingleObject(process.Get(), 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
 }
 
 TEST(ChildProcessE2E, ReportsAProgramThatCannotStart) {

@@ -43,7 +43,8 @@ bool ChildProcess::Start(const std::wstring& commandLine, const Options& options
     line.push_back(L'\0');
     PROCESS_INFORMATION info{};
     // Suspended until it is in the job, so not even its first child can escape.
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                          CREATE_SUSPENDED | (options.hideConsole ? CREATE_NO_WINDOW : 0), nullptr,
                           options.workDir.empty() ? nullptr : options.workDir.c_str(), &startup, &info)) {
         m_error = ::GetLastError();
         return false;

@@ -19,6 +19,8 @@ public:
         // Inheritable handles that replace the standard input / output (and error) when set.
         HANDLE stdInput = nullptr;
         HANDLE stdOutput = nullptr;
+        // A console program gets a console without a window (and without a console window of Wine's).
+        bool hideConsole = true;
     };
 
     ChildProcess() = default;

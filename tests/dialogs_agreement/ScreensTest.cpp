@@ -1,8 +1,8 @@
 // Pictures of the agreement page and of the feedback question for the documentation. Runs only when
 // RZ_SCREENS_DIR names the folder to write them to; a compositor on the display keeps the shadows' alpha:
 //   xcompmgr -n &   (on the Xvfb display in DISPLAY)
-//   RZ_SCREENS_DIR=$PWD/docs/screens tests/dialogs_agreement/run-in-prefix.sh build/wineprefix 96 \
-//       build/bin/agreement_test/dialogs_agreement_e2e.exe --gtest_filter=Screens.*
+//   RZ_SCREENS_DIR=$PWD/docs/screens tests/dialogs_agreement/run-in-prefix.sh build/wineprefix 96
+//       build/bin/agreement_test/dialogs_agreement_e2e.exe --gtest_filter=Screens.*   (one command line)
 #include <gtest/gtest.h>
 
 #include <cstdlib>

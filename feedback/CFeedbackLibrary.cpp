@@ -122,7 +122,9 @@ int CFeedbackLibrary::GetToolIsNewVersionDown(const wchar_t* toolId, const wchar
 
 int CFeedbackLibrary::OpenToolDownUrl() const { return m_openToolDownUrl ? m_openToolDownUrl() : 0; }
 
-int CFeedbackLibrary::OpenUseAgreementUrl() const { return m_openUseAgreementUrl ? m_openUseAgreementUrl() : 0; }
+int CFeedbackLibrary::OpenUseAgreementUrl() const {
+    return m_openUseAgreementUrl ? m_openUseAgreementUrl() : 0;
+}
 
 FeedbackInfo* CreateFeedbackInfo() {
     g_feedbackInfo = std::make_unique<FeedbackInfo>();

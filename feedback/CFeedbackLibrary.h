@@ -1,6 +1,6 @@
 #pragma once
-// The program's binding to the feedback library CorvaneFeedbackInformation.dll: its module handle and its eleven
-// entry points, loaded at run time from the program's own folder. One process-wide object.
+// The program's binding to the feedback library CorvaneFeedbackInformation.dll: its module handle and its
+// eleven entry points, loaded at run time from the program's own folder. One process-wide object.
 #include <windows.h>
 
 #include <string>
@@ -12,8 +12,9 @@ public:
     // The process-wide binding. It starts empty; its destruction does not free the library.
     static CFeedbackLibrary& Instance();
 
-    // Loads <program folder>\CorvaneFeedbackInformation.dll and looks up the entry points in their fixed order;
-    // false at the first one missing (also when the library did not load). A failed load leaves nothing bound.
+    // Loads <program folder>\CorvaneFeedbackInformation.dll and looks up the entry points in their fixed
+    // order; false at the first one missing (also when the library did not load). A failed load leaves
+    // nothing bound.
     bool Load();
     // The same from another folder (no trailing backslash).
     bool LoadFrom(const std::wstring& folder);
@@ -27,8 +28,8 @@ public:
     int OpenUrl(const wchar_t* url) const;
     int GetInterNetState() const;
     int CustomerFeedback(const wchar_t* toolId, const wchar_t* version, int answerKind) const;
-    int CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, int answerKind, const wchar_t* timeText,
-                           const wchar_t* deviceText) const;
+    int CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, int answerKind,
+                           const wchar_t* timeText, const wchar_t* deviceText) const;
     int WriteCustomerFeedbackInfoFile(const wchar_t* toolId, const wchar_t* version, int answerKind,
                                       const wchar_t* timeText, const wchar_t* deviceText) const;
     int GetToolIsNewVersion(const wchar_t* toolId, const wchar_t* version) const;

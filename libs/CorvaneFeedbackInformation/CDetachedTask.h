@@ -1,6 +1,7 @@
 #pragma once
 // Runs a task on a thread of its own that keeps the library loaded until the task has ended, so that a caller
-// may stop waiting for it (a deadline) or not wait at all (background work) without pulling code from under it.
+// may stop waiting for it (a deadline) or not wait at all (background work) without pulling code from under
+// it.
 #include <windows.h>
 
 #include <functional>

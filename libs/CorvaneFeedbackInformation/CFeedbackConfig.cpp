@@ -50,7 +50,8 @@ bool CFeedbackConfig::Load(CFeedbackConfig& config) {
         file = named;
     } else {
         file = LibraryFolder() + L"CorvaneFeedbackInformation.ini";
-        if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            GetLastError() == ERROR_FILE_NOT_FOUND) {
             return true;  // no settings: every address stays empty
         }
     }

@@ -84,6 +84,4 @@ std::string CFeedbackRecord::IdOf(const std::string& line) {
     return line.substr(begin, end - begin);
 }
 
-std::wstring CFeedbackRecord::Now() {
-    return std::to_wstring(static_cast<int32_t>(time(nullptr)));
-}
+std::wstring CFeedbackRecord::Now() { return std::to_wstring(static_cast<int32_t>(time(nullptr))); }

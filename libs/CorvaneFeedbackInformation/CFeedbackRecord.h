@@ -1,6 +1,6 @@
 #pragma once
-// One feedback record: a single line of JSON with a unique record id, as sent to the collector and kept in the
-// spool.
+// One feedback record: a single line of JSON with a unique record id, as sent to the collector and kept in
+// the spool.
 #include <string>
 
 class CFeedbackRecord {

@@ -93,8 +93,8 @@ CHttpClient::Response CHttpClient::Exchange(const std::wstring& method, const st
     if (!request) {
         return response;
     }
-    const wchar_t* headers = body.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS
-                                          : L"Content-Type: application/json; charset=utf-8\r\n";
+    const wchar_t* headers =
+        body.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : L"Content-Type: application/json; charset=utf-8\r\n";
     if (!WinHttpSendRequest(request.Get(), headers, body.empty() ? 0 : static_cast<DWORD>(-1L),
                             body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()),
                             static_cast<DWORD>(body.size()), static_cast<DWORD>(body.size()), 0) ||

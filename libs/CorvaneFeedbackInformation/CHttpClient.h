@@ -14,9 +14,9 @@ public:
         bool Succeeded() const { return answered && status >= 200 && status < 300; }
     };
 
-    // Sends the request and waits at most `deadlineMs` for the whole exchange. When the deadline passes first,
-    // `onGiveUp` runs, and should the response still come later, `onLateResponse` runs with it; the two never
-    // overlap and the second runs only after the first.
+    // Sends the request and waits at most `deadlineMs` for the whole exchange. When the deadline passes
+    // first, `onGiveUp` runs, and should the response still come later, `onLateResponse` runs with it; the
+    // two never overlap and the second runs only after the first.
     static Response Request(const std::wstring& method, const std::wstring& url, const std::string& body,
                             DWORD deadlineMs, std::function<void()> onGiveUp = {},
                             std::function<void(const Response&)> onLateResponse = {});

@@ -23,7 +23,8 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 CIniText::CIniText(const std::string& bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        m_text.assign(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / sizeof(wchar_t));
+        m_text.assign(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
+                      (bytes.size() - 2) / sizeof(wchar_t));
         return;
     }
     size_t skip = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;

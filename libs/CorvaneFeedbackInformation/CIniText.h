@@ -7,7 +7,8 @@ public:
     // `bytes`: UTF-16LE with a byte-order mark, otherwise UTF-8 (with or without one).
     explicit CIniText(const std::string& bytes);
 
-    // The value of `key` in `section` (both matched without regard to case), trimmed; found is false when absent.
+    // The value of `key` in `section` (both matched without regard to case), trimmed; found is false when
+    // absent.
     std::wstring Value(const std::wstring& section, const std::wstring& key, bool& found) const;
 
 private:

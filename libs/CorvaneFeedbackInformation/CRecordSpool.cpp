@@ -56,8 +56,8 @@ bool Transient(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }
 
-// Another program reading the spool at that moment (a virus scanner, a backup) may hold it for a while; that is
-// waited out rather than losing a record or sending one twice.
+// Another program reading the spool at that moment (a virus scanner, a backup) may hold it for a while; that
+// is waited out rather than losing a record or sending one twice.
 constexpr int kRetries = 100;
 constexpr DWORD kRetryPauseMs = 20;
 
@@ -80,7 +80,8 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 
 }  // namespace
 
-CRecordSpool::CRecordSpool() : CRecordSpool(LocalAppData().empty() ? std::wstring() : LocalAppData() + L"\\Corvane\\Feedback") {}
+CRecordSpool::CRecordSpool()
+    : CRecordSpool(LocalAppData().empty() ? std::wstring() : LocalAppData() + L"\\Corvane\\Feedback") {}
 
 CRecordSpool::CRecordSpool(std::wstring folder) : m_folder(std::move(folder)) {
     if (m_folder.empty()) {
@@ -143,7 +144,8 @@ std::vector<std::string> CRecordSpool::Records() {
     return records;
 }
 
-// Written beside the spool and moved over it in one step: a crash leaves the old or the new spool, never half.
+// Written beside the spool and moved over it in one step: a crash leaves the old or the new spool, never
+// half.
 bool CRecordSpool::Rewrite(const std::vector<std::string>& records) {
     for (int attempt = 0;; ++attempt) {
         if (TryRewrite(records)) {

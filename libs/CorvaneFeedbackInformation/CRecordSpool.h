@@ -1,7 +1,8 @@
 #pragma once
-// Feedback records that could not be delivered yet, one JSON line each, in records.jsonl under the user's local
-// application data (never beside the program: its folder is removed when it ends). Safe across threads and
-// processes: file changes are serialised by a named mutex, and only one sender works through it at a time.
+// Feedback records that could not be delivered yet, one JSON line each, in records.jsonl under the user's
+// local application data (never beside the program: its folder is removed when it ends). Safe across threads
+// and processes: file changes are serialised by a named mutex, and only one sender works through it at a
+// time.
 #include <windows.h>
 
 #include <functional>
@@ -22,8 +23,8 @@ public:
     bool Remove(const std::string& recordId);
     // The records in the order they were spooled; torn lines are skipped.
     std::vector<std::string> Records();
-    // Sends the records oldest first, removing each one once `send` reports it delivered, and stops at the first
-    // that fails. Returns at once when another sender is at work.
+    // Sends the records oldest first, removing each one once `send` reports it delivered, and stops at the
+    // first that fails. Returns at once when another sender is at work.
     void SendPending(const std::function<bool(const std::string& record, const std::string& recordId)>& send);
 
     const std::wstring& File() const { return m_file; }

@@ -37,12 +37,13 @@ bool CUpdateCheck::Fetch(const std::wstring& location, std::string& bytes) {
     if (PathIsRelativeW(path.c_str())) {
         path = CFeedbackConfig::LibraryFolder() + path;
     }
-    // A file on an unreachable share can block for long: it is read on a thread of its own, under the deadline.
+    // A file on an unreachable share can block for long: it is read on a thread of its own, under the
+    // deadline.
     auto read = std::make_shared<FileRead>();
     bool ended = CDetachedTask::Run(
         [read, path] {
-            CUniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            CUniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!file) {
                 return;
             }

@@ -8,7 +8,8 @@ class CFeedbackConfig;
 class CUpdateCheck {
 public:
     // True only when the manifest could be read in time and names a version numerically newer than `version`.
-    static bool NewerExists(const CFeedbackConfig& config, const std::wstring& toolId, const std::wstring& version);
+    static bool NewerExists(const CFeedbackConfig& config, const std::wstring& toolId,
+                            const std::wstring& version);
 
     // Time allowed for fetching the manifest, so that a broken network never holds the tool up.
     static constexpr unsigned kDeadlineMs = 3000;

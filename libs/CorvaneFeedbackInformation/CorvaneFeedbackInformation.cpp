@@ -1,4 +1,5 @@
-// Entry points of CorvaneFeedbackInformation.dll. Each one catches everything: no exception leaves the library.
+// Entry points of CorvaneFeedbackInformation.dll. Each one catches everything: no exception leaves the
+// library.
 #include "libs/CorvaneFeedbackInformation/CorvaneFeedbackInformation.h"
 
 #include <windows.h>
@@ -28,9 +29,10 @@ CFeedbackConfig CurrentConfig() {
     return config;
 }
 
-// Posts one record. Should the answer come only after the deadline, the record (spooled meanwhile by the caller's
-// onGiveUp) is taken out of the spool again, so that it is not sent twice.
-CHttpClient::Response Post(const std::wstring& endpoint, const std::string& record, std::function<void()> onGiveUp) {
+// Posts one record. Should the answer come only after the deadline, the record (spooled meanwhile by the
+// caller's onGiveUp) is taken out of the spool again, so that it is not sent twice.
+CHttpClient::Response Post(const std::wstring& endpoint, const std::string& record,
+                           std::function<void()> onGiveUp) {
     std::string id = CFeedbackRecord::IdOf(record);
     return CHttpClient::Request(L"POST", endpoint, record, kSendDeadlineMs, std::move(onGiveUp),
                                 [id](const CHttpClient::Response& late) {
@@ -133,7 +135,8 @@ int __cdecl GetInterNetState(void) {
 
 int __cdecl CustomerFeedback(const wchar_t* toolId, const wchar_t* version, int answerKind) {
     try {
-        return Deliver(CFeedbackRecord::Make(Text(toolId), Text(version), answerKind, CFeedbackRecord::Now(), L""));
+        return Deliver(
+            CFeedbackRecord::Make(Text(toolId), Text(version), answerKind, CFeedbackRecord::Now(), L""));
     } catch (...) {
         return 0;
     }

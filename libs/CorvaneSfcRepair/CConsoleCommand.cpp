@@ -8,7 +8,8 @@
 namespace {
 
 constexpr DWORD kPipeBuffer = 64 * 1024;
-constexpr DWORD kKillWaitMs = 3000;
+// Ending processes is quick; the bound only matters on a machine that is badly overloaded.
+constexpr DWORD kKillWaitMs = 10000;
 
 // Handles made inheritable for one child must not leak into a child that another session starts at the same
 // moment: the inheritable window is serialised.
@@ -26,27 +27,29 @@ std::wstring UniquePipeName() {
 std::wstring CommandInterpreter() {
     wchar_t folder[MAX_PATH] = {};
     UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    std::wstring path = length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"C:\\Windows\\System32";
+    std::wstring path =
+        length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"C:\\Windows\\System32";
     return path + L"\\cmd.exe";
 }
 
 }  // namespace
 
-std::unique_ptr<CConsoleCommand> CConsoleCommand::Start(const std::wstring& command, bool nativeSystemFolder) {
+std::unique_ptr<CConsoleCommand> CConsoleCommand::Start(const std::wstring& command,
+                                                        bool nativeSystemFolder) {
     std::unique_ptr<CConsoleCommand> self(new CConsoleCommand());
 
     std::wstring pipeName = UniquePipeName();
-    self->m_output.Reset(CreateNamedPipeW(pipeName.c_str(),
-                                          PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                          PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                          1, 0, kPipeBuffer, 0, nullptr));
+    self->m_output.Reset(CreateNamedPipeW(
+        pipeName.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, kPipeBuffer, 0,
+        nullptr));
     if (!self->m_output) {
         return nullptr;
     }
     // One instance only, and our own end connects at once: should anyone else have connected first, this open
     // fails and the command is not started, so no stranger can write into its output.
-    CUniqueHandle childOutput(
-        CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CUniqueHandle childOutput(CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
     CUniqueHandle childInput(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!childOutput || !childInput) {
@@ -75,7 +78,8 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
     InitializeProcThreadAttributeList(nullptr, 1, 0, &attributeSize);
     std::vector<char> attributeBuffer(attributeSize);
     auto attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeBuffer.data());
-    bool haveList = attributeSize > 0 && InitializeProcThreadAttributeList(attributes, 1, 0, &attributeSize) &&
+    bool haveList = attributeSize > 0 &&
+                    InitializeProcThreadAttributeList(attributes, 1, 0, &attributeSize) &&
                     UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
                                               sizeof inherited, nullptr, nullptr);
 
@@ -88,10 +92,10 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
     startup.StartupInfo.hStdError = output;
     startup.lpAttributeList = haveList ? attributes : nullptr;
 
-    // A job of the caller that forbids nested jobs (Windows 7) refuses ours: then the command breaks away from
-    // it, and where that is forbidden too it runs without a job and only its interpreter can be ended.
-    const DWORD baseFlags =
-        CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    // A job of the caller that forbids nested jobs (Windows 7) refuses ours: then the command breaks away
+    // from it, and where that is forbidden too it runs without a job and only its interpreter can be ended.
+    const DWORD baseFlags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
+                            (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
     const DWORD attempts[3] = {baseFlags, baseFlags | CREATE_BREAKAWAY_FROM_JOB, baseFlags};
     bool started = false;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
@@ -140,15 +144,35 @@ CConsoleCommand::~CConsoleCommand() {
 }
 
 void CConsoleCommand::Kill() {
-    if (m_inJob) {
-        TerminateJobObject(m_job.Get(), 1);
-        ULONGLONG deadline = GetTickCount64() + kKillWaitMs;
-        while (IsAlive() && GetTickCount64() < deadline) {
-            Sleep(5);
+    if (!m_inJob) {
+        if (m_process) {
+            TerminateProcess(m_process.Get(), 1);
+            WaitForSingleObject(m_process.Get(), kKillWaitMs);
         }
-    } else if (m_process) {
-        TerminateProcess(m_process.Get(), 1);
-        WaitForSingleObject(m_process.Get(), kKillWaitMs);
+        return;
+    }
+    // Handles to the job's processes, taken before they are ended, show when each one is really gone.
+    std::vector<CUniqueHandle> processes;
+    struct {
+        JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+        ULONG_PTR more[63];
+    } ids = {};
+    if (QueryInformationJobObject(m_job.Get(), JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr)) {
+        for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList && i < 64; ++i) {
+            HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(ids.list.ProcessIdList[i]));
+            if (process) {
+                processes.emplace_back(process);
+            }
+        }
+    }
+    TerminateJobObject(m_job.Get(), 1);
+    ULONGLONG deadline = GetTickCount64() + kKillWaitMs;
+    for (const CUniqueHandle& process : processes) {
+        ULONGLONG now = GetTickCount64();
+        WaitForSingleObject(process.Get(), now < deadline ? static_cast<DWORD>(deadline - now) : 0);
+    }
+    while (IsAlive() && GetTickCount64() < deadline) {
+        Sleep(5);
     }
 }
 

@@ -10,8 +10,8 @@
 
 class CConsoleCommand {
 public:
-    // Starts the command; null on failure. `nativeSystemFolder`: a 32-bit process starts the native cmd.exe, so
-    // the command finds the native tools.
+    // Starts the command; null on failure. `nativeSystemFolder`: a 32-bit process starts the native cmd.exe,
+    // so the command finds the native tools.
     static std::unique_ptr<CConsoleCommand> Start(const std::wstring& command, bool nativeSystemFolder);
 
     ~CConsoleCommand();

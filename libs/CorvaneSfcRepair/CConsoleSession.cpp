@@ -67,8 +67,8 @@ std::shared_ptr<CConsoleSession> CConsoleSession::Create() {
         return nullptr;
     }
     auto* start = new ReaderStart{session, module};
-    session->m_reader.Reset(CreateThread(nullptr, 0, &CConsoleSession::ReaderThread, start, 0,
-                                         &session->m_readerThreadId));
+    session->m_reader.Reset(
+        CreateThread(nullptr, 0, &CConsoleSession::ReaderThread, start, 0, &session->m_readerThreadId));
     if (!session->m_reader) {
         delete start;
         FreeLibrary(module);
@@ -271,7 +271,8 @@ void CConsoleSession::ReadOutput() {
     cancelPending();
 }
 
-void CConsoleSession::Deliver(const std::shared_ptr<CConsoleCommand>& command, const char* data, DWORD length) {
+void CConsoleSession::Deliver(const std::shared_ptr<CConsoleCommand>& command, const char* data,
+                              DWORD length) {
     SfcOutputCallback callback = nullptr;
     void* context = nullptr;
     {

@@ -1,13 +1,15 @@
 #pragma once
-// A repair console: runs one command at a time and hands its output, piece by piece, to the registered callback
-// on a reader thread of its own.
+// A repair console: runs one command at a time and hands its output, piece by piece, to the registered
+// callback on a reader thread of its own.
 //
 // Ordering guarantees that callers rely on:
 // - pieces reach the callback in the order written, none lost; while the callback blocks, output waits in the
 //   pipe (the writer blocks), so a callback may show a modal prompt for minutes;
-// - after Clear (or a Send that replaces a running command) returns, no piece of the ended command reaches the
+// - after Clear (or a Send that replaces a running command) returns, no piece of the ended command reaches
+// the
 //   callback any more; after Close returns, no callback runs at all;
-// - Clear, Close and Send may be called from inside the callback: on the reader thread they never wait for the
+// - Clear, Close and Send may be called from inside the callback: on the reader thread they never wait for
+// the
 //   reader itself.
 #include <windows.h>
 
@@ -35,8 +37,8 @@ public:
     // Ends everything; the session cannot be used afterwards.
     bool Close();
     bool IsProcessAlive();
-    // Later commands start from the native system folder (a 32-bit process on 64-bit Windows); false when that
-    // is impossible.
+    // Later commands start from the native system folder (a 32-bit process on 64-bit Windows); false when
+    // that is impossible.
     bool UseNativeSystemFolder(bool native);
 
 private:
@@ -56,8 +58,8 @@ private:
     bool m_closed = false;
     bool m_native = false;
 
-    CUniqueHandle m_wake;            // auto-reset: the reader looks at m_current and m_closed again
-    CUniqueHandle m_deliveryEnded;   // manual-reset: set whenever no piece is being delivered
+    CUniqueHandle m_wake;           // auto-reset: the reader looks at m_current and m_closed again
+    CUniqueHandle m_deliveryEnded;  // manual-reset: set whenever no piece is being delivered
     CUniqueHandle m_reader;
     DWORD m_readerThreadId = 0;
 };

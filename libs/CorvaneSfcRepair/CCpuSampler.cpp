@@ -60,7 +60,8 @@ bool CCpuSampler::Take(const std::wstring& imageName, Times& times) {
                     total += t->kernelTime.QuadPart + t->userTime.QuadPart;
                 }
             }
-            times[{reinterpret_cast<ULONG_PTR>(process->UniqueProcessId), process->CreateTime.QuadPart}] = total;
+            times[{reinterpret_cast<ULONG_PTR>(process->UniqueProcessId), process->CreateTime.QuadPart}] =
+                total;
         }
         if (process->NextEntryOffset == 0) {
             break;

@@ -9,7 +9,8 @@ CSessionTable& CSessionTable::Instance() {
 uint32_t CSessionTable::Add(std::shared_ptr<CConsoleSession> session) {
     AcquireSRWLockExclusive(&m_lock);
     uint32_t handle = 0;
-    // Numbers are not reused soon, so a handle kept after Close finds nothing instead of a stranger's session.
+    // Numbers are not reused soon, so a handle kept after Close finds nothing instead of a stranger's
+    // session.
     for (uint32_t tries = 0; tries < 1000 && handle == 0; ++tries) {
         uint32_t candidate = ++m_last;
         if (candidate != 0 && m_sessions.find(candidate) == m_sessions.end()) {

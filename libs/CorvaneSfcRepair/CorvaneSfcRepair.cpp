@@ -29,7 +29,8 @@ std::string ProductName() {
     wchar_t value[512] = {};
     DWORD type = 0;
     DWORD size = sizeof value - sizeof(wchar_t);
-    LSTATUS status = RegQueryValueExW(key, L"ProductName", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    LSTATUS status =
+        RegQueryValueExW(key, L"ProductName", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
         return {};

@@ -17,22 +17,23 @@ extern "C" {
 #endif
 
 /* How the console behaves:
- * - Each console runs one command at a time, as "cmd.exe /D /C <command>" from the system folder, hidden, with
- *   every process it starts in one job. Sending a command while another still runs ends the running one first.
- * - Output (stdout and stderr together) reaches the callback on a reader thread of the console's own, one piece
- *   per read of up to 64 KiB, in order, none lost. While the callback blocks, the command waits to write.
+ * - Each console runs one command at a time, as "cmd.exe /D /C <command>" from the system folder, hidden,
+ *   with every process it starts in one job. Sending a command while another still runs ends that one first.
+ * - Output (stdout and stderr together) reaches the callback on a reader thread of the console's own, one
+ *   piece per read of up to 64 KiB, in order, none lost. While the callback blocks, the command waits.
  * - After sfc_Repair_CmdClear (or a CmdSend that replaced a command) returns, no piece of the ended command
- *   reaches the callback; after sfc_Repair_Close returns, no callback runs at all. Both may be called from inside
- *   the callback. Called elsewhere they wait for a piece the callback holds, serving messages sent to the
- *   waiting thread meanwhile.
- * - sfc_Repair_Wow64DisableWow64Fs makes later commands start from the native system folder (a 32-bit process
- *   on 64-bit Windows): redirection is switched off only around the start of each command, never left off on
- *   the caller's thread. Nonzero where that is possible or no redirection exists; Revert undoes it.
+ *   reaches the callback; after sfc_Repair_Close returns, no callback runs at all. Both may be called from
+ *   inside the callback. Called elsewhere they wait for a piece the callback holds, serving messages sent
+ *   to the waiting thread meanwhile.
+ * - sfc_Repair_Wow64DisableWow64Fs makes later commands start from the native system folder (a 32-bit
+ *   process on 64-bit Windows): redirection is switched off only around the start of each command, never
+ *   left off on the caller's thread. Nonzero where that is possible or no redirection exists; Revert
+ *   undoes it.
  * - sfc_Repair_GetProcessState: 1 while a process of the running command is alive.
- * - sfc_Repair_GetProcessCpuInfo: share of all processors (0 to 1) used by the processes with that image name,
- *   measured over half a second (the call takes that long); 0 when none runs.
- * - sfc_Repair_GetSystemName: the product name in the ANSI code page; returns its length, or 0 (and an empty
- *   string) when it cannot be read or does not fit whole.
+ * - sfc_Repair_GetProcessCpuInfo: share of all processors (0 to 1) used by the processes with that image
+ *   name, measured over half a second (the call takes that long); 0 when none runs.
+ * - sfc_Repair_GetSystemName: the product name in the ANSI code page; returns its length, or 0 (and an
+ *   empty string) when it cannot be read or does not fit whole.
  * Every call with a handle that is not open returns 0. */
 
 /* Receives one piece of console output (bytes in the console's code page, not NUL-terminated).

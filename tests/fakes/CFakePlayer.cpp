@@ -26,9 +26,11 @@ std::string ToGbk(const std::wstring& text) {
     if (text.empty()) {
         return {};
     }
-    int n = WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    int n =
+        WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(n, '\0');
-    WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr,
+                        nullptr);
     return bytes;
 }
 
@@ -137,6 +139,8 @@ bool CFakePlayer::Step(const std::string& command, const std::string& argument, 
         }
     } else if (command == "frame") {
         Write(DismFrame(atof(argument.c_str())));
+    } else if (command == "pid") {
+        Write("pid=" + std::to_string(GetCurrentProcessId()) + "\r\n");
     } else if (command == "stamp") {
         // The performance counter is one clock for all processes: the reader can tell how long a piece took.
         LARGE_INTEGER now;
@@ -175,7 +179,8 @@ void CFakePlayer::Write(const std::string& bytes) {
     DWORD written = 0;
     size_t done = 0;
     while (done < bytes.size()) {
-        if (!WriteFile(out, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr)) {
+        if (!WriteFile(out, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
+                       nullptr)) {
             ExitProcess(2);
         }
         done += written;

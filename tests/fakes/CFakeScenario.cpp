@@ -71,8 +71,8 @@ int CFakeScenario::NextRunNumber(const std::wstring& scenarioPath, const std::st
     std::wstring counterPath = scenarioPath + L"." + std::wstring(tool.begin(), tool.end()) + L".count";
     // Tools of one scenario may start at the same moment: the counter file is opened exclusively.
     for (int attempt = 0; attempt < 200; ++attempt) {
-        CUniqueHandle file(CreateFileW(counterPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        CUniqueHandle file(CreateFileW(counterPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) {
             Sleep(10);
             continue;

@@ -68,7 +68,8 @@ const std::map<std::string, std::string>& Builtins() {
          "frame 10.0\n"
          "wait 1500\n"
          "out \\r\\n\\r\\n错误: 0x800f0954\\r\\n\\r\\nDISM 失败。未执行任何操作。\\r\\n"
-         "有关详细信息，请查看日志文件。\\r\\n\\r\\nDISM 日志文件位于 C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log\\r\\n\n"
+         "有关详细信息，请查看日志文件。\\r\\n\\r\\nDISM 日志文件位于 "
+         "C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log\\r\\n\n"
          "exit 0x800f0954\n"},
         // Into a pipe sfc prints nothing until it ends, then its whole report at once.
         {"sfc",
@@ -78,8 +79,7 @@ const std::map<std::string, std::string>& Builtins() {
         {"sfc-denied",
          "outw \\r\\n您必须是控制台会话中运行的管理员，\\r\\n才能使用 sfc 实用工具。\\r\\n\n"
          "exit 1\n"},
-        {"timeout",
-         "timeout\n"},
+        {"timeout", "timeout\n"},
     };
     return scripts;
 }

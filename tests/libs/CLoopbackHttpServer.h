@@ -1,6 +1,6 @@
 #pragma once
-// A small HTTP/1.1 server on 127.0.0.1 for the feedback library's tests: serves fixed bodies for GET and keeps
-// the bodies of POST requests.
+// A small HTTP/1.1 server on 127.0.0.1 for the feedback library's tests: serves fixed bodies for GET and
+// keeps the bodies of POST requests.
 #include <winsock2.h>
 #include <windows.h>
 

@@ -1,6 +1,5 @@
 // CorvaneSfcRepair.dll driven through its C interface, with the fake servicing tools first on PATH.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -56,14 +55,16 @@ public:
 
     bool WaitFor(const std::function<bool(const std::string&)>& done, int timeoutMs) {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done(JoinedLocked()); });
+        return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return done(JoinedLocked()); });
     }
     bool WaitForBytes(size_t bytes, int timeoutMs) {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_bytes >= bytes; });
     }
     bool WaitForText(const std::string& text, int timeoutMs) {
-        return WaitFor([&](const std::string& all) { return all.find(text) != std::string::npos; }, timeoutMs);
+        return WaitFor([&](const std::string& all) { return all.find(text) != std::string::npos; },
+                       timeoutMs);
     }
     std::string Joined() {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -113,25 +114,32 @@ int Send(uint32_t console, const char* command) {
     return sfc_Repair_CmdSend(console, command, static_cast<int>(strlen(command)) + 1);
 }
 
-int ProcessesNamed(const wchar_t* image) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    int count = 0;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-        if (_wcsicmp(entry.szExeFile, image) == 0) {
-            ++count;
-        }
-    }
-    CloseHandle(snapshot);
-    return count;
+// Waits for a command's output; long only on a badly overloaded machine, where starting a program under Wine
+// can take seconds.
+constexpr int kOutputWaitMs = 20000;
+
+// The process id that a fake printed with its "pid" step (0 when none).
+DWORD PidIn(const std::string& text) {
+    size_t at = text.find("pid=");
+    return at == std::string::npos ? 0 : strtoul(text.c_str() + at + 4, nullptr, 10);
 }
 
-bool WaitForProcess(const wchar_t* image) {
-    for (int i = 0; i < 300 && ProcessesNamed(image) == 0; ++i) {
-        Sleep(10);
+bool ProcessGone(DWORD pid) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process) {
+        return true;
     }
-    return ProcessesNamed(image) > 0;
+    bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+// A copy of the fake tool under a name of its own, so that no other test's tools share its image name; it
+// plays the scenario section [name].
+std::wstring UniqueFake(const CTempFolder& folder, const std::wstring& name) {
+    std::wstring path = folder.Path() + L"\\" + name + L".exe";
+    CopyFileW((CFakeTools::Folder() + L"\\sfc.exe").c_str(), path.c_str(), FALSE);
+    return path;
 }
 
 long long MsSince(Clock::time_point start, Clock::time_point end) {
@@ -139,12 +147,47 @@ long long MsSince(Clock::time_point start, Clock::time_point end) {
 }
 
 // A script that prints a numbered line every `everyMs` for a long time.
-std::string TickingScript(const char* section, int lines, int everyMs) {
-    std::string script = std::string("[") + section + "]\n";
+std::string TickingScript(const char* section, int lines, int everyMs, bool withPid = false) {
+    std::string script = std::string("[") + section + "]\n" + (withPid ? "pid\n" : "");
     for (int i = 0; i < lines; ++i) {
         script += "out tick " + std::to_string(i) + "\\r\\n\nwait " + std::to_string(everyMs) + "\n";
     }
     return script;
+}
+
+// Milliseconds from starting "cmd.exe /D /C ping www.baidu.com" with a plain pipe until "TTL" is read.
+long long PlatformStartToTtl() {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    CreatePipe(&readEnd, &writeEnd, &inherit, 65536);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    wchar_t line[] = L"cmd.exe /D /C ping www.baidu.com";
+    PROCESS_INFORMATION process = {};
+    auto start = Clock::now();
+    BOOL created = CreateProcessW(nullptr, line, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                  &startup, &process);
+    CloseHandle(writeEnd);
+    std::string all;
+    char buffer[4096];
+    DWORD got = 0;
+    while (created && all.find("TTL") == std::string::npos &&
+           ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr)) {
+        all.append(buffer, got);
+    }
+    long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    if (created) {
+        TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    CloseHandle(readEnd);
+    return ms;
 }
 
 class ConsoleLibrary : public ::testing::Test {
@@ -185,7 +228,8 @@ TEST_F(ConsoleOutput, PingAnswerReachesTheCallbackWithinTwoSeconds) {
     auto start = Clock::now();
     ASSERT_TRUE(Send(m_console, "timeout /t 0"));
     ASSERT_TRUE(m_log.WaitFor([](const std::string& all) { return !all.empty(); }, 10000));
-    printf("[ latency ] first command of the process: first piece after %lld ms\n", MsSince(start, Clock::now()));
+    printf("[ latency ] first command of the process: first piece after %lld ms\n",
+           MsSince(start, Clock::now()));
 
     long long best = 1000000;
     for (int attempt = 0; attempt < 3 && best >= 2000; ++attempt) {
@@ -200,7 +244,15 @@ TEST_F(ConsoleOutput, PingAnswerReachesTheCallbackWithinTwoSeconds) {
         ASSERT_TRUE(sfc_Repair_CmdClear(m_console));  // nothing reaches `log` after this
         m_log.Add(log.Joined());
     }
-    EXPECT_LT(best, 2000);
+    // The same two programs started without the library: what the machine itself needs right now.
+    long long platform = PlatformStartToTtl();
+    printf("[ latency ] the same started directly, without the library: %lld ms\n", platform);
+    if (platform < 1500) {
+        EXPECT_LT(best, 2000);
+    } else {
+        EXPECT_LT(best, platform + 500)
+            << "the machine is overloaded; the library may add little to its cost";
+    }
     // The ping's own words in GBK: 正在 Ping ... 具有 32 字节的数据
     EXPECT_NE(m_log.Joined().find("\xD5\xFD\xD4\xDA Ping www.baidu.com"), std::string::npos);
     // Nothing of the command interpreter itself: no banner, prompt or echo of the command.
@@ -239,8 +291,8 @@ TEST_F(ConsoleOutput, APieceReachesTheCallbackRightAfterItWasWritten) {
         15000));
     std::lock_guard<std::mutex> lock(mutex);
     std::sort(delays.begin(), delays.end());
-    printf("[ latency ] write to callback: median %.1f ms, max %.1f ms over %zu pieces\n", delays[delays.size() / 2],
-           delays.back(), delays.size());
+    printf("[ latency ] write to callback: median %.1f ms, max %.1f ms over %zu pieces\n",
+           delays[delays.size() / 2], delays.back(), delays.size());
     EXPECT_LT(delays[delays.size() / 2], 100.0);
 }
 
@@ -249,7 +301,7 @@ TEST_F(ConsoleOutput, OneWriteIsOnePieceAndALongStreamArrivesWholeAndInOrder) {
         "[dism]\nfill 5000 a\nexit 0\n"
         "[ping]\nstream 10485760 50000\nexit 0\n");
     ASSERT_TRUE(Send(m_console, "dism /online"));
-    ASSERT_TRUE(m_log.WaitForBytes(5000, 5000));
+    ASSERT_TRUE(m_log.WaitForBytes(5000, kOutputWaitMs));
     Sleep(200);
     ASSERT_EQ(m_log.Count(), 1u);
     EXPECT_EQ(m_log.Pieces()[0], std::string(5000, 'a'));
@@ -265,7 +317,7 @@ TEST_F(ConsoleOutput, OneWriteIsOnePieceAndALongStreamArrivesWholeAndInOrder) {
     ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &stream));
     auto start = Clock::now();
     ASSERT_TRUE(Send(m_console, "ping -n 1 host"));
-    ASSERT_TRUE(stream.WaitForBytes(10485760, 15000)) << "got " << stream.Joined().size() << " bytes";
+    ASSERT_TRUE(stream.WaitForBytes(10485760, 60000)) << "got " << stream.Joined().size() << " bytes";
     long long ms = MsSince(start, Clock::now());
     std::string all = stream.Joined();
     ASSERT_EQ(all.size(), 10485760u);
@@ -282,39 +334,43 @@ TEST_F(ConsoleOutput, OneWriteIsOnePieceAndALongStreamArrivesWholeAndInOrder) {
         largest = std::max(largest, piece.size());
     }
     EXPECT_LE(largest, 65536u);
-    printf("[ latency ] 10 MB in %zu pieces in %lld ms (1.5 s of it a blocked callback)\n", stream.Count(), ms);
+    printf("[ latency ] 10 MB in %zu pieces in %lld ms (1.5 s of it a blocked callback)\n", stream.Count(),
+           ms);
 }
 
 TEST_F(ConsoleEnding, ClearEndsALongCommandAndNothingOfItArrivesLater) {
-    CScenarioFile scenario(TickingScript("dism", 400, 25));
+    CScenarioFile scenario(TickingScript("dism", 400, 25, true));
     EXPECT_TRUE(sfc_Repair_CmdClear(m_console)) << "clearing an idle console succeeds";
     EXPECT_EQ(sfc_Repair_GetProcessState(m_console), 0);
     ASSERT_TRUE(Send(m_console, "dism /online /cleanup-image /restorehealth"));
-    ASSERT_TRUE(m_log.WaitForText("tick 3", 5000));
+    ASSERT_TRUE(m_log.WaitForText("tick 3", kOutputWaitMs));
     EXPECT_NE(sfc_Repair_GetProcessState(m_console), 0);
-    EXPECT_EQ(ProcessesNamed(L"dism.exe"), 1);
+    DWORD tool = PidIn(m_log.Joined());
+    ASSERT_NE(tool, 0u);
+    EXPECT_FALSE(ProcessGone(tool));
 
     auto start = Clock::now();
     ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
     printf("[ latency ] CmdClear of a running command took %lld ms\n", MsSince(start, Clock::now()));
     size_t countAtClear = m_log.Count();
     EXPECT_EQ(sfc_Repair_GetProcessState(m_console), 0);
-    EXPECT_EQ(ProcessesNamed(L"dism.exe"), 0) << "the tool itself was ended, not only its interpreter";
+    EXPECT_TRUE(ProcessGone(tool)) << "the tool itself was ended, not only its interpreter";
     Sleep(700);
-    EXPECT_EQ(m_log.Count(), countAtClear) << "output of a cleared command arrived: " << m_log.Pieces().back();
+    EXPECT_EQ(m_log.Count(), countAtClear)
+        << "output of a cleared command arrived: " << m_log.Pieces().back();
 
     // The console is ready for the next command.
     ASSERT_TRUE(Send(m_console, "ping www.baidu.com"));
-    EXPECT_TRUE(m_log.WaitForText("TTL", 3000));
+    EXPECT_TRUE(m_log.WaitForText("TTL", kOutputWaitMs));
 }
 
 TEST_F(ConsoleEnding, ProcessStateFollowsTheCommandToItsOwnEnd) {
     CScenarioFile scenario("[sfc]\nout started\\r\\n\nwait 500\nexit 3\n");
     ASSERT_TRUE(Send(m_console, "sfc /scannow"));
-    ASSERT_TRUE(m_log.WaitForText("started", 5000));
+    ASSERT_TRUE(m_log.WaitForText("started", kOutputWaitMs));
     EXPECT_NE(sfc_Repair_GetProcessState(m_console), 0);
     auto start = Clock::now();
-    while (sfc_Repair_GetProcessState(m_console) != 0 && MsSince(start, Clock::now()) < 5000) {
+    while (sfc_Repair_GetProcessState(m_console) != 0 && MsSince(start, Clock::now()) < kOutputWaitMs) {
         Sleep(20);
     }
     EXPECT_EQ(sfc_Repair_GetProcessState(m_console), 0) << "nothing of the command is left once it ended";
@@ -322,29 +378,31 @@ TEST_F(ConsoleEnding, ProcessStateFollowsTheCommandToItsOwnEnd) {
 }
 
 TEST_F(ConsoleEnding, ANewCommandEndsTheOneStillRunning) {
-    CScenarioFile scenario(TickingScript("sfc", 400, 25));
+    CScenarioFile scenario(TickingScript("sfc", 400, 25, true));
     ASSERT_TRUE(Send(m_console, "sfc /scannow"));
-    ASSERT_TRUE(m_log.WaitForText("tick 2", 5000));
+    ASSERT_TRUE(m_log.WaitForText("tick 2", kOutputWaitMs));
+    DWORD tool = PidIn(m_log.Joined());
     ASSERT_TRUE(Send(m_console, "ping www.baidu.com"));
     size_t countAtSend = m_log.Count();
-    EXPECT_EQ(ProcessesNamed(L"sfc.exe"), 0);
-    ASSERT_TRUE(m_log.WaitForText("TTL", 3000));
+    EXPECT_TRUE(ProcessGone(tool));
+    ASSERT_TRUE(m_log.WaitForText("TTL", kOutputWaitMs));
     auto pieces = m_log.Pieces();
     for (size_t i = countAtSend; i < pieces.size(); ++i) {
-        EXPECT_EQ(pieces[i].find("tick"), std::string::npos) << "old command's output after the new one was sent";
+        EXPECT_EQ(pieces[i].find("tick"), std::string::npos)
+            << "old command's output after the new one was sent";
     }
 }
 
 TEST_F(ConsoleEnding, NoCallbackAfterCloseReturnsEvenWhileOutputFlows) {
-    CScenarioFile scenario(TickingScript("dism", 2000, 2));
+    CScenarioFile scenario(TickingScript("dism", 2000, 2, true));
     // A slow callback makes Close meet a delivery in progress.
     m_log.m_hook = [](const std::string&) { Sleep(30); };
     ASSERT_TRUE(Send(m_console, "dism"));
-    ASSERT_TRUE(m_log.WaitForText("tick 5", 5000));
+    ASSERT_TRUE(m_log.WaitForText("tick 5", kOutputWaitMs));
     CloseNow();
     Sleep(500);
     EXPECT_EQ(m_log.m_lateCalls.load(), 0);
-    EXPECT_EQ(ProcessesNamed(L"dism.exe"), 0);
+    EXPECT_TRUE(ProcessGone(PidIn(m_log.Joined())));
 }
 
 TEST_F(ConsoleEnding, CloseFromAnotherThreadWaitsForACallbackThatBlocks) {
@@ -357,7 +415,7 @@ TEST_F(ConsoleEnding, CloseFromAnotherThreadWaitsForACallbackThatBlocks) {
         }
     };
     ASSERT_TRUE(Send(m_console, "ping x"));
-    ASSERT_TRUE(m_log.WaitForText("first", 3000));
+    ASSERT_TRUE(m_log.WaitForText("first", kOutputWaitMs));
     CloseNow();
     EXPECT_TRUE(callbackDone.load()) << "Close returned while the callback still ran";
     Sleep(300);
@@ -366,7 +424,8 @@ TEST_F(ConsoleEnding, CloseFromAnotherThreadWaitsForACallbackThatBlocks) {
 }
 
 TEST_F(ConsoleReentrancy, ClearAndCloseFromInsideTheCallbackNeitherDeadlockNorCrash) {
-    CScenarioFile scenario(TickingScript("dism", 400, 20) + "[ping]\nout pong\\r\\nwait 20\nout again\\r\\nhang\n");
+    CScenarioFile scenario(TickingScript("dism", 400, 20, true) +
+                           "[ping]\npid\nout pong\\r\\nwait 20\nout again\\r\\nhang\n");
     std::atomic<int> clears{0};
     m_log.m_hook = [&](const std::string& piece) {
         if (piece.find("tick 2") != std::string::npos) {
@@ -374,11 +433,12 @@ TEST_F(ConsoleReentrancy, ClearAndCloseFromInsideTheCallbackNeitherDeadlockNorCr
         }
     };
     ASSERT_TRUE(Send(m_console, "dism"));
-    ASSERT_TRUE(m_log.WaitForText("tick 2", 5000));
+    ASSERT_TRUE(m_log.WaitForText("tick 2", kOutputWaitMs));
     Sleep(300);
     EXPECT_EQ(clears.load(), 1);
     EXPECT_EQ(m_log.Joined().find("tick 3"), std::string::npos);
-    EXPECT_EQ(ProcessesNamed(L"dism.exe"), 0);
+    EXPECT_TRUE(ProcessGone(PidIn(m_log.Joined())));
+    size_t before = m_log.Joined().size();
 
     // Close inside the callback: it returns there, and no callback follows.
     std::atomic<int> closes{0};
@@ -394,12 +454,12 @@ TEST_F(ConsoleReentrancy, ClearAndCloseFromInsideTheCallbackNeitherDeadlockNorCr
         }
     };
     ASSERT_TRUE(Send(m_console, "ping x"));
-    ASSERT_TRUE(m_log.WaitForText("pong", 3000));
+    ASSERT_TRUE(m_log.WaitForText("pong", kOutputWaitMs));
     Sleep(400);
     EXPECT_EQ(closes.load(), 1);
     EXPECT_EQ(m_log.m_lateCalls.load(), 0);
     EXPECT_EQ(Send(console, "ping x"), 0) << "a closed console takes no command";
-    EXPECT_EQ(ProcessesNamed(L"ping.exe"), 0);
+    EXPECT_TRUE(ProcessGone(PidIn(m_log.Joined().substr(before))));
     m_console = 0;
 }
 
@@ -419,36 +479,48 @@ TEST_F(ConsoleReentrancy, ClearFromAnotherThreadWhileTheCallbackSendsToThatThrea
     };
     ASSERT_TRUE(Send(m_console, "dism"));
     auto start = Clock::now();
-    while (!inCallback && MsSince(start, Clock::now()) < 5000) {
+    while (!inCallback && MsSince(start, Clock::now()) < kOutputWaitMs) {
         Sleep(5);
     }
     ASSERT_TRUE(inCallback.load());
+    start = Clock::now();
     ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
     EXPECT_TRUE(sent.load());
-    EXPECT_LT(MsSince(start, Clock::now()), 4000);
+    EXPECT_LT(MsSince(start, Clock::now()), 4000) << "CmdClear waited for the message to time out";
     DestroyWindow(window);
 }
 
 TEST_F(ConsoleQueries, CpuOfABusyToolIsClearlyAboveZeroAndOfAnIdleOneZero) {
-    CScenarioFile scenario("[sfc]\nbusy 5000\nexit 0\n");
+    // Image names of their own: other tests' tools may run in the same Wine session.
+    CTempFolder folder;
+    std::wstring busyName = L"rzbusy" + std::to_wstring(GetCurrentProcessId());
+    std::wstring idleName = L"rzidle" + std::to_wstring(GetCurrentProcessId());
+    std::wstring busyPath = UniqueFake(folder, busyName);
+    std::wstring idlePath = UniqueFake(folder, idleName);
+    std::string busy8(busyName.begin(), busyName.end());
+    std::string idle8(idleName.begin(), idleName.end());
+    CScenarioFile scenario("[" + busy8 + "]\nout spinning\\r\\n\nbusy 8000\nexit 0\n[" + idle8 +
+                           "]\nout waiting\\r\\n\nwait 8000\nexit 0\n");
     EXPECT_EQ(sfc_Repair_GetProcessCpuInfo(m_console, L"TiWorker.exe"), 0.0) << "no such process";
-    ASSERT_TRUE(Send(m_console, "sfc /scannow"));
-    ASSERT_TRUE(WaitForProcess(L"sfc.exe"));
-    double busy = sfc_Repair_GetProcessCpuInfo(m_console, L"SFC.EXE");
+
+    ASSERT_TRUE(Send(m_console, ("\"" + std::string(busyPath.begin(), busyPath.end()) + "\"").c_str()));
+    ASSERT_TRUE(m_log.WaitForText("spinning", kOutputWaitMs));
+    double busy = sfc_Repair_GetProcessCpuInfo(m_console, (busyName + L".EXE").c_str());
     printf("[ measure ] busy fake: %.3f of the machine\n", busy);
     // One spinning thread; on a shared, loaded machine it gets only part of a processor.
     EXPECT_GT(busy, 0.01);
     EXPECT_LE(busy, 1.0);
     ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
 
-    ASSERT_TRUE(Send(m_console, "timeout /t 5 /nobreak"));
-    // Its message comes after its start-up, which costs CPU under Wine.
-    ASSERT_TRUE(m_log.WaitForText("\xB5\xC8\xB4\xFD 5 \xC3\xEB", 5000));  // 等待 5 秒
+    // Its text comes after its start-up, which costs CPU under Wine.
+    ASSERT_TRUE(Send(m_console, ("\"" + std::string(idlePath.begin(), idlePath.end()) + "\"").c_str()));
+    ASSERT_TRUE(m_log.WaitForText("waiting", kOutputWaitMs));
     Sleep(100);
-    double idle = sfc_Repair_GetProcessCpuInfo(m_console, L"timeout.exe");
+    double idle = sfc_Repair_GetProcessCpuInfo(m_console, (idleName + L".exe").c_str());
     printf("[ measure ] waiting fake: %.6f\n", idle);
     EXPECT_LE(idle, 0.000001);
-    EXPECT_EQ(sfc_Repair_GetProcessCpuInfo(0, L"timeout.exe"), 0.0);
+    EXPECT_EQ(sfc_Repair_GetProcessCpuInfo(0, (idleName + L".exe").c_str()), 0.0) << "not an open console";
+    ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
 }
 
 TEST_F(ConsoleFakes, SfcReportsAtItsEndInUtf16AndItsRefusalIsShort) {
@@ -456,7 +528,7 @@ TEST_F(ConsoleFakes, SfcReportsAtItsEndInUtf16AndItsRefusalIsShort) {
         "[sfc.1]\nwait 300\nsfcreport\nexit 0\n"
         "[sfc.2]\nbuiltin sfc-denied\n");
     ASSERT_TRUE(Send(m_console, "sfc /scannow"));
-    ASSERT_TRUE(m_log.WaitFor([](const std::string& all) { return all.size() > 3000; }, 5000));
+    ASSERT_TRUE(m_log.WaitFor([](const std::string& all) { return all.size() > 3000; }, kOutputWaitMs));
     Sleep(200);
     auto pieces = m_log.Pieces();
     ASSERT_EQ(pieces.size(), 1u);
@@ -466,7 +538,7 @@ TEST_F(ConsoleFakes, SfcReportsAtItsEndInUtf16AndItsRefusalIsShort) {
     COutputLog refusal;
     ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &refusal));
     ASSERT_TRUE(Send(m_console, "sfc /scannow"));
-    ASSERT_TRUE(refusal.WaitFor([](const std::string& all) { return !all.empty(); }, 3000));
+    ASSERT_TRUE(refusal.WaitFor([](const std::string& all) { return !all.empty(); }, kOutputWaitMs));
     Sleep(200);
     EXPECT_LT(refusal.Joined().size(), 3000u);
     EXPECT_NE(refusal.Joined().find(std::string("s\0f\0c\0", 6)), std::string::npos);
@@ -475,8 +547,9 @@ TEST_F(ConsoleFakes, SfcReportsAtItsEndInUtf16AndItsRefusalIsShort) {
 TEST_F(ConsoleFakes, DismPrintsItsMarkersAndFramesAsGbk) {
     CScenarioFile scenario("[dism.1]\nframe 18.5\nframe 100.0\nexit 0\n[dism.2]\nbuiltin dism-fail\n");
     ASSERT_TRUE(Send(m_console, "DISM /Online /Cleanup-image /RestoreHealth"));
-    ASSERT_TRUE(m_log.WaitForText("100.0%", 3000));
-    EXPECT_NE(m_log.Joined().find("[=====                      18.5%                          ]"), std::string::npos);
+    ASSERT_TRUE(m_log.WaitForText("100.0%", kOutputWaitMs));
+    EXPECT_NE(m_log.Joined().find("[=====                      18.5%                          ]"),
+              std::string::npos);
     EXPECT_NE(m_log.Joined().find("[==========================100.0%==========================]"),
               std::string::npos);
 
@@ -522,7 +595,7 @@ TEST_F(ConsoleQueries, QueriesAndHandles) {
     // The text ends at the length given even without a NUL there.
     CScenarioFile scenario("[ping]\nout args=%HOST%\\r\\n\n");
     ASSERT_TRUE(sfc_Repair_CmdSend(m_console, "ping hostXYZ", 11));
-    EXPECT_TRUE(m_log.WaitForText("args=hostXY\r\n", 3000)) << m_log.Joined();
+    EXPECT_TRUE(m_log.WaitForText("args=hostXY\r\n", kOutputWaitMs)) << m_log.Joined();
 }
 
 }  // namespace

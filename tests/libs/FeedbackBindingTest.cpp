@@ -1,5 +1,5 @@
-// The program's binding to the feedback library: the load from a folder, a missing library, a library that lacks
-// an entry point, and the process-wide FeedbackInfo record.
+// The program's binding to the feedback library: the load from a folder, a missing library, a library that
+// lacks an entry point, and the process-wide FeedbackInfo record.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -33,7 +33,8 @@ TEST(FeedbackBinding, FailsWithoutTheLibraryAndWithALibraryLackingAnEntryPoint) 
 
     // Exports the first ten names but not the eleventh, OpenUseAgreementUrl.
     std::wstring broken = CFakeTools::ProgramFolder() + L"\\brokenfeedback";
-    ASSERT_NE(GetFileAttributesW((broken + L"\\CorvaneFeedbackInformation.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_NE(GetFileAttributesW((broken + L"\\CorvaneFeedbackInformation.dll").c_str()),
+              INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(library.LoadFrom(broken));
     EXPECT_FALSE(library.IsLoaded());
     EXPECT_EQ(library.GetToolIsNewVersion(L"10027", L"1.6.22.1104"), 0) << "nothing of it stays bound";

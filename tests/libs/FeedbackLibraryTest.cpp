@@ -94,8 +94,10 @@ class FeedbackUpdate : public FeedbackLibrary {};
 class FeedbackRecords : public FeedbackLibrary {};
 
 TEST_F(FeedbackSettings, InitFillsTheSixStringsAndLeavesTheUnsetOnesEmpty) {
-    WriteIni("[Info]\r\nText1=https://example.com/agreement.html\r\nText3=https://example.com/tools\r\n"
-             "Text5=" + std::string(1100, 'x') + "\r\n");
+    WriteIni(
+        "[Info]\r\nText1=https://example.com/agreement.html\r\nText3=https://example.com/tools\r\n"
+        "Text5=" +
+        std::string(1100, 'x') + "\r\n");
     FeedbackInfo info;
     for (auto& text : info.text) {
         wmemset(text, L'X', 1023);
@@ -136,7 +138,16 @@ TEST_F(FeedbackUpdate, VersionCheckAgainstAManifestFile) {
         {"[10027]\nVersion=1.6.x\n", 0},
         {"[10027]\nVersion=1..7\n", 0},
         {"[10027]\nVersion=99999999999.0\n", 0},
-        {std::string("\xFF\xFE[\0" "1\0" "0\0" "0\0" "2\0" "7\0" "]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\0" "9\0", 36), 3},
+        {std::string("\xFF\xFE[\0"
+                     "1\0"
+                     "0\0"
+                     "0\0"
+                     "2\0"
+                     "7\0"
+                     "]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\0"
+                     "9\0",
+                     36),
+         3},
         {std::string("\x00\x01\x02garbage\xFF", 11), 0},
     };
     WriteIni("[Service]\r\nUpdateManifest=" + Narrow(m_folder.Path()) + "\\versions.ini\r\n");
@@ -272,9 +283,12 @@ TEST_F(FeedbackRecords, RecordsWithoutAnEndpointAreKept) {
 }
 
 TEST_F(FeedbackSettings, OnlyWebAddressesAreOpened) {
-    WriteIni("[Info]\r\nText1=file:///C:/windows/notepad.exe\r\n[Service]\r\nDownloadPage=C:\\windows\\notepad.exe\r\n");
-    for (const wchar_t* address : {L"file:///C:/windows/notepad.exe", L"C:\\windows\\notepad.exe", L"notepad.exe",
-                                   L"javascript:alert(1)", L"http://exa mple.com", L"http://", L"", L"mailto:a@b"}) {
+    WriteIni(
+        "[Info]\r\nText1=file:///C:/windows/"
+        "notepad.exe\r\n[Service]\r\nDownloadPage=C:\\windows\\notepad.exe\r\n");
+    for (const wchar_t* address :
+         {L"file:///C:/windows/notepad.exe", L"C:\\windows\\notepad.exe", L"notepad.exe",
+          L"javascript:alert(1)", L"http://exa mple.com", L"http://", L"", L"mailto:a@b"}) {
         EXPECT_EQ(m_library.OpenUrl(address), 0) << Narrow(address);
     }
     EXPECT_EQ(m_library.OpenUrl(nullptr), 0);
@@ -303,7 +317,8 @@ TEST(FeedbackAddresses, TheFeedbackPageGetsToolAndVersionAsQuery) {
 
 TEST(FeedbackVersions, DottedVersionsParseStrictlyAndCompareNumerically) {
     CDottedVersion a, b;
-    for (const wchar_t* bad : {L"", L" ", L"1..2", L".1", L"1.", L"1.2a", L"-1", L"1,2", L"1234567890", L"v1"}) {
+    for (const wchar_t* bad :
+         {L"", L" ", L"1..2", L".1", L"1.", L"1.2a", L"-1", L"1,2", L"1234567890", L"v1"}) {
         EXPECT_FALSE(CDottedVersion::Parse(bad, a)) << Narrow(bad);
     }
     ASSERT_TRUE(CDottedVersion::Parse(L" 1.6.22.1104 ", a));

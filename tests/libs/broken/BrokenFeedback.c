@@ -16,7 +16,9 @@ int __cdecl WriteCustomerFeedbackInfoFile(const wchar_t* toolId, const wchar_t* 
                                           const wchar_t* timeText, const wchar_t* deviceText) {
     return toolId && version && answerKind && timeText && deviceText;
 }
-int __cdecl GetToolIsNewVersion(const wchar_t* toolId, const wchar_t* version) { return toolId && version ? 3 : 0; }
+int __cdecl GetToolIsNewVersion(const wchar_t* toolId, const wchar_t* version) {
+    return toolId && version ? 3 : 0;
+}
 int __cdecl GetToolIsNewVersionDown(const wchar_t* toolId, const wchar_t* version) {
     return toolId && version ? 3 : 0;
 }

@@ -144,6 +144,15 @@ TEST(Overlay, ClosesOnTheMessageFromAnotherThread) {
     }
 }
 
+// A lost close leaves the overlay up for good; the test then closes it itself so that it can report.
+bool EndsWithoutHelp(DialogThread& ui) {
+    if (ui.Join()) return true;
+    const Pair pair = WaitForPair(ui.Id(), IDC_OVERLAY_STATUS);
+    if (pair.frame) ::SendMessageW(pair.frame, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+    ui.Join();
+    return false;
+}
+
 TEST(Overlay, CloseBeforeTheWindowExistsIsNotLost) {
     CProgressState progress;
     CDialogPresenter presenter(progress);
@@ -151,7 +160,7 @@ TEST(Overlay, CloseBeforeTheWindowExistsIsNotLost) {
         std::unique_ptr<IExecuteOverlay> overlay = presenter.CreateOverlay();
         overlay->CloseOverlay();
         DialogThread ui([&] { overlay->RunOverlay(); });
-        EXPECT_TRUE(ui.Join());
+        EXPECT_TRUE(EndsWithoutHelp(ui));
     }
     // A close that races the window's creation: whichever comes first, the overlay ends.
     for (int i = 0; i < 10; ++i) {
@@ -159,7 +168,7 @@ TEST(Overlay, CloseBeforeTheWindowExistsIsNotLost) {
         std::unique_ptr<IExecuteOverlay> overlay = presenter.CreateOverlay();
         DialogThread ui([&] { overlay->RunOverlay(); });
         overlay->CloseOverlay();
-        EXPECT_TRUE(ui.Join());
+        EXPECT_TRUE(EndsWithoutHelp(ui));
     }
 }
 
@@ -173,6 +182,8 @@ TEST(Overlay, RefreshThreadEndsWithTheOverlay) {
         EXPECT_EQ(1, CDrawStateInfoStatic::LiveRefreshThreads());
         overlay.Overlay().CloseOverlay();
         EXPECT_TRUE(overlay.Closed());
+        // Stopped by the overlay itself, not merely outlived by the status line's window.
+        EXPECT_TRUE(CDrawStateInfoStatic::IsRefreshStopped());
     }
     EXPECT_TRUE(WaitUntil([] { return CDrawStateInfoStatic::LiveRefreshThreads() == 0; }));
 }

@@ -94,9 +94,26 @@ DWORD WINAPI CConsoleSession::ReaderThread(void* parameter) {
 }
 
 void CConsoleSession::SetCallback(SfcOutputCallback callback, void* context) {
-    CLockGuard guard(m_lock);
-    m_callback = callback;
-    m_context = context;
+    unsigned long long changedAt = 0;
+    {
+        CLockGuard guard(m_lock);
+        m_callback = callback;
+        m_context = context;
+        changedAt = m_deliveries;
+    }
+    // The caller may release the old context once this returns: a piece it is being handed now ends first.
+    if (OnReaderThread()) {
+        return;
+    }
+    for (;;) {
+        {
+            CLockGuard guard(m_lock);
+            if (!m_delivering || m_deliveries != changedAt) {
+                return;
+            }
+        }
+        WaitServingSentMessages(m_deliveryEnded.Get());
+    }
 }
 
 bool CConsoleSession::UseNativeSystemFolder(bool native) {
@@ -283,6 +300,7 @@ void CConsoleSession::Deliver(const std::shared_ptr<CConsoleCommand>& command, c
         callback = m_callback;
         context = m_context;
         m_delivering = command;
+        ++m_deliveries;
         ResetEvent(m_deliveryEnded.Get());
     }
     try {

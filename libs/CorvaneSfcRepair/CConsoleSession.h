@@ -29,6 +29,7 @@ public:
     CConsoleSession(const CConsoleSession&) = delete;
     CConsoleSession& operator=(const CConsoleSession&) = delete;
 
+    // Once it returns (off the reader thread), the previous callback and context are no longer used.
     void SetCallback(SfcOutputCallback callback, void* context);
     // Runs the command (text in the system's ANSI code page); a command still running is ended first.
     bool Send(const std::string& command);
@@ -53,6 +54,7 @@ private:
     // Everything below is guarded by m_lock.
     std::shared_ptr<CConsoleCommand> m_current;
     std::shared_ptr<CConsoleCommand> m_delivering;  // command whose piece the callback has now
+    unsigned long long m_deliveries = 0;            // pieces handed to the callback so far
     SfcOutputCallback m_callback = nullptr;
     void* m_context = nullptr;
     bool m_closed = false;

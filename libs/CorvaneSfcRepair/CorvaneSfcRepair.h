@@ -25,6 +25,7 @@ extern "C" {
  *   reaches the callback; after sfc_Repair_Close returns, no callback runs at all. Both may be called from
  *   inside the callback. Called elsewhere they wait for a piece the callback holds, serving messages sent
  *   to the waiting thread meanwhile.
+ * - Once sfc_Repair_DataCallBack_Log returns, the previous callback and context are no longer used.
  * - sfc_Repair_Wow64DisableWow64Fs makes later commands start from the native system folder (a 32-bit
  *   process on 64-bit Windows): redirection is switched off only around the start of each command, never
  *   left off on the caller's thread. Nonzero where that is possible or no redirection exists; Revert

@@ -490,6 +490,27 @@ TEST_F(ConsoleReentrancy, ClearFromAnotherThreadWhileTheCallbackSendsToThatThrea
     DestroyWindow(window);
 }
 
+TEST_F(ConsoleReentrancy, ANewCallbackTakesOverOnlyAfterTheOldOneHasLetGoOfItsPiece) {
+    CScenarioFile scenario("[dism]\nout one\\r\\nhang\n");
+    std::atomic<bool> inCallback{false};
+    std::atomic<bool> done{false};
+    m_log.m_hook = [&](const std::string&) {
+        inCallback = true;
+        Sleep(800);
+        done = true;
+    };
+    ASSERT_TRUE(Send(m_console, "dism"));
+    auto start = Clock::now();
+    while (!inCallback && MsSince(start, Clock::now()) < kOutputWaitMs) {
+        Sleep(5);
+    }
+    ASSERT_TRUE(inCallback.load());
+    COutputLog next;
+    ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &next));
+    EXPECT_TRUE(done.load()) << "the old context was still in use after the callback was replaced";
+    ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
+}
+
 TEST_F(ConsoleQueries, CpuOfABusyToolIsClearlyAboveZeroAndOfAnIdleOneZero) {
     // Image names of their own: other tests' tools may run in the same Wine session.
     CTempFolder folder;

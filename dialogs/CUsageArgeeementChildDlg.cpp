@@ -61,7 +61,8 @@ CUsageArgeeementChildDlg::Layout CUsageArgeeementChildDlg::ComputeLayout(const R
     const int steps = captionWidth / 14;
     const int rowTop = Trunc(client.bottom - s * 25);
     const int agreeLeft = Trunc(s * 8);
-    layout.agree = CRect(agreeLeft, rowTop, Trunc(agreeLeft + s * 16 + 2 * steps + 2), Trunc(rowTop + s * 20));
+    layout.agree =
+        CRect(agreeLeft, rowTop, Trunc(agreeLeft + s * 16 + 2 * steps + 2), Trunc(rowTop + s * 20));
     const int linkLeft = layout.agree.right + 6;
     layout.link = CRect(linkLeft, rowTop, linkLeft + 14 * steps, Trunc(rowTop + s * 20));
     return layout;
@@ -81,17 +82,18 @@ bool CUsageArgeeementChildDlg::IsWebAddress(const wchar_t* address) {
     return *rest != L'\0' && *rest != L'/';
 }
 
-CUsageArgeeementChildDlg::CUsageArgeeementChildDlg() : CContentDlg(IDD_AGREEMENT_CONTENT, /*dragging=*/true) {}
+CUsageArgeeementChildDlg::CUsageArgeeementChildDlg()
+    : CContentDlg(IDD_AGREEMENT_CONTENT, /*dragging=*/true) {}
 
 CUsageArgeeementChildDlg::~CUsageArgeeementChildDlg() = default;
 
 BEGIN_MESSAGE_MAP(CUsageArgeeementChildDlg, CContentDlg)
-    ON_WM_ERASEBKGND()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_DESTROY()
-    ON_BN_CLICKED(IDC_AGREEMENT_CHECK, &CUsageArgeeementChildDlg::OnBnClickedAgree)
-    ON_BN_CLICKED(IDC_AGREEMENT_START, &CUsageArgeeementChildDlg::OnBnClickedStart)
-    ON_BN_CLICKED(IDC_AGREEMENT_CLOSE, &CUsageArgeeementChildDlg::OnBnClickedClose)
+ON_WM_ERASEBKGND()
+ON_WM_LBUTTONDOWN()
+ON_WM_DESTROY()
+ON_BN_CLICKED(IDC_AGREEMENT_CHECK, &CUsageArgeeementChildDlg::OnBnClickedAgree)
+ON_BN_CLICKED(IDC_AGREEMENT_START, &CUsageArgeeementChildDlg::OnBnClickedStart)
+ON_BN_CLICKED(IDC_AGREEMENT_CLOSE, &CUsageArgeeementChildDlg::OnBnClickedClose)
 END_MESSAGE_MAP()
 
 void CUsageArgeeementChildDlg::DoDataExchange(CDataExchange* dx) {
@@ -123,7 +125,9 @@ void CUsageArgeeementChildDlg::InitFeedbackBinding() {
     }
 }
 
-int CUsageArgeeementChildDlg::MeasureTextWidth(const wchar_t* text) const { return ::MeasureTextWidth(*this, text); }
+int CUsageArgeeementChildDlg::MeasureTextWidth(const wchar_t* text) const {
+    return ::MeasureTextWidth(*this, text);
+}
 
 void CUsageArgeeementChildDlg::LayoutControls() {
     CRect client;
@@ -158,7 +162,8 @@ CRect CUsageArgeeementChildDlg::GetDragStrip(const CRect& clientOnScreen) const 
 
 BOOL CUsageArgeeementChildDlg::OnEraseBkgnd(HDC dc) {
     if (!m_background) m_background = LoadPngResource(IDB_AGREEMENT_BACK);
-    if (m_background && !m_backgroundRect.IsRectEmpty()) DrawBackgroundImage(dc, m_backgroundRect, m_background.get());
+    if (m_background && !m_backgroundRect.IsRectEmpty())
+        DrawBackgroundImage(dc, m_backgroundRect, m_background.get());
     return TRUE;
 }
 

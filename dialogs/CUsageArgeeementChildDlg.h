@@ -1,7 +1,7 @@
 #pragma once
-// CUsageArgeeementChildDlg: the face of the start page: background, close and start buttons, the agree box that
-// arms the start button, and the link to the usage agreement. Its initialisation binds the feedback library,
-// and the process ends there when the library cannot be used.
+// CUsageArgeeementChildDlg: the face of the start page: background, close and start buttons, the agree box
+// that arms the start button, and the link to the usage agreement. Its initialisation binds the feedback
+// library, and the process ends there when the library cannot be used.
 #include <windows.h>
 #include <gdiplus.h>
 

@@ -30,7 +30,8 @@ CProblemSolvingFeedbackChildDlg::Layout CProblemSolvingFeedbackChildDlg::Compute
     const int closeTop = Trunc(client.top + 6 * s);
     layout.close = CRect(closeLeft, closeTop, Trunc(closeLeft + 12 * s), Trunc(closeTop + 12 * s));
 
-    // Three 266x60 buttons stacked around the middle of the 400x468 design page; a wider page is a scaled one.
+    // Three 266x60 buttons stacked around the middle of the 400x468 design page; a wider page is a scaled
+    // one.
     if (width <= 400) {
         const int left = client.left + width / 2 - 133;
         const int middle = client.top + height / 2;
@@ -41,8 +42,8 @@ CProblemSolvingFeedbackChildDlg::Layout CProblemSolvingFeedbackChildDlg::Compute
         const int buttonWidth = Trunc(266 * s);
         const int buttonHeight = Trunc(60 * s);
         const int middle = client.top + Trunc(234 * s);
-        layout.solved = Sized(client.left + Trunc(200 * s - 133 * s), middle - Trunc(80 * s), buttonWidth,
-                              buttonHeight);
+        layout.solved =
+            Sized(client.left + Trunc(200 * s - 133 * s), middle - Trunc(80 * s), buttonWidth, buttonHeight);
         const int left = client.left + Trunc(200 * s) - Trunc(133 * s);
         layout.unsolved = Sized(left, middle + Trunc(20 * s), buttonWidth, buttonHeight);
         layout.other = Sized(left, middle + Trunc(120 * s), buttonWidth, buttonHeight);
@@ -50,8 +51,8 @@ CProblemSolvingFeedbackChildDlg::Layout CProblemSolvingFeedbackChildDlg::Compute
     return layout;
 }
 
-CProblemSolvingFeedbackChildDlg::RecordTexts CProblemSolvingFeedbackChildDlg::MakeRecordTexts(std::time_t now,
-                                                                                               int deviceType) {
+CProblemSolvingFeedbackChildDlg::RecordTexts CProblemSolvingFeedbackChildDlg::MakeRecordTexts(
+    std::time_t now, int deviceType) {
     // The record's time field is 32 bits wide; the device text is computed wide enough not to overflow.
     const auto seconds = static_cast<int32_t>(now);
     return RecordTexts{std::to_wstring(seconds), std::to_wstring(static_cast<int64_t>(deviceType) + 1)};
@@ -67,12 +68,12 @@ CProblemSolvingFeedbackChildDlg::CProblemSolvingFeedbackChildDlg()
 CProblemSolvingFeedbackChildDlg::~CProblemSolvingFeedbackChildDlg() = default;
 
 BEGIN_MESSAGE_MAP(CProblemSolvingFeedbackChildDlg, CContentDlg)
-    ON_WM_ERASEBKGND()
-    ON_WM_DESTROY()
-    ON_BN_CLICKED(IDC_FEEDBACK_CLOSE, &CProblemSolvingFeedbackChildDlg::OnBnClickedClose)
-    ON_BN_CLICKED(IDC_FEEDBACK_SOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedSolved)
-    ON_BN_CLICKED(IDC_FEEDBACK_UNSOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedUnsolved)
-    ON_BN_CLICKED(IDC_FEEDBACK_OTHER, &CProblemSolvingFeedbackChildDlg::OnBnClickedOther)
+ON_WM_ERASEBKGND()
+ON_WM_DESTROY()
+ON_BN_CLICKED(IDC_FEEDBACK_CLOSE, &CProblemSolvingFeedbackChildDlg::OnBnClickedClose)
+ON_BN_CLICKED(IDC_FEEDBACK_SOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedSolved)
+ON_BN_CLICKED(IDC_FEEDBACK_UNSOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedUnsolved)
+ON_BN_CLICKED(IDC_FEEDBACK_OTHER, &CProblemSolvingFeedbackChildDlg::OnBnClickedOther)
 END_MESSAGE_MAP()
 
 void CProblemSolvingFeedbackChildDlg::DoDataExchange(CDataExchange* dx) {
@@ -92,7 +93,8 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls() {
     GetClientRect(&m_clientRect);
     const Layout layout = ComputeLayout(m_clientRect, m_scale);
 
-    m_btnClose.SetImages(IDB_FEEDBACK_CLOSE, IDB_FEEDBACK_CLOSE + 1, IDB_FEEDBACK_CLOSE + 2, IDB_FEEDBACK_CLOSE + 3);
+    m_btnClose.SetImages(IDB_FEEDBACK_CLOSE, IDB_FEEDBACK_CLOSE + 1, IDB_FEEDBACK_CLOSE + 2,
+                         IDB_FEEDBACK_CLOSE + 3);
     m_btnClose.MoveWindow(layout.close, TRUE);
     // The question offers only the three answers; the close button stays hidden for good.
     m_btnClose.ShowWindow(SW_HIDE);
@@ -103,7 +105,8 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls() {
     m_btnUnsolved.SetImages(IDB_FEEDBACK_UNSOLVED, IDB_FEEDBACK_UNSOLVED + 1, IDB_FEEDBACK_UNSOLVED + 2,
                             IDB_FEEDBACK_UNSOLVED + 3);
     m_btnUnsolved.MoveWindow(layout.unsolved, TRUE);
-    m_btnOther.SetImages(IDB_FEEDBACK_OTHER, IDB_FEEDBACK_OTHER + 1, IDB_FEEDBACK_OTHER + 2, IDB_FEEDBACK_OTHER + 3);
+    m_btnOther.SetImages(IDB_FEEDBACK_OTHER, IDB_FEEDBACK_OTHER + 1, IDB_FEEDBACK_OTHER + 2,
+                         IDB_FEEDBACK_OTHER + 3);
     m_btnOther.MoveWindow(layout.other, TRUE);
 }
 
@@ -118,7 +121,8 @@ BOOL CProblemSolvingFeedbackChildDlg::PreTranslateMessage(MSG* msg) {
 
 BOOL CProblemSolvingFeedbackChildDlg::OnEraseBkgnd(HDC dc) {
     if (!m_background) m_background = LoadPngResource(IDB_FEEDBACK_BACK);
-    if (m_background && !m_clientRect.IsRectEmpty()) DrawBackgroundImage(dc, m_clientRect, m_background.get());
+    if (m_background && !m_clientRect.IsRectEmpty())
+        DrawBackgroundImage(dc, m_clientRect, m_background.get());
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // CProblemSolvingFeedbackChildDlg: the face of the feedback question: the background that asks whether the
-// problem is solved and three picture buttons that send the answer to the feedback library and close the pair.
+// problem is solved and three picture buttons that send the answer to the feedback library and close the
+// pair.
 #include <windows.h>
 #include <gdiplus.h>
 

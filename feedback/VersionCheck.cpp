@@ -10,7 +10,8 @@ std::optional<UpdateNotice> UpdateNoticeFor(int versionResult, int deviceType) {
     if (versionResult != kNewerVersionExists) return std::nullopt;
     switch (deviceType) {
         case 1:
-            return UpdateNotice{L"检测到当前工具有新的版本，请在Quillstone客户端下载最新版本使用。", 1, false};
+            return UpdateNotice{L"检测到当前工具有新的版本，请在Quillstone客户端下载最新版本使用。", 1,
+                                false};
         case 2:
             return UpdateNotice{L"检测到当前工具有新的版本，请在Halcyon客户端下载最新版本使用。", 1, false};
         default:

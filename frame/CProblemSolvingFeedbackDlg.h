@@ -1,7 +1,7 @@
 #pragma once
-// CProblemSolvingFeedbackDlg: the frame of the question whether the tool solved the user's problem, asked when
-// the main window closes without a successful repair. It hands the feedback library binding and the device
-// type to its content, whose answer buttons close it; the result carries no meaning.
+// CProblemSolvingFeedbackDlg: the frame of the question whether the tool solved the user's problem, asked
+// when the main window closes without a successful repair. It hands the feedback library binding and the
+// device type to its content, whose answer buttons close it; the result carries no meaning.
 #include "frame/CLayeredFrameDlg.h"
 
 class CFeedbackLibrary;

@@ -18,10 +18,11 @@ const FramePairLayout CUsageArgeementsDlg::kLayout{
     /*title=*/L"rezazazu",
 };
 
-CUsageArgeementsDlg::CUsageArgeementsDlg(CWnd* parent) : CLayeredFrameDlg(IDD_AGREEMENT_FRAME, kLayout, parent) {}
+CUsageArgeementsDlg::CUsageArgeementsDlg(CWnd* parent)
+    : CLayeredFrameDlg(IDD_AGREEMENT_FRAME, kLayout, parent) {}
 
 BEGIN_MESSAGE_MAP(CUsageArgeementsDlg, CLayeredFrameDlg)
-    ON_MESSAGE(WM_AGREEMENT_START, &CUsageArgeementsDlg::OnAgreementStart)
+ON_MESSAGE(WM_AGREEMENT_START, &CUsageArgeementsDlg::OnAgreementStart)
 END_MESSAGE_MAP()
 
 std::unique_ptr<CContentDlg> CUsageArgeementsDlg::CreateContent() {

@@ -1,6 +1,7 @@
 #pragma once
-// CUsageArgeementsDlg: the frame of the usage agreement, the program's first window. Its content leads from the
-// start (the pair opens centred on the whole screen); the start button ends it with IDOK, closing with IDCANCEL.
+// CUsageArgeementsDlg: the frame of the usage agreement, the program's first window. Its content leads from
+// the start (the pair opens centred on the whole screen); the start button ends it with IDOK, closing with
+// IDCANCEL.
 #include "frame/CLayeredFrameDlg.h"
 
 class CUsageArgeementsDlg : public CLayeredFrameDlg {

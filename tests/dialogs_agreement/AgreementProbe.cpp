@@ -68,7 +68,8 @@ BOOL CALLBACK CountVisible(HWND window, LPARAM param) {
     auto* count = reinterpret_cast<VisibleCount*>(param);
     DWORD pid = 0;
     ::GetWindowThreadProcessId(window, &pid);
-    if (pid == count->pid && ::IsWindowVisible(window) && window != count->skip[0] && window != count->skip[1]) {
+    if (pid == count->pid && ::IsWindowVisible(window) && window != count->skip[0] &&
+        window != count->skip[1]) {
         ++count->count;
     }
     return TRUE;
@@ -162,7 +163,8 @@ PromptSeen WaitForPrompt(DWORD threadId, DWORD timeoutMs) {
     ::GetWindowTextW(::GetDlgItem(seen.content, IDC_PROMPT_TEXT), text, 512);
     seen.text = text;
     seen.cancelShown = ::IsWindowVisible(::GetDlgItem(seen.content, IDC_PROMPT_CANCEL)) != FALSE;
-    // The buttons' pictures are the only visible difference between the kinds; the content says which it drew.
+    // The buttons' pictures are the only visible difference between the kinds; the content says which it
+    // drew.
     if (auto* prompt = dynamic_cast<CPromptChildDlg*>(CWnd::FromHandlePermanent(seen.content))) {
         seen.kind = prompt->GetKind();
     }

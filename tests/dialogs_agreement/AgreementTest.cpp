@@ -99,7 +99,8 @@ TEST(Agreement, OpensCentredOnTheScreenTickedWithStartEnabled) {
     EXPECT_EQ(CRect(agree.right + 6, 425, agree.right + 6 + 14 * steps, 445), link);
     EXPECT_EQ(L"同意", TextOf(agreement.Item(IDC_AGREEMENT_CHECK)));
     EXPECT_EQ(L"《Corvane服务工具使用许可协议》", TextOf(agreement.Item(IDC_AGREEMENT_LINK)));
-    auto* linkStatic = dynamic_cast<CDrawTextStatic*>(CWnd::FromHandlePermanent(agreement.Item(IDC_AGREEMENT_LINK)));
+    auto* linkStatic =
+        dynamic_cast<CDrawTextStatic*>(CWnd::FromHandlePermanent(agreement.Item(IDC_AGREEMENT_LINK)));
     ASSERT_NE(nullptr, linkStatic);
     EXPECT_EQ(RGB(92, 92, 255), linkStatic->GetNormalColor());
 }
@@ -216,15 +217,15 @@ class AddressHandler {
 public:
     AddressHandler() : m_record(L"RZ_ADDRESS_RECORD", RecordPath()) {
         ::DeleteFileW(RecordPath().c_str());
-        if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
-                              &m_key, nullptr) != ERROR_SUCCESS) {
+        if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                              nullptr, &m_key, nullptr) != ERROR_SUCCESS) {
             m_key = nullptr;
             return;
         }
         wchar_t previous[1024] = {};
         DWORD bytes = sizeof(previous) - sizeof(wchar_t);
-        m_hadPrevious = ::RegQueryValueExW(m_key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(previous),
-                                           &bytes) == ERROR_SUCCESS;
+        m_hadPrevious = ::RegQueryValueExW(m_key, nullptr, nullptr, nullptr,
+                                           reinterpret_cast<BYTE*>(previous), &bytes) == ERROR_SUCCESS;
         m_previous = previous;
         Set(L"\"" + ExePath() + L"\" " + kRecordAddress + L" \"%1\"");
     }
@@ -281,12 +282,14 @@ TEST(Agreement, ClickInsideTheLinkOpensTheAgreementAddress) {
         POINT point;
         bool opens;
     } clicks[] = {
+        // clang-format off
         {{link.left, link.top}, true},
         {{link.right - 1, link.bottom - 1}, true},
         {{link.left - 1, link.top + 5}, false},
         {{link.right, link.top + 5}, false},
         {{link.left + 5, link.top - 1}, false},
         {{300, 200}, false},
+        // clang-format on
     };
     int expected = 0;
     for (const Click& click : clicks) {

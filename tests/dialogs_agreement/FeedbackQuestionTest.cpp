@@ -130,7 +130,8 @@ TEST_F(FeedbackQuestion, EachAnswerSendsOneRecordThenCloses) {
 
         const auto lines = calls.Lines();
         ASSERT_EQ(c.asks ? 2u : 1u, lines.size());
-        const std::wstring prefix = L"CustomerFeedbackEx|" + identity + L"|" + std::to_wstring(c.answerKind) + L"|";
+        const std::wstring prefix =
+            L"CustomerFeedbackEx|" + identity + L"|" + std::to_wstring(c.answerKind) + L"|";
         ASSERT_EQ(prefix, lines[0].substr(0, prefix.size()));
         const std::wstring rest = lines[0].substr(prefix.size());
         const size_t bar = rest.find(L'|');

@@ -13,6 +13,7 @@
 namespace {
 
 TEST(AgreementLayout, DesignPageAndScaledPage) {
+    // clang-format off
     struct Case {
         float scale;
         RECT client;
@@ -33,9 +34,10 @@ TEST(AgreementLayout, DesignPageAndScaledPage) {
         {1.2f, {0, 0, 600, 450}, 196, {557, 0, 588, 40}, {170, 275, 430, 344}, {9, 419, 58, 443},
          {64, 419, 260, 443}},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " width " << c.client.right << " caption "
-                                        << c.captionWidth);
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scale << " width " << c.client.right << " caption " << c.captionWidth);
         const auto layout = CUsageArgeeementChildDlg::ComputeLayout(c.client, c.scale, c.captionWidth);
         EXPECT_EQ(CRect(c.close), layout.close);
         EXPECT_EQ(CRect(c.start), layout.start);
@@ -45,6 +47,7 @@ TEST(AgreementLayout, DesignPageAndScaledPage) {
 }
 
 TEST(AgreementLink, OnlyWebAddressesAreOpened) {
+    // clang-format off
     struct Case {
         const wchar_t* address;
         bool opened;
@@ -64,25 +67,31 @@ TEST(AgreementLink, OnlyWebAddressesAreOpened) {
         {L" https://example.com", false},
         {nullptr, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.address ? std::string(c.address, c.address + wcslen(c.address))
-                                                       : std::string("<null>")));
+                                                      : std::string("<null>")));
         EXPECT_EQ(c.opened, CUsageArgeeementChildDlg::IsWebAddress(c.address));
     }
 }
 
 TEST(FeedbackLayout, DesignPageAndScaledPage) {
+    // clang-format off
     struct Case {
         float scale;
         RECT client;
         RECT close, solved, unsolved, other;
     } cases[] = {
-        {1.0f, {0, 0, 400, 468}, {382, 6, 394, 18}, {67, 154, 333, 214}, {67, 254, 333, 314}, {67, 354, 333, 414}},
+        {1.0f, {0, 0, 400, 468}, {382, 6, 394, 18},
+         {67, 154, 333, 214}, {67, 254, 333, 314}, {67, 354, 333, 414}},
         // The page a 120-dpi frame creates: the first button's left is truncated once, the others' twice.
-        {1.2f, {0, 0, 479, 560}, {457, 7, 471, 21}, {80, 184, 399, 256}, {81, 304, 400, 376}, {81, 424, 400, 496}},
+        {1.2f, {0, 0, 479, 560}, {457, 7, 471, 21},
+         {80, 184, 399, 256}, {81, 304, 400, 376}, {81, 424, 400, 496}},
         // Exactly 400 wide stays unscaled and follows the page's own middle.
-        {1.2f, {0, 0, 400, 500}, {378, 7, 392, 21}, {67, 170, 333, 230}, {67, 270, 333, 330}, {67, 370, 333, 430}},
+        {1.2f, {0, 0, 400, 500}, {378, 7, 392, 21},
+         {67, 170, 333, 230}, {67, 270, 333, 330}, {67, 370, 333, 430}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " width " << c.client.right);
         const auto layout = CProblemSolvingFeedbackChildDlg::ComputeLayout(c.client, c.scale);
@@ -94,6 +103,7 @@ TEST(FeedbackLayout, DesignPageAndScaledPage) {
 }
 
 TEST(FeedbackRecord, TimeAndDeviceTexts) {
+    // clang-format off
     struct Case {
         long long now;
         int deviceType;
@@ -107,16 +117,18 @@ TEST(FeedbackRecord, TimeAndDeviceTexts) {
         // The time field is a signed 32-bit number; the device text never overflows.
         {2147483648LL, INT_MAX, L"-2147483648", L"2147483648"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.now << " / " << c.deviceType);
-        const auto texts = CProblemSolvingFeedbackChildDlg::MakeRecordTexts(static_cast<std::time_t>(c.now),
-                                                                            c.deviceType);
+        const auto texts =
+            CProblemSolvingFeedbackChildDlg::MakeRecordTexts(static_cast<std::time_t>(c.now), c.deviceType);
         EXPECT_EQ(c.time, texts.time);
         EXPECT_EQ(c.device, texts.device);
     }
 }
 
 TEST(FeedbackKeys, EscapeAndEnterKeyDownsOnly) {
+    // clang-format off
     struct Case {
         UINT message;
         WPARAM key;
@@ -125,6 +137,7 @@ TEST(FeedbackKeys, EscapeAndEnterKeyDownsOnly) {
         {WM_KEYDOWN, VK_ESCAPE, true}, {WM_KEYDOWN, VK_RETURN, true}, {WM_KEYUP, VK_ESCAPE, false},
         {WM_KEYDOWN, VK_TAB, false},   {WM_CHAR, VK_RETURN, false},   {WM_SYSKEYDOWN, VK_RETURN, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         MSG msg{};
         msg.message = c.message;
@@ -136,6 +149,7 @@ TEST(FeedbackKeys, EscapeAndEnterKeyDownsOnly) {
 
 TEST(UpdateNotice, MessageKindAndDownloadByDeviceType) {
     const std::wstring generic = L"检测到当前工具有新的版本，请下载最新版本使用。";
+    // clang-format off
     struct Case {
         int deviceType;
         std::wstring message;
@@ -149,6 +163,7 @@ TEST(UpdateNotice, MessageKindAndDownloadByDeviceType) {
         {3, generic, 3, true},
         {INT_MIN, generic, 3, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "device type " << c.deviceType);
         const auto notice = UpdateNoticeFor(kNewerVersionExists, c.deviceType);

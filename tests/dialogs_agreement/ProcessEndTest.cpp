@@ -40,13 +40,16 @@ ChildResult RunChild(const std::wstring& program, const std::vector<std::wstring
     const auto code = child.WaitExit(60000);
     if (code) result.exitCode = *code;
     const auto lines = ReadLines(report);
-    if (!lines.empty()) result.report = windriver::OutputLine::Parse(windriver::OutputLine::ToUtf8(lines.front()));
+    if (!lines.empty())
+        result.report = windriver::OutputLine::Parse(windriver::OutputLine::ToUtf8(lines.front()));
     return result;
 }
 
 TEST(ProcessEnd, StartUpFailuresShowTheirPromptAndEndWithCodeZero) {
     const std::string initFailed = windriver::OutputLine::ToUtf8(L"工具初始化失败");
-    const std::string generic = windriver::OutputLine::ToUtf8(L"检测到当前工具有新的版本，请下载最新版本使用。");
+    const std::string generic =
+        windriver::OutputLine::ToUtf8(L"检测到当前工具有新的版本，请下载最新版本使用。");
+    // clang-format off
     struct Case {
         const char* what;
         bool withoutLibrary;
@@ -62,6 +65,7 @@ TEST(ProcessEnd, StartUpFailuresShowTheirPromptAndEndWithCodeZero) {
         {"newer version, no service client", false, {kVersionChild, L"0"}, L"1", L"3", generic, "3",
          {L"GetToolIsNewVersion|10027|1.6.22.1104", L"OpenToolDownUrl"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CallRecord calls;

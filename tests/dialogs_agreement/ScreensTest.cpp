@@ -45,8 +45,8 @@ public:
         windowClass.lpszClassName = L"rz.agreement.backdrop";
         ::RegisterClassW(&windowClass);
         m_window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
-                                     ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), nullptr,
-                                     nullptr, windowClass.hInstance, nullptr);
+                                     ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                                     nullptr, nullptr, windowClass.hInstance, nullptr);
     }
     ~Backdrop() { ::DestroyWindow(m_window); }
     Backdrop(const Backdrop&) = delete;

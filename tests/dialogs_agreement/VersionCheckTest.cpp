@@ -57,7 +57,9 @@ TEST_F(VersionCheck, NewerVersionNoticeByDeviceType) {
         CallRecord calls;
         g_exitCalls = 0;
         std::atomic<int> returned{-1};
-        DialogThread check([&] { returned = CheckForNewVersion(CFeedbackLibrary::Instance(), c.deviceType, c.scale, &RecordExit); });
+        DialogThread check([&] {
+            returned = CheckForNewVersion(CFeedbackLibrary::Instance(), c.deviceType, c.scale, &RecordExit);
+        });
 
         const PromptSeen prompt = WaitForPrompt(check.Id());
         ASSERT_TRUE(prompt);

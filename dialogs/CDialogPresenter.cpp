@@ -38,4 +38,6 @@ void CDialogPresenter::ShowPrompt(float scale, const std::wstring& text, int kin
     prompt.DoModal();
 }
 
-std::unique_ptr<IExecuteOverlay> CDialogPresenter::CreateOverlay() { return std::make_unique<Overlay>(m_progress); }
+std::unique_ptr<IExecuteOverlay> CDialogPresenter::CreateOverlay() {
+    return std::make_unique<Overlay>(m_progress);
+}

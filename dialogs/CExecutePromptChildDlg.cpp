@@ -22,11 +22,13 @@ CExecutePromptChildDlg::CExecutePromptChildDlg(CProgressState& progress)
 
 CExecutePromptChildDlg::~CExecutePromptChildDlg() = default;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CExecutePromptChildDlg, CContentDlg)
     ON_WM_ERASEBKGND()
     ON_WM_TIMER()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
+// clang-format on
 
 void CExecutePromptChildDlg::DoDataExchange(CDataExchange* dx) {
     CContentDlg::DoDataExchange(dx);
@@ -105,17 +107,19 @@ void CExecutePromptChildDlg::DrawBar(Gdiplus::Graphics& graphics, const CCaption
                   static_cast<int>(m_background->GetHeight()));
     const int barTop = client.bottom - kBarBottomOffset;
     const int barLeft = client.left + kBarLeft;
-    DrawImagePart(graphics, m_track.get(), CRect(barLeft, barTop, barLeft + kBarWidth, barTop + kBarHeight), 0, 0,
-                  static_cast<int>(m_track->GetWidth()), static_cast<int>(m_track->GetHeight()));
+    DrawImagePart(graphics, m_track.get(), CRect(barLeft, barTop, barLeft + kBarWidth, barTop + kBarHeight),
+                  0, 0, static_cast<int>(m_track->GetWidth()), static_cast<int>(m_track->GetHeight()));
     // The fill is cut to its width, never stretched: its stripes stay where they are as the bar grows.
     const int fillWidth = FillWidth(m_progress.Percent());
     if (fillWidth > 0) {
-        DrawImagePart(graphics, m_fill.get(), CRect(barLeft, barTop, barLeft + fillWidth, barTop + kBarHeight), 0,
-                      0, fillWidth, static_cast<int>(m_fill->GetHeight()));
+        DrawImagePart(graphics, m_fill.get(),
+                      CRect(barLeft, barTop, barLeft + fillWidth, barTop + kBarHeight), 0, 0, fillWidth,
+                      static_cast<int>(m_fill->GetHeight()));
     }
     const std::wstring text = m_progress.ProgressText();
-    caption.Draw(graphics, text.c_str(), static_cast<int>(text.size()),
-                 Gdiplus::RectF(kTextLeft, static_cast<float>(barTop), kTextWidth, static_cast<float>(kBarHeight)));
+    caption.Draw(
+        graphics, text.c_str(), static_cast<int>(text.size()),
+        Gdiplus::RectF(kTextLeft, static_cast<float>(barTop), kTextWidth, static_cast<float>(kBarHeight)));
 }
 
 void CExecutePromptChildDlg::OnDestroy() {

@@ -32,10 +32,12 @@ CExecutePromptDlg::CExecutePromptDlg(CProgressState& progress)
 
 CExecutePromptDlg::CExecutePromptDlg() : CExecutePromptDlg(CProgressState::Instance()) {}
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CExecutePromptDlg, CLayeredFrameDlg)
     ON_MESSAGE(WM_CLOSE_EXECUTE_PROMPT, &CExecutePromptDlg::OnCloseExecutePrompt)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
+// clang-format on
 
 std::unique_ptr<CContentDlg> CExecutePromptDlg::CreateContent() {
     return std::make_unique<CExecutePromptChildDlg>(m_progress);
@@ -91,7 +93,8 @@ void CExecutePromptDlg::RequestClose() {
     // attempt therefore waits a while and then checks that the window is still there to take the message.
     while (window != nullptr) {
         DWORD_PTR result = 0;
-        if (::SendMessageTimeoutW(window, WM_CLOSE_EXECUTE_PROMPT, 0, 0, SMTO_NORMAL, kCloseAttemptMs, &result)) {
+        if (::SendMessageTimeoutW(window, WM_CLOSE_EXECUTE_PROMPT, 0, 0, SMTO_NORMAL, kCloseAttemptMs,
+                                  &result)) {
             return;
         }
         if (!::IsWindow(window) || PublishedWindow() != window) return;

@@ -1,6 +1,6 @@
 #pragma once
-// CExecutePromptDlg: the frame of the execute prompt overlay shown while a repair runs. It is the same size at
-// every screen resolution, cannot be dragged, and ends with IDOK when WM_CLOSE_EXECUTE_PROMPT reaches it.
+// CExecutePromptDlg: the frame of the execute prompt overlay shown while a repair runs. It is the same size
+// at every screen resolution, cannot be dragged, and ends with IDOK when WM_CLOSE_EXECUTE_PROMPT reaches it.
 // RequestClose lets any thread close it at any time, even before its window exists.
 #include <mutex>
 
@@ -18,8 +18,8 @@ public:
     CExecutePromptDlg();
 
     // From any thread, any number of times. While the window exists: sends it WM_CLOSE_EXECUTE_PROMPT and
-    // returns once that has been handled. Before the window exists: remembered, and the window ends as soon as
-    // it has initialised, before it shows. After the window is gone: nothing.
+    // returns once that has been handled. Before the window exists: remembered, and the window ends as soon
+    // as it has initialised, before it shows. After the window is gone: nothing.
     void RequestClose();
     bool CloseRequested() const;
 
@@ -38,6 +38,6 @@ private:
 
     CProgressState& m_progress;
     mutable std::mutex m_closeLock;
-    bool m_closeRequested = false;   // guarded by m_closeLock
-    HWND m_published = nullptr;      // guarded by m_closeLock: the window while it can take the close message
+    bool m_closeRequested = false;  // guarded by m_closeLock
+    HWND m_published = nullptr;     // guarded by m_closeLock: the window while it can take the close message
 };

@@ -41,7 +41,8 @@ CPromptChildDlg::Layout CPromptChildDlg::ComputeLayout(const RECT& client, float
 
     const int closeLeft = client.right - ScaleLen(scale, 26);
     const int closeTop = client.top + ScaleLen(scale, 8);
-    layout.close = CRect(closeLeft, closeTop, closeLeft + ScaleLen(scale, 12), closeTop + ScaleLen(scale, 12));
+    layout.close =
+        CRect(closeLeft, closeTop, closeLeft + ScaleLen(scale, 12), closeTop + ScaleLen(scale, 12));
 
     // Side by side: 12 design pixels either side of the centre line.
     const int buttonTop = client.top + ScaleLen(scale, 107);
@@ -64,6 +65,7 @@ CPromptChildDlg::CPromptChildDlg() : CContentDlg(IDD_PROMPT_CONTENT, /*dragging=
 
 CPromptChildDlg::~CPromptChildDlg() = default;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CPromptChildDlg, CContentDlg)
     ON_WM_ERASEBKGND()
     ON_WM_NCHITTEST()
@@ -73,6 +75,7 @@ BEGIN_MESSAGE_MAP(CPromptChildDlg, CContentDlg)
     ON_BN_CLICKED(IDC_PROMPT_CANCEL, &CPromptChildDlg::OnBnClickedCancel)
     ON_BN_CLICKED(IDC_PROMPT_CLOSE, &CPromptChildDlg::OnBnClickedClose)
 END_MESSAGE_MAP()
+// clang-format on
 
 void CPromptChildDlg::DoDataExchange(CDataExchange* dx) {
     CContentDlg::DoDataExchange(dx);
@@ -94,7 +97,8 @@ void CPromptChildDlg::LayoutControls() {
     const Layout layout = ComputeLayout(client, m_scale, m_kind);
 
     m_btnClose.MoveWindow(layout.close, TRUE);
-    m_btnClose.SetImages(kCloseImages.normal, kCloseImages.hover, kCloseImages.pressed, kCloseImages.disabled);
+    m_btnClose.SetImages(kCloseImages.normal, kCloseImages.hover, kCloseImages.pressed,
+                         kCloseImages.disabled);
     m_btnClose.SetStretch(true);
 
     const ImageSet ok = OkImages(m_kind);

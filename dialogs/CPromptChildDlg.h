@@ -1,5 +1,6 @@
 #pragma once
-// CPromptChildDlg: the face of the prompt (the program's message box): background, message and picture buttons.
+// CPromptChildDlg: the face of the prompt (the program's message box): background, message and picture
+// buttons.
 #include <windows.h>
 #include <gdiplus.h>
 

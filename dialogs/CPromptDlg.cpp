@@ -19,9 +19,11 @@ const FramePairLayout CPromptDlg::kLayout{
 
 CPromptDlg::CPromptDlg(CWnd* parent) : CLayeredFrameDlg(IDD_PROMPT_FRAME, kLayout, parent) {}
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CPromptDlg, CLayeredFrameDlg)
     ON_MESSAGE(WM_PROMPT_RESULT, &CPromptDlg::OnPromptResult)
 END_MESSAGE_MAP()
+// clang-format on
 
 std::unique_ptr<CContentDlg> CPromptDlg::CreateContent() {
     auto content = std::make_unique<CPromptChildDlg>();

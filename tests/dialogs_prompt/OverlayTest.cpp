@@ -84,7 +84,8 @@ TEST(Overlay, BarFillIsCutToTwoPixelsPerPercent) {
     int differing = 0;
     for (int x = kBarLeft; x < kBarLeft + kBarWidth; ++x) differing += empty.At(x, row) != full.At(x, row);
     EXPECT_GT(differing, 150);
-    for (int x = kBarLeft + 10; x < kBarLeft + 180; ++x) EXPECT_EQ(empty.At(kBarLeft + 10, row), empty.At(x, row));
+    for (int x = kBarLeft + 10; x < kBarLeft + 180; ++x)
+        EXPECT_EQ(empty.At(kBarLeft + 10, row), empty.At(x, row));
 
     // A cut fill shows exactly the full bar's pixels up to its width and the empty bar's after it; a
     // stretched one would move the stripes.

@@ -21,6 +21,7 @@ TEST(PromptLayout, ControlsAtTheCreatorsFactor) {
         bool twoButtons;
         RECT close, ok, cancel, message;
     } cases[] = {
+        // clang-format off
         // Factor 1.0: the content is 326 x 146.
         {1.0f, {0, 0, 326, 146}, 1, false, {300, 8, 312, 20}, {135, 107, 190, 131}, {175, 107, 230, 131},
          {10, 50, 316, 106}},
@@ -39,6 +40,7 @@ TEST(PromptLayout, ControlsAtTheCreatorsFactor) {
         // Factor 1.44 (144 dpi), kind 2: lengths truncated one by one.
         {1.44f, {0, 0, 469, 210}, 2, true, {432, 11, 449, 28}, {137, 154, 216, 188}, {251, 154, 330, 188},
          {14, 72, 455, 153}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " kind " << c.kind);
@@ -65,7 +67,8 @@ TEST(PromptLayout, PicturesOfEachKind) {
         {7, {168, 169, 170, 170}, {162, 163, 164, 164}},
     };
     auto same = [](const CPromptChildDlg::ImageSet& a, const CPromptChildDlg::ImageSet& b) {
-        return a.normal == b.normal && a.hover == b.hover && a.pressed == b.pressed && a.disabled == b.disabled;
+        return a.normal == b.normal && a.hover == b.hover && a.pressed == b.pressed &&
+               a.disabled == b.disabled;
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(same(c.ok, CPromptChildDlg::OkImages(c.kind))) << "kind " << c.kind;

@@ -47,7 +47,7 @@ HWND CreateBackdrop() {
                              nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
-// Runs `show` on a dialog thread over the backdrop, photographs the pair that holds `itemId`, then `close`s it.
+// Runs `show` on a dialog thread over the backdrop, photographs the pair holding `itemId`, then closes it.
 void Photograph(const std::wstring& file, int itemId, const std::function<void()>& show,
                 const std::function<void(const Pair&)>& close) {
     CWnd backdrop;
@@ -84,9 +84,10 @@ TEST(Screens, PromptKindsAndOverlay) {
     };
     for (const PromptShot& shot : prompts) {
         CDialogPresenter presenter;
-        Photograph(L"prompt-kind" + std::to_wstring(shot.kind) + L".png", IDC_PROMPT_OK,
-                   [&] { presenter.ShowPrompt(1.0f, shot.text, shot.kind); },
-                   [](const Pair& pair) { ::SendMessageW(pair.frame, WM_CLOSE, 0, 0); });
+        Photograph(
+            L"prompt-kind" + std::to_wstring(shot.kind) + L".png", IDC_PROMPT_OK,
+            [&] { presenter.ShowPrompt(1.0f, shot.text, shot.kind); },
+            [](const Pair& pair) { ::SendMessageW(pair.frame, WM_CLOSE, 0, 0); });
     }
 
     for (int percent : {0, 50, 100}) {
@@ -96,8 +97,9 @@ TEST(Screens, PromptKindsAndOverlay) {
         progress.SetStatusText(percent == 0 ? repair_text::kLocalStatus : repair_text::kOnlineStatus);
         CDialogPresenter presenter(progress);
         std::unique_ptr<IExecuteOverlay> overlay = presenter.CreateOverlay();
-        Photograph(L"overlay-" + std::to_wstring(percent) + L".png", IDC_OVERLAY_STATUS,
-                   [&] { overlay->RunOverlay(); }, [&](const Pair&) { overlay->CloseOverlay(); });
+        Photograph(
+            L"overlay-" + std::to_wstring(percent) + L".png", IDC_OVERLAY_STATUS,
+            [&] { overlay->RunOverlay(); }, [&](const Pair&) { overlay->CloseOverlay(); });
     }
 }
 

@@ -5,6 +5,8 @@
 //   process_probe watch PID SECONDS [PING_MS]   sample handles, GDI and USER objects, working set and CPU
 //                                               every second; with PING_MS, send WM_NULL to its first visible
 //                                               top-level window that often and time each answer
+//   process_probe close PID ITEM                post WM_CLOSE, as the system does when the user closes
+//                                               it, to the window that owns the dialog holding item ITEM
 #include <windows.h>
 #include <psapi.h>
 #include <tlhelp32.h>
@@ -240,6 +242,38 @@ int Watch(DWORD pid, int seconds, int pingMs) {
     return 0;
 }
 
+struct ItemSearch {
+    DWORD pid;
+    int item;
+    HWND found;
+};
+BOOL CALLBACK FindItem(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<ItemSearch*>(context);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == search.pid && GetDlgItem(window, search.item) != nullptr) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The content panel never ends itself; its frame (owner or parent) is what the user closes.
+int CloseOwner(DWORD pid, int item) {
+    ItemSearch search{pid, item, nullptr};
+    EnumWindows(FindItem, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
+        std::printf("error=not-found\n");
+        return 1;
+    }
+    HWND target = GetWindow(search.found, GW_OWNER);
+    if (target == nullptr) target = GetParent(search.found);
+    if (target == nullptr) target = search.found;
+    PostMessageW(target, WM_CLOSE, 0, 0);
+    std::printf("closed=%p dialog=%p\n", static_cast<void*>(target), static_cast<void*>(search.found));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,6 +283,10 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "watch") == 0)
         return Watch(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
                      argc >= 5 ? std::atoi(argv[4]) : 0);
-    std::fprintf(stderr, "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS]\n");
+    if (argc >= 4 && std::strcmp(argv[1], "close") == 0)
+        return CloseOwner(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
+    std::fprintf(
+        stderr,
+        "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS] | close PID ITEM\n");
     return 2;
 }

@@ -4,7 +4,7 @@
 #   bench/close-faults.sh BUILD_DIR [REPETITIONS=100] [SEED=1213]
 # Each repetition starts the program, accepts the agreement, clicks LOCAL, waits a random 0..40 s (sfc is
 # silent for 8 s, ping answers, the idle wait takes 30 s, DISM prints a percentage a second), then posts
-# WM_CLOSE to the main panel, answers the closing question if one comes, and waits for the exit.
+# WM_CLOSE to the main frame (the panel's owner), answers the closing question if one comes, and waits for the exit.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -47,6 +47,7 @@ for ((r = 1; r <= repetitions; r++)); do
     shell=$!
     agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
     hwnd=$(echo "$agreement" | field hwnd)
+    pid=$(echo "$agreement" | field pid)
     verdict=ok
     if [ -z "$hwnd" ]; then
         verdict="no agreement window"
@@ -57,7 +58,7 @@ for ((r = 1; r <= repetitions; r++)); do
         run "$bin/windriver.exe" wait --hwnd "$panel" --item 1004 --state enabled --timeout 30000 >/dev/null
         run "$bin/windriver.exe" click --hwnd "$panel" --item 1004 >/dev/null
         sleep "$(awk "BEGIN { print $moment / 1000 }")"
-        run "$bin/windriver.exe" close --hwnd "$panel" >/dev/null
+        run "$bin/process_probe.exe" close "$pid" 1004 >/dev/null
         question=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1022 --timeout 2000 | field hwnd)
         [ -n "$question" ] && run "$bin/windriver.exe" click --hwnd "$question" --item 1022 >/dev/null
         exit_line=$(run "$bin/windriver.exe" wait-exit --exe rezazazu.exe --timeout 5000)

@@ -22,7 +22,8 @@ unsigned CDeviceTypeCipher::DecryptDeviceTypeText(const char* text, char* output
     std::memset(output, 0, outputSize);
     m_aes.ProcessCtr(work.data(), work.data(), work.size());
     // A short text can still round up to more blocks than the output holds; only what fits is kept.
-    std::memcpy(output, work.data(), work.size() < outputSize ? work.size() : outputSize);
+    // A text under four characters decodes to nothing: there is nothing to copy (and no buffer to copy from).
+    if (!work.empty()) std::memcpy(output, work.data(), work.size() < outputSize ? work.size() : outputSize);
     const void* end = std::memchr(output, 0, outputSize);
     return static_cast<unsigned>(end ? static_cast<const char*>(end) - output : outputSize);
 }

@@ -283,6 +283,9 @@ protected:
         fs::create_directories(m_folder);
         fs::copy_file(TestProgramFolder() / "frame_pair_host.exe", m_folder / "frame_pair_host.exe",
                       fs::copy_options::overwrite_existing);
+        // The main frame's program links the repair console library.
+        fs::copy_file(TestProgramFolder() / "CorvaneSfcRepair.dll", m_folder / "CorvaneSfcRepair.dll",
+                      fs::copy_options::overwrite_existing);
     }
     void TearDown() override {
         m_host.reset();
@@ -404,12 +407,15 @@ fs::path KnownFolder(REFKNOWNFOLDERID id) {
     return result;
 }
 
-// A release folder: the host as rezazazu.exe beside the other files the tool ships.
+// A release folder: the host as rezazazu.exe beside the repair console library it links and the other files
+// the tool ships.
 void LayOutReleaseFolder(const fs::path& folder) {
     fs::create_directories(folder);
     fs::copy_file(TestProgramFolder() / "frame_pair_host.exe", folder / "rezazazu.exe",
                   fs::copy_options::overwrite_existing);
-    for (size_t i = 1; i < kOwnFiles.size(); ++i) WriteFile(folder / kOwnFiles[i], "release file\r\n");
+    fs::copy_file(TestProgramFolder() / "CorvaneSfcRepair.dll", folder / "CorvaneSfcRepair.dll",
+                  fs::copy_options::overwrite_existing);
+    for (size_t i = 2; i < kOwnFiles.size(); ++i) WriteFile(folder / kOwnFiles[i], "release file\r\n");
 }
 
 bool AllExist(const fs::path& folder, const std::vector<std::string>& names) {
@@ -428,6 +434,8 @@ bool NoneExists(const fs::path& folder, const std::vector<std::string>& names) {
 
 TEST(OwnFolderRemoval, OwnFilesAndEmptyFolderGoOthersStayUntouched) {
     const fs::path root = TempRoot() / "removal";
+    std::error_code ignored;
+    fs::remove_all(root, ignored);  // what an earlier, interrupted run left
     const fs::path fakes = root / "fakes";
     fs::create_directories(fakes);
     fs::copy_file(TestProgramFolder() / "frame_timeout_stub.exe", fakes / "timeout.exe",
@@ -503,7 +511,6 @@ TEST(OwnFolderRemoval, OwnFilesAndEmptyFolderGoOthersStayUntouched) {
     }
     EXPECT_EQ(waits, std::vector<std::string>(started, "/t 3 /nobreak"));
 
-    std::error_code ignored;
     for (const Case& c : cases) {
         for (const std::string& name : kOwnFiles) fs::remove(c.folder / name, ignored);
         for (const std::string& name : c.userFiles) fs::remove(c.folder / name, ignored);

@@ -1,6 +1,7 @@
-// Shows the main window pair from the program's own resources, the way start-up does, so that the end-to-end
-// tests can measure, drag and close it from outside. The exit code is the frame's modal result.
-// Usage: frame_pair_host [main | missing-shadow]
+// Shows the main frame from the program's own resources, the way start-up does, so that the end-to-end tests
+// can measure, drag and close it from outside. Its content is a plain panel from the main panel's template with
+// the main panel's drag strip: the frame is under test here, not the repair workflow. The exit code is the
+// frame's modal result. Usage: frame_pair_host [main | missing-shadow]
 #include <windows.h>
 #include <shellapi.h>
 
@@ -9,10 +10,28 @@
 #include "frame/CCorvaneSfcRepairDlg.h"
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
-#include "repair/CCorvaneSfcRepairDlgOP.h"
+#include "frame/FrameGeometry.h"
 #include "res/resource.h"
 
 namespace {
+
+// The main panel's template and drag strip, without controls of its own.
+class CPlainPanel : public CContentDlg {
+public:
+    CPlainPanel() : CContentDlg(IDD_MAIN_PANEL, /*dragging=*/false) {}
+    void LayoutControls() override {}
+
+protected:
+    CRect GetDragStrip(const CRect& clientOnScreen) const override {
+        return FrameGeometry::TopDragStrip(clientOnScreen, 50, 86);
+    }
+};
+
+// The main frame with the plain panel as its content.
+class CMainFrame : public CCorvaneSfcRepairDlg {
+protected:
+    std::unique_ptr<CContentDlg> CreateContent() override { return std::make_unique<CPlainPanel>(); }
+};
 
 // The main frame with a shadow picture that is not among the resources (190 is a template, not a PNG).
 class CMissingShadowDlg : public CLayeredFrameDlg {
@@ -20,9 +39,7 @@ public:
     CMissingShadowDlg() : CLayeredFrameDlg(IDD_MAIN_FRAME, WithoutShadow()) {}
 
 protected:
-    std::unique_ptr<CContentDlg> CreateContent() override {
-        return std::make_unique<CCorvaneSfcRepairDlgOP>();
-    }
+    std::unique_ptr<CContentDlg> CreateContent() override { return std::make_unique<CPlainPanel>(); }
 
 private:
     static FramePairLayout WithoutShadow() {
@@ -48,7 +65,7 @@ public:
             CMissingShadowDlg frame;
             m_exitCode = static_cast<int>(frame.DoModal());
         } else {
-            CCorvaneSfcRepairDlg frame;
+            CMainFrame frame;
             m_pMainWnd = &frame;
             m_exitCode = static_cast<int>(frame.DoModal());
             m_pMainWnd = nullptr;

@@ -1,0 +1,12 @@
+#pragma once
+// Names shared by the end-to-end test program and the programs it starts.
+namespace e2e {
+
+// Role of the test program when the shell opens an address with it (a stand-in browser, see main.cpp).
+inline constexpr const wchar_t* kRecordAddress = L"--record-address";
+// Environment variable naming the file where the stand-in browser appends the addresses it was given.
+inline constexpr const wchar_t* kAddressRecordVariable = L"RZ_E2E_ADDRESS_RECORD";
+// Environment variable with the drive letters that the panel host presents as USB drives.
+inline constexpr const wchar_t* kUsbDrivesVariable = L"RZ_E2E_USB_DRIVES";
+
+}  // namespace e2e

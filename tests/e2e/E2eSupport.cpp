@@ -1,0 +1,353 @@
+#include "tests/e2e/E2eSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dialogs/CExecutePromptChildDlg.h"
+#include "framework/GdiObjects.h"
+#include "res/resource.h"
+#include "tools/windriver/SystemClock.h"
+#include "tools/windriver/Waiter.h"
+#include "tools/windriver/Window.h"
+#include "tools/windriver/WindowFinder.h"
+
+namespace e2e {
+
+namespace {
+
+const wchar_t* const kReleaseLibraries[] = {L"CorvaneSfcRepair.dll", L"CorvaneFeedbackInformation.dll"};
+
+std::wstring Environment(const wchar_t* name, bool* found = nullptr) {
+    const DWORD length = ::GetEnvironmentVariableW(name, nullptr, 0);
+    if (found) *found = length > 0;
+    if (length == 0) return {};
+    std::wstring value(length, L'\0');
+    value.resize(::GetEnvironmentVariableW(name, value.data(), length));
+    return value;
+}
+
+void SetRegistryText(const std::wstring& key, const std::wstring& value) {
+    HKEY handle = nullptr;
+    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                          nullptr) != ERROR_SUCCESS)
+        return;
+    ::RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(handle);
+}
+
+// Web addresses, and files of the made-up type .rze, open in this program as a stand-in browser: no address
+// a test hands to the shell ever reaches a real browser, and each one is recorded. Wine's shell reads the
+// machine's class registrations; the prefix is the test's own.
+void RegisterStandInBrowser() {
+    const std::wstring command = L"\"" + ExeFolder() + L"\\rezazazu_e2e.exe\" " + kRecordAddress + L" \"%1\"";
+    for (const wchar_t* scheme : {L"http", L"https", L"rzefile"}) {
+        SetRegistryText(std::wstring(L"Software\\Classes\\") + scheme + L"\\shell\\open\\command", command);
+    }
+    SetRegistryText(L"Software\\Classes\\.rze", L"rzefile");
+}
+
+// Feedback records that could not be delivered in an earlier test would be sent again in the background.
+void ForgetSpooledRecords() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Environment(L"LOCALAPPDATA") + L"\\Corvane\\Feedback", ignored);
+}
+
+}  // namespace
+
+std::wstring ExeFolder() {
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+int ScreenDpi() {
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                        nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
+                          nullptr);
+    return out;
+}
+
+bool WriteTextFile(const std::wstring& path, const std::string& utf8) {
+    std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
+    file << utf8;
+    return static_cast<bool>(file);
+}
+
+std::vector<std::string> ReadLines(const std::wstring& path) {
+    std::vector<std::string> lines;
+    std::ifstream file(path.c_str(), std::ios::binary);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+bool PathExists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+uint64_t SystemTimeMs() {
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{};
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    return time.QuadPart / 10000;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, uint32_t timeoutMs, uint32_t pollMs) {
+    windriver::SystemClock clock;
+    return windriver::Waiter(clock, pollMs).Until(condition, timeoutMs);
+}
+
+ScopedEnv::ScopedEnv(const wchar_t* name, const std::wstring& value) : m_name(name) {
+    m_old = Environment(name, &m_hadOld);
+    ::SetEnvironmentVariableW(name, value.c_str());
+}
+
+ScopedEnv::~ScopedEnv() { ::SetEnvironmentVariableW(m_name.c_str(), m_hadOld ? m_old.c_str() : nullptr); }
+
+// ---------------------------------------------------------------- stage
+
+Stage::Stage(const std::wstring& name)
+    : m_root(L"C:\\rz-e2e\\" + name),
+      // A blank in the path: the removal must take it as one folder.
+      m_release(m_root + L"\\release copy\\rezazazu"),
+      m_scenario(m_root + L"\\scenario.txt"),
+      m_addresses(m_root + L"\\addresses.txt") {}
+
+Stage::~Stage() = default;
+
+bool Stage::Prepare(const std::string& scenario, const StageOptions& options, const std::wstring& program) {
+    m_programName = program;
+    std::error_code error;
+    std::filesystem::remove_all(m_root, error);
+    std::filesystem::create_directories(m_release, error);
+    if (error) return false;
+    const std::wstring build = ExeFolder();
+    if (!::CopyFileW((build + L"\\" + program).c_str(), Program().c_str(), FALSE)) return false;
+    for (const wchar_t* library : kReleaseLibraries) {
+        if (!::CopyFileW((build + L"\\" + library).c_str(), (m_release + L"\\" + library).c_str(), FALSE))
+            return false;
+    }
+    if (!m_collector.Start()) return false;
+
+    // The manifest lies outside the release folder: the removal leaves nothing of ours behind in it.
+    const std::wstring manifest = m_root + L"\\manifest.ini";
+    std::ostringstream ini;
+    ini << "; written by the end-to-end "
+           "tests\r\n[Info]\r\nText0=\r\nText1=https://agreement.example.com/terms\r\n"
+        << "Text2=\r\nText3=" << Utf8(options.moreToolsAddress) << "\r\nText4=\r\nText5=\r\n"
+        << "[Service]\r\nFeedbackPage=\r\nDownloadPage=\r\nUpdateManifest=" << Utf8(manifest) << "\r\n"
+        << "RecordEndpoint=" << Utf8(m_collector.Endpoint()) << "\r\n";
+    if (!WriteTextFile(m_release + L"\\CorvaneFeedbackInformation.ini", ini.str())) return false;
+    if (!WriteTextFile(manifest, "[10027]\r\nVersion=" + Utf8(options.manifestVersion) + "\r\n"))
+        return false;
+    if (!WriteTextFile(m_scenario, scenario)) return false;
+
+    RegisterStandInBrowser();
+    ForgetSpooledRecords();
+    m_env.clear();
+    m_env.push_back(std::make_unique<ScopedEnv>(L"PATH", build + L"\\fakes;" + Environment(L"PATH")));
+    m_env.push_back(std::make_unique<ScopedEnv>(L"REZAZAZU_FAKE_SCENARIO", m_scenario));
+    m_env.push_back(std::make_unique<ScopedEnv>(kAddressRecordVariable, m_addresses));
+    return true;
+}
+
+bool Stage::ReleaseFilesPresent() const {
+    if (!PathExists(Program())) return false;
+    for (const wchar_t* library : kReleaseLibraries) {
+        if (!PathExists(m_release + L"\\" + library)) return false;
+    }
+    return true;
+}
+
+bool Stage::ReleaseFilesGone() const {
+    if (PathExists(Program())) return false;
+    for (const wchar_t* library : kReleaseLibraries) {
+        if (PathExists(m_release + L"\\" + library)) return false;
+    }
+    return true;
+}
+
+int Stage::ToolRuns(const wchar_t* tool) const {
+    const std::vector<std::string> lines = ReadLines(m_scenario + L"." + tool + L".count");
+    return lines.empty() ? 0 : std::atoi(lines.front().c_str());
+}
+
+uint64_t Stage::ToolLastStartMs(const wchar_t* tool) const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    // The fake writes its start count into this file as it starts.
+    if (!::GetFileAttributesExW((m_scenario + L"." + tool + L".count").c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    ULARGE_INTEGER time{};
+    time.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    time.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    return time.QuadPart / 10000;
+}
+
+std::vector<std::string> Stage::OpenedAddresses() const { return ReadLines(m_addresses); }
+
+// ---------------------------------------------------------------- program
+
+bool ProgramUnderTest::Start(const Stage& stage) {
+    windriver::ChildProcess::Options options;
+    // Not the release folder: a process working in it would keep it in use.
+    options.workDir = stage.Root();
+    return m_process.Start(L"\"" + stage.Program() + L"\"", options);
+}
+
+HWND ProgramUnderTest::FindDialog(int itemId) const {
+    return windriver::WindowFinder::DialogWithItem(Pid(), itemId, false).Handle();
+}
+
+HWND ProgramUnderTest::WaitDialog(int itemId, uint32_t timeoutMs) const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindDialog(itemId)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+HWND ProgramUnderTest::AcceptAgreement(uint32_t timeoutMs) const {
+    const HWND agreement = WaitDialog(IDC_AGREEMENT_CHECK, timeoutMs);
+    if (!agreement) return nullptr;
+    const auto startReady = [&] {
+        return ItemEnabled(agreement, IDC_AGREEMENT_START) && ItemVisible(agreement, IDC_AGREEMENT_START);
+    };
+    if (!WaitUntil(startReady, timeoutMs)) return nullptr;
+    if (!Click(agreement, IDC_AGREEMENT_START)) return nullptr;
+    return WaitDialog(IDC_MAIN_LOCAL, timeoutMs);
+}
+
+// ---------------------------------------------------------------- windows
+
+bool Click(HWND dialog, int itemId) {
+    const windriver::Window item(::GetDlgItem(dialog, itemId));
+    return item.Click() == windriver::ClickResult::Posted;
+}
+
+std::wstring ItemText(HWND dialog, int itemId) {
+    return windriver::Window(::GetDlgItem(dialog, itemId)).Text();
+}
+
+bool ItemEnabled(HWND dialog, int itemId) {
+    return windriver::Window(::GetDlgItem(dialog, itemId)).IsEnabled();
+}
+
+bool ItemVisible(HWND dialog, int itemId) {
+    return windriver::Window(::GetDlgItem(dialog, itemId)).IsVisible();
+}
+
+RECT ItemRect(HWND dialog, int itemId) {
+    return windriver::Window(::GetDlgItem(dialog, itemId)).RectRelativeTo(windriver::Window(dialog));
+}
+
+SIZE WindowSize(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+SIZE ClientSize(HWND window) {
+    RECT r{};
+    ::GetClientRect(window, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// ---------------------------------------------------------------- overlay bar
+
+std::vector<uint32_t> OverlayBar::Row() const {
+    RECT client{};
+    if (!::IsWindow(m_content) || !::GetClientRect(m_content, &client)) return {};
+    POINT origin{0, 0};
+    ::ClientToScreen(m_content, &origin);
+    const int width = CExecutePromptChildDlg::kBarWidth;
+    const int x = origin.x + CExecutePromptChildDlg::kBarLeft;
+    const int y = origin.y + client.bottom - CExecutePromptChildDlg::kBarBottomOffset +
+                  CExecutePromptChildDlg::kBarHeight / 2;
+
+    HDC screen = ::GetDC(nullptr);
+    CMemoryDC memory(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    CBitmap bitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    std::vector<uint32_t> row;
+    if (memory && bitmap && bits) {
+        CSelectObject select(memory, bitmap);
+        if (::BitBlt(memory, 0, 0, width, 1, screen, x, y, SRCCOPY)) {
+            ::GdiFlush();
+            const auto* pixels = static_cast<const uint32_t*>(bits);
+            row.assign(pixels, pixels + width);
+        }
+    }
+    ::ReleaseDC(nullptr, screen);
+    return row;
+}
+
+bool OverlayBar::TakeEmpty(uint32_t timeoutMs) {
+    // The empty bar as painted: its rim at the left end, one colour along its inside (the percentage text's
+    // place left out), and the same in two readings in a row, so that a window still being placed or painted
+    // is never taken for it.
+    const int textBegin =
+        static_cast<int>(CExecutePromptChildDlg::kTextLeft) - CExecutePromptChildDlg::kBarLeft;
+    const int textEnd = textBegin + static_cast<int>(CExecutePromptChildDlg::kTextWidth);
+    const auto isEmptyBar = [&](const std::vector<uint32_t>& row) {
+        if (row.size() < 181) return false;
+        const uint32_t inside = row[10] & 0xFFFFFF;
+        if ((row[0] & 0xFFFFFF) == inside) return false;
+        for (int x = 10; x < 180; ++x) {
+            if (x >= textBegin && x < textEnd) continue;
+            if ((row[x] & 0xFFFFFF) != inside) return false;
+        }
+        return true;
+    };
+    std::vector<uint32_t> previous;
+    return WaitUntil(
+        [&] {
+            std::vector<uint32_t> row = Row();
+            const bool settled = isEmptyBar(row) && row == previous;
+            previous = std::move(row);
+            if (settled) m_empty = previous;
+            return settled;
+        },
+        timeoutMs, 250);
+}
+
+int OverlayBar::FilledWidth() const {
+    if (!::IsWindow(m_content)) return -1;
+    const std::vector<uint32_t> row = Row();
+    if (row.empty() || row.size() != m_empty.size()) return -2;
+    // The percentage is written over the bar here (client x 117 to 147): it changes whatever the fill does.
+    const int textBegin =
+        static_cast<int>(CExecutePromptChildDlg::kTextLeft) - CExecutePromptChildDlg::kBarLeft;
+    const int textEnd = textBegin + static_cast<int>(CExecutePromptChildDlg::kTextWidth);
+    int width = 0;
+    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+        if (x >= textBegin && x < textEnd) continue;
+        if ((row[x] & 0xFFFFFF) != (m_empty[x] & 0xFFFFFF)) width = x + 1;
+    }
+    return width;
+}
+
+}  // namespace e2e

@@ -1,0 +1,516 @@
+// The whole program under Wine, as its users meet it: rezazazu.exe from a fresh release folder with the real
+// repair console and feedback libraries, the fake sfc, ping, DISM and timeout first on the path, result
+// records going to a loopback collector. The repair's waits are real (monitor steps of a second, the 2 s ping
+// wait, at least 25 s of idle wait and a 10 s pause before DISM), so a full run takes about a minute; the
+// tests share each run for as many checks as it can show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/AppInfo.h"
+#include "repair/RepairTexts.h"
+#include "res/resource.h"
+#include "tests/e2e/E2eSupport.h"
+
+namespace {
+
+using namespace e2e;
+
+// The waits of the program that these tests rely on, with room for a loaded machine.
+constexpr uint32_t kStartMs = 30000;
+constexpr uint32_t kPromptMs = 30000;
+constexpr uint32_t kOnlineStartMs = 120000;  // sfc, hand-over, idle wait and pause before DISM
+constexpr uint32_t kRemovalMs = 30000;       // the removal waits 3 s before it deletes
+
+// sfc prints its report when it ends. The report sets 100 %, and the next monitor step checks that sfc's
+// process is alive before it hands over, because the estimate has passed 5 % (a real sfc runs for minutes and
+// is found alive long before): the fake sfc therefore lingers for a moment after its report.
+constexpr const char kSuccessScenario[] = R"([ping.1]
+builtin ping
+[ping.2]
+builtin ping
+[sfc.1]
+wait 20000
+sfcreport
+wait 3000
+exit 0
+[dism.1]
+out \r\n部署映像服务和管理工具\r\n版本: 10.0.19041.844\r\n\r\n
+wait 300
+out 映像版本: 10.0.19045.3803\r\n\r\n
+wait 1000
+frame 5.1
+wait 3000
+frame 18.5
+wait 3000
+frame 29.4
+wait 3000
+frame 84.9
+wait 3000
+frame 100.0
+wait 300
+out \r\n还原操作已成功完成。\r\n操作成功完成。\r\n
+exit 0
+[timeout]
+builtin timeout
+)";
+
+// sfc refuses at the first run (not elevated); at the second it completes, but the hand-over's ping finds
+// no network.
+constexpr const char kLocalScenario[] = R"([ping.1]
+builtin ping
+[ping.2]
+builtin ping-timeout
+[sfc.1]
+builtin sfc-denied
+[sfc.2]
+wait 500
+sfcreport
+wait 3000
+exit 0
+[timeout]
+builtin timeout
+)";
+
+constexpr const char kDismErrorScenario[] = R"([ping]
+builtin ping
+[sfc]
+wait 500
+sfcreport
+wait 3000
+exit 0
+[dism.1]
+builtin dism-fail
+)";
+
+constexpr const char kDismSilentScenario[] = R"([ping]
+builtin ping
+[sfc]
+wait 500
+sfcreport
+wait 3000
+exit 0
+[dism.1]
+hang
+)";
+
+constexpr const char kQuietScenario[] = R"([ping]
+builtin ping
+[timeout]
+builtin timeout
+)";
+
+std::string U8(std::wstring_view text) { return Utf8(std::wstring(text)); }
+
+// The record a result or an answer sends, as the collector receives it.
+struct Record {
+    std::string body;
+    bool Has(const std::string& field) const { return body.find(field) != std::string::npos; }
+};
+
+void ExpectRecord(const std::string& body, int answerKind, const char* deviceText) {
+    SCOPED_TRACE(body);
+    const Record record{body};
+    EXPECT_TRUE(record.Has("\"toolId\":\"10027\""));
+    EXPECT_TRUE(record.Has("\"version\":\"1.6.22.1104\""));
+    EXPECT_TRUE(record.Has("\"answerKind\":" + std::to_string(answerKind)));
+    EXPECT_TRUE(record.Has(std::string("\"deviceText\":\"") + deviceText + "\""));
+    // The time text is the sending moment in seconds since 1970.
+    const size_t at = body.find("\"timeText\":\"");
+    ASSERT_NE(std::string::npos, at);
+    const long long sent = std::atoll(body.c_str() + at + 12);
+    EXPECT_LE(std::llabs(sent - static_cast<long long>(std::time(nullptr))), 600);
+}
+
+// A prompt of the program: its text once it shows; its Confirm button dismisses it.
+struct Prompt {
+    HWND content = nullptr;
+    std::wstring text;
+};
+
+Prompt WaitPrompt(const ProgramUnderTest& program, uint32_t timeoutMs = kPromptMs) {
+    Prompt prompt;
+    prompt.content = program.WaitDialog(IDC_PROMPT_TEXT, timeoutMs);
+    if (prompt.content) prompt.text = ItemText(prompt.content, IDC_PROMPT_TEXT);
+    return prompt;
+}
+
+bool Dismiss(const Prompt& prompt) {
+    return Click(prompt.content, IDC_PROMPT_OK) &&
+           WaitUntil([&] { return !::IsWindow(prompt.content); }, 10000);
+}
+
+bool LocalEnabled(HWND panel) { return ItemEnabled(panel, IDC_MAIN_LOCAL); }
+
+bool WaitLocalEnabled(HWND panel, uint32_t timeoutMs = 15000) {
+    return WaitUntil([&] { return LocalEnabled(panel); }, timeoutMs);
+}
+
+HWND FrameOf(HWND panel) { return ::GetWindow(panel, GW_OWNER); }
+
+// Where the panel sits in its frame, and where its controls sit in the panel (whose layout took the client
+// rectangle the panel was created with).
+struct Geometry {
+    SIZE frame;
+    POINT panelOffset;
+    SIZE panelClient;
+    RECT close, min, local, moreTools;
+    int rowTop, rowBottom;
+    int feedbackRight;
+};
+
+void ExpectGeometry(HWND panel, const Geometry& g) {
+    const HWND frame = FrameOf(panel);
+    ASSERT_TRUE(frame);
+    RECT frameRect{}, panelRect{};
+    ::GetWindowRect(frame, &frameRect);
+    ::GetWindowRect(panel, &panelRect);
+    EXPECT_EQ(g.frame.cx, frameRect.right - frameRect.left);
+    EXPECT_EQ(g.frame.cy, frameRect.bottom - frameRect.top);
+    EXPECT_EQ(g.panelOffset.x, panelRect.left - frameRect.left);
+    EXPECT_EQ(g.panelOffset.y, panelRect.top - frameRect.top);
+    EXPECT_EQ(g.panelClient.cx, ClientSize(panel).cx);
+    EXPECT_EQ(g.panelClient.cy, ClientSize(panel).cy);
+
+    const auto expectRect = [&](int id, const RECT& expected, const char* what) {
+        const RECT got = ItemRect(panel, id);
+        EXPECT_TRUE(EqualRect(&got, &expected))
+            << what << ": (" << got.left << ", " << got.top << ", " << got.right << ", " << got.bottom << ")";
+    };
+    expectRect(IDC_MAIN_CLOSE, g.close, "CLOSE");
+    expectRect(IDC_MAIN_MIN, g.min, "MIN");
+    expectRect(IDC_MAIN_LOCAL, g.local, "LOCAL");
+    expectRect(IDC_MAIN_MORETOOLS, g.moreTools, "MORETOOLS");
+
+    // The title and the link are as wide as their texts in the frame's font; their row is fixed.
+    const RECT title = ItemRect(panel, IDC_MAIN_VERSION_TEXT);
+    EXPECT_EQ(10, title.left);
+    EXPECT_GT(title.right - title.left, 40);
+    EXPECT_EQ(g.rowTop, title.top);
+    EXPECT_EQ(g.rowBottom, title.bottom);
+    const RECT link = ItemRect(panel, IDC_MAIN_FEEDBACK_TEXT);
+    EXPECT_EQ(g.feedbackRight, link.right);
+    EXPECT_GT(link.right - link.left, 20);
+    EXPECT_EQ(g.rowTop, link.top);
+    EXPECT_EQ(g.rowBottom, link.bottom);
+    EXPECT_EQ(app::kTitleWithVersion, ItemText(panel, IDC_MAIN_VERSION_TEXT));
+    EXPECT_EQ(L"反馈问题", ItemText(panel, IDC_MAIN_FEEDBACK_TEXT));
+}
+
+// The program's windows while it closes: whether the feedback question showed before it ended.
+struct Ending {
+    bool ended = false;
+    bool questionShown = false;
+    DWORD exitCode = 0xFFFFFFFF;
+};
+
+Ending WaitForEnd(ProgramUnderTest& program, uint32_t timeoutMs) {
+    Ending ending;
+    ending.ended = WaitUntil(
+        [&] {
+            if (program.FindDialog(IDC_FEEDBACK_SOLVED)) ending.questionShown = true;
+            return !program.IsRunning();
+        },
+        timeoutMs);
+    if (auto code = program.WaitExit(0)) ending.exitCode = *code;
+    return ending;
+}
+
+// The overlay's bar until it shows the width, within a tolerance of its stripes' colours at the edge.
+testing::AssertionResult WaitForFill(const OverlayBar& bar, int width, int tolerance, uint32_t timeoutMs) {
+    std::vector<int> seen;
+    const bool shown = WaitUntil(
+        [&] {
+            const int now = bar.FilledWidth();
+            if (seen.empty() || seen.back() != now) seen.push_back(now);
+            return std::abs(now - width) <= tolerance;
+        },
+        timeoutMs, 100);
+    if (shown) return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure() << "filled widths seen:";
+    for (int w : seen) failure << " " << w;
+    return failure;
+}
+
+TEST(Program, TypicalSuccessfulRun) {
+    Stage stage(L"success");
+    ASSERT_TRUE(stage.Prepare(kSuccessScenario));
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.Start(stage));
+    const HWND panel = program.AcceptAgreement(kStartMs);
+    ASSERT_TRUE(panel) << "the main window opens once the agreement is accepted";
+
+    if (ScreenDpi() == 96) {
+        SCOPED_TRACE("geometry at 96 dpi");
+        ExpectGeometry(panel, Geometry{{410, 611},
+                                       {5, 4},
+                                       {400, 600},
+                                       {368, 0, 394, 34},
+                                       {340, 0, 366, 34},
+                                       {71, 220, 330, 305},
+                                       {50, 540, 108, 558},
+                                       575,
+                                       595,
+                                       394});
+    }
+    // No service client under Wine: MORETOOLS is offered.
+    EXPECT_TRUE(ItemVisible(panel, IDC_MAIN_MORETOOLS));
+
+    // Other tests' windows open in the middle of the screen; this one's bar is read from the screen.
+    const HWND frame = FrameOf(panel);
+    ::SetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // The start-up ping's first output enables LOCAL.
+    ASSERT_TRUE(WaitLocalEnabled(panel));
+    ASSERT_TRUE(Click(panel, IDC_MAIN_LOCAL));
+    const HWND overlay = program.WaitDialog(IDC_OVERLAY_STATUS, 10000);
+    ASSERT_TRUE(overlay) << "the overlay opens with the local repair";
+    EXPECT_FALSE(LocalEnabled(panel));
+    OverlayBar bar(overlay);
+    ASSERT_TRUE(bar.TakeEmpty(5000)) << "the overlay shows an empty bar";
+
+    // The timed estimate: 1 % after about 8 monitor steps, 2 % after about 15 (two pixels per percent).
+    EXPECT_TRUE(WaitForFill(bar, 2, 1, 15000)) << "1 %";
+    EXPECT_TRUE(WaitForFill(bar, 4, 1, 15000)) << "2 %";
+
+    // sfc's report completes the local repair; the hand-over pings again while the overlay stays open.
+    ASSERT_TRUE(WaitUntil([&] { return stage.ToolRuns(L"ping") == 2; }, 30000, 100)) << "hand-over ping";
+    EXPECT_TRUE(::IsWindowVisible(overlay));
+
+    // Then the 2 s ping wait, the idle wait (six idle readings 5 s apart) and the 10 s pause before DISM.
+    ASSERT_TRUE(WaitUntil([&] { return stage.ToolRuns(L"dism") == 1; }, kOnlineStartMs, 100))
+        << "DISM started";
+    EXPECT_GE(stage.ToolLastStartMs(L"dism") - stage.ToolLastStartMs(L"ping"), 36000u)
+        << "DISM only after the ping wait, the idle wait and the pause";
+
+    // DISM's own percentages on the bar.
+    EXPECT_TRUE(WaitForFill(bar, 36, 2, 20000)) << "18.5 %";
+    EXPECT_TRUE(WaitForFill(bar, 58, 2, 20000)) << "29.4 %";
+    EXPECT_TRUE(WaitForFill(bar, 168, 2, 20000)) << "84.9 %";
+
+    // "100.0": the overlay closes, then the success prompt shows.
+    const Prompt success = WaitPrompt(program);
+    ASSERT_TRUE(success.content);
+    EXPECT_EQ(U8(repair_text::kSucceededPrompt), Utf8(success.text));
+    EXPECT_FALSE(::IsWindow(overlay)) << "the overlay closes before the success prompt";
+    EXPECT_TRUE(stage.Collector().Bodies().empty()) << "the record goes once the prompt is dismissed";
+    ASSERT_TRUE(Dismiss(success));
+
+    // The result record reaches the collector: answer 1 (solved), device text 1 (no service client).
+    ASSERT_TRUE(stage.Collector().WaitForBodies(1, 20000));
+    ExpectRecord(stage.Collector().Bodies().front(), 1, "1");
+    EXPECT_TRUE(WaitLocalEnabled(panel)) << "LOCAL is enabled again";
+
+    // After a successful repair CLOSE does not ask the feedback question.
+    ASSERT_TRUE(Click(panel, IDC_MAIN_CLOSE));
+    const Ending ending = WaitForEnd(program, 20000);
+    EXPECT_TRUE(ending.ended);
+    EXPECT_FALSE(ending.questionShown);
+    EXPECT_EQ(0u, ending.exitCode);
+    EXPECT_EQ(1u, stage.Collector().Bodies().size()) << "one record, nothing else";
+
+    // The program's own files go about 3 s after it ended, and with them the folder.
+    EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone() && !PathExists(stage.ReleaseFolder()); },
+                          kRemovalMs, 200));
+}
+
+TEST(Program, LocalRefusalNoNetworkAndFeedbackQuestion) {
+    Stage stage(L"local");
+    ASSERT_TRUE(stage.Prepare(kLocalScenario));
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.Start(stage));
+    const HWND panel = program.AcceptAgreement(kStartMs);
+    ASSERT_TRUE(panel);
+
+    // MORETOOLS opens the more-tools page of the feedback library's record.
+    ASSERT_TRUE(Click(panel, IDC_MAIN_MORETOOLS));
+    ASSERT_TRUE(WaitUntil([&] { return !stage.OpenedAddresses().empty(); }, 15000));
+    EXPECT_EQ(U8(StageOptions{}.moreToolsAddress), stage.OpenedAddresses().front());
+
+    // sfc refuses at once: the local failure shows on top of the overlay, which closes once it is dismissed.
+    ASSERT_TRUE(WaitLocalEnabled(panel));
+    ASSERT_TRUE(Click(panel, IDC_MAIN_LOCAL));
+    const Prompt refused = WaitPrompt(program);
+    ASSERT_TRUE(refused.content);
+    EXPECT_EQ(U8(repair_text::kLocalFailedPrompt), Utf8(refused.text));
+    EXPECT_TRUE(program.FindDialog(IDC_OVERLAY_STATUS)) << "the overlay stays under the failure prompt";
+    ASSERT_TRUE(Dismiss(refused));
+    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
+    ASSERT_TRUE(WaitLocalEnabled(panel));
+
+    // The second run completes sfc, but the hand-over's ping gets no answer within 2 s.
+    ASSERT_TRUE(Click(panel, IDC_MAIN_LOCAL));
+    const Prompt offline = WaitPrompt(program);
+    ASSERT_TRUE(offline.content);
+    EXPECT_EQ(U8(repair_text::kNetworkMissingPrompt), Utf8(offline.text));
+    EXPECT_EQ(2, stage.ToolRuns(L"ping"));
+    ASSERT_TRUE(Dismiss(offline));
+    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
+    EXPECT_TRUE(WaitLocalEnabled(panel));
+    EXPECT_TRUE(stage.Collector().Bodies().empty()) << "only a success sends a result record";
+
+    // Without a successful repair CLOSE asks whether the problem was solved; the answer closes everything.
+    ASSERT_TRUE(Click(panel, IDC_MAIN_CLOSE));
+    const HWND question = program.WaitDialog(IDC_FEEDBACK_SOLVED, 15000);
+    ASSERT_TRUE(question) << "the feedback question";
+    EXPECT_TRUE(::IsWindow(panel)) << "the main window waits for the answer";
+    ASSERT_TRUE(Click(question, IDC_FEEDBACK_UNSOLVED));
+    const Ending ending = WaitForEnd(program, 20000);
+    EXPECT_TRUE(ending.ended) << "the answer closes the main window too";
+    EXPECT_EQ(0u, ending.exitCode);
+    ASSERT_TRUE(stage.Collector().WaitForBodies(1, 10000));
+    ExpectRecord(stage.Collector().Bodies().front(), 2, "1");
+    EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone(); }, kRemovalMs, 200));
+}
+
+// DISM starts after the hand-over, the idle wait and the pause; `scenario` decides how it ends.
+struct OnlineFailure {
+    Prompt prompt;
+    uint64_t dismStartedMs = 0;
+    uint64_t promptShownMs = 0;
+};
+
+OnlineFailure RunUntilOnlineFailure(Stage& stage, ProgramUnderTest& program, HWND& panel) {
+    OnlineFailure failure;
+    panel = program.AcceptAgreement(kStartMs);
+    if (!panel || !WaitLocalEnabled(panel) || !Click(panel, IDC_MAIN_LOCAL)) return failure;
+    if (!WaitUntil([&] { return stage.ToolRuns(L"dism") == 1; }, kOnlineStartMs, 100)) return failure;
+    failure.prompt = WaitPrompt(program, 120000);
+    failure.promptShownMs = SystemTimeMs();
+    failure.dismStartedMs = stage.ToolLastStartMs(L"dism");
+    return failure;
+}
+
+TEST(Program, OnlineRepairReportsDismError) {
+    Stage stage(L"dism-error");
+    ASSERT_TRUE(stage.Prepare(kDismErrorScenario));
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.Start(stage));
+    HWND panel = nullptr;
+    const OnlineFailure failure = RunUntilOnlineFailure(stage, program, panel);
+    ASSERT_TRUE(failure.prompt.content);
+    EXPECT_EQ(U8(repair_text::kOnlineFailedPrompt), Utf8(failure.prompt.text));
+    // DISM's "错误" line ends the run at once, not its silence.
+    EXPECT_LT(failure.promptShownMs - failure.dismStartedMs, 45000u);
+    EXPECT_TRUE(program.FindDialog(IDC_OVERLAY_STATUS)) << "the overlay stays under the failure prompt";
+    ASSERT_TRUE(Dismiss(failure.prompt));
+    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
+    EXPECT_TRUE(WaitLocalEnabled(panel));
+    EXPECT_TRUE(stage.Collector().Bodies().empty());
+}
+
+TEST(Program, OnlineRepairGivesUpOnSilentDism) {
+    Stage stage(L"dism-silent");
+    ASSERT_TRUE(stage.Prepare(kDismSilentScenario));
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.Start(stage));
+    HWND panel = nullptr;
+    const OnlineFailure failure = RunUntilOnlineFailure(stage, program, panel);
+    ASSERT_TRUE(failure.prompt.content);
+    EXPECT_EQ(U8(repair_text::kOnlineFailedPrompt), Utf8(failure.prompt.text));
+    // Given up after more than 60 monitor steps without a line of DISM.
+    EXPECT_GE(failure.promptShownMs - failure.dismStartedMs, 55000u);
+    ASSERT_TRUE(Dismiss(failure.prompt));
+    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
+    EXPECT_TRUE(WaitLocalEnabled(panel));
+    EXPECT_TRUE(stage.Collector().Bodies().empty());
+}
+
+// Ends that never show the main window leave the folder as it was: the removal belongs to the main window.
+TEST(Program, DecliningOrOutdatedLeavesFolder) {
+    {
+        SCOPED_TRACE("agreement declined");
+        Stage stage(L"declined");
+        ASSERT_TRUE(stage.Prepare(kQuietScenario));
+        ProgramUnderTest program;
+        ASSERT_TRUE(program.Start(stage));
+        const HWND agreement = program.WaitDialog(IDC_AGREEMENT_CHECK, kStartMs);
+        ASSERT_TRUE(agreement);
+        ASSERT_TRUE(Click(agreement, IDC_AGREEMENT_CLOSE));
+        bool mainShown = false;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                mainShown = mainShown || program.FindDialog(IDC_MAIN_LOCAL);
+                return !program.IsRunning();
+            },
+            20000));
+        EXPECT_FALSE(mainShown);
+        EXPECT_EQ(0u, program.WaitExit(0).value_or(0xFFFFFFFF));
+        // A removal would have gone after its 3 s wait.
+        ::Sleep(5000);
+        EXPECT_TRUE(stage.ReleaseFilesPresent());
+    }
+    {
+        SCOPED_TRACE("newer version");
+        Stage stage(L"outdated");
+        StageOptions options;
+        options.manifestVersion = L"1.6.23.0";
+        ASSERT_TRUE(stage.Prepare(kQuietScenario, options));
+        ProgramUnderTest program;
+        ASSERT_TRUE(program.Start(stage));
+        const HWND agreement = program.WaitDialog(IDC_AGREEMENT_CHECK, kStartMs);
+        ASSERT_TRUE(agreement);
+        ASSERT_TRUE(Click(agreement, IDC_AGREEMENT_START));
+        const Prompt update = WaitPrompt(program);
+        ASSERT_TRUE(update.content);
+        EXPECT_EQ("检测到当前工具有新的版本，请下载最新版本使用。", Utf8(update.text));
+        EXPECT_FALSE(program.FindDialog(IDC_MAIN_LOCAL)) << "the main window never shows";
+        ASSERT_TRUE(Click(update.content, IDC_PROMPT_OK));
+        EXPECT_TRUE(WaitUntil([&] { return !program.IsRunning(); }, 20000));
+        EXPECT_EQ(0u, program.WaitExit(0).value_or(0xFFFFFFFF));
+        ::Sleep(5000);
+        EXPECT_TRUE(stage.ReleaseFilesPresent());
+    }
+}
+
+TEST(Program, MainWindowAt120Dpi) {
+    if (ScreenDpi() != 120) GTEST_SKIP() << "runs in the 120 dpi prefix";
+    Stage stage(L"dpi120");
+    StageOptions options;
+    // Not a web address: MORETOOLS must not hand it to the shell (the stand-in would record it).
+    options.moreToolsAddress = L"C:\\rz-e2e\\dpi120\\page.rze";
+    ASSERT_TRUE(stage.Prepare(kQuietScenario, options));
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.Start(stage));
+    const HWND panel = program.AcceptAgreement(kStartMs);
+    ASSERT_TRUE(panel);
+
+    // Factor 1.2: the frame is 492 x 733; the panel was laid out at its created size 479 x 719 and then
+    // placed by the frame at 480 x 721.
+    ExpectGeometry(panel, Geometry{{492, 733},
+                                   {6, 4},
+                                   {480, 721},
+                                   {441, 0, 472, 40},
+                                   {407, 0, 438, 40},
+                                   {84, 264, 394, 366},
+                                   {60, 648, 129, 669},
+                                   688,
+                                   712,
+                                   473});
+
+    // The drag strip stays 50 pixels high and ends 86 pixels before the right edge at any factor.
+    const auto hitTest = [&](int x, int y) {
+        POINT point{x, y};
+        ::ClientToScreen(panel, &point);
+        return ::SendMessageW(panel, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+    };
+    EXPECT_EQ(HTCAPTION, hitTest(10, 49));
+    EXPECT_EQ(HTCAPTION, hitTest(480 - 87, 0));
+    EXPECT_NE(HTCAPTION, hitTest(10, 50));
+    EXPECT_NE(HTCAPTION, hitTest(480 - 86, 10));
+
+    ASSERT_TRUE(Click(panel, IDC_MAIN_MORETOOLS));
+    ::Sleep(3000);
+    EXPECT_TRUE(stage.OpenedAddresses().empty()) << "only web addresses are opened";
+
+    // MIN minimises the frame, and the panel with it.
+    const HWND frame = FrameOf(panel);
+    ASSERT_TRUE(Click(panel, IDC_MAIN_MIN));
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(frame) != FALSE; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(panel); }, 10000));
+}
+
+}  // namespace

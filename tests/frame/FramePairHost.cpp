@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "frame/CContentDlg.h"
 #include "frame/CCorvaneSfcRepairDlg.h"
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"

@@ -1,5 +1,5 @@
-# The release folder: the program and our two DLLs side by side, plus the files other areas register with
-#   set_property(GLOBAL APPEND PROPERTY RZ_RELEASE_FILES <file>)   (e.g. a sample settings file).
+# The release folder: the program and our two DLLs side by side, the sample settings files (*.sample.ini)
+# and any file an area registers with  set_property(GLOBAL APPEND PROPERTY RZ_RELEASE_FILES <file>).
 # tools/package.sh installs it per architecture, checks it against release-files.txt and zips it.
 # Included by the root CMakeLists.txt after every area has been added.
 set(rz_release_names)
@@ -10,6 +10,13 @@ foreach(target rezazazu CorvaneSfcRepair CorvaneFeedbackInformation)
   endif()
 endforeach()
 get_property(rz_release_files GLOBAL PROPERTY RZ_RELEASE_FILES)
+# Sample settings files (`*.sample.ini`) travel with the program, ready to be copied and edited.
+foreach(area app client feedback libs repair res)
+  file(GLOB_RECURSE rz_samples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${area}/*.sample.ini)
+  list(APPEND rz_release_files ${rz_samples})
+endforeach()
+list(SORT rz_release_files)
+list(REMOVE_DUPLICATES rz_release_files)
 foreach(file ${rz_release_files})
   install(FILES ${file} DESTINATION .)
   get_filename_component(name ${file} NAME)

@@ -3,6 +3,9 @@
 
 RZ_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RZ_JOBS=${RZ_JOBS:-2}
+# CMake build type of both trees. Empty (no optimisation) is what every area is developed and tested
+# with; GCC 12's optimiser adds warnings (-Wrestrict, -Wstringop-overflow) that -Werror turns into errors.
+RZ_BUILD_TYPE=${RZ_BUILD_TYPE:-}
 
 rz_say() { echo "[$(date +%H:%M:%S)] $*"; }
 
@@ -14,7 +17,7 @@ rz_build() {
     local dir="$RZ_ROOT/build/$arch" log="$RZ_ROOT/build/$arch.log"
     mkdir -p "$RZ_ROOT/build"
     rz_say "building $arch (tests $tests) in build/$arch"
-    if ! { cmake -S "$RZ_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    if ! { cmake -S "$RZ_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$RZ_BUILD_TYPE" \
             -DCMAKE_TOOLCHAIN_FILE="$RZ_ROOT/cmake/toolchain-$arch.cmake" -DREZAZAZU_TESTS="$tests" &&
            cmake --build "$dir" -j "$RZ_JOBS" ${1:+--target "$@"}; } </dev/null >"$log" 2>&1; then
         grep -E -B2 -A12 'error|Error|FAILED' "$log" | head -120

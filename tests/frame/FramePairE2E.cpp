@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,10 @@
 #include "framework/CRect.h"
 #include "framework/Handle.h"
 #include "res/resource.h"
+#ifdef RZ_HAVE_WINDRIVER
+#include "tools/windriver/Screenshot.h"
+#include "tools/windriver/SystemClock.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -391,6 +396,27 @@ TEST_F(MainPair, ShadowPictureThatCannotLoadEndsTheDialogInsteadOfHidingIt) {
     ASSERT_TRUE(host.Started());
     EXPECT_EQ(host.WaitExit(10000), IDCANCEL);
 }
+
+#ifdef RZ_HAVE_WINDRIVER
+// The documentation's picture of the main frame with its panel at this prefix's dpi. Runs only when
+// RZ_SCREENS_DIR names the folder to write to (see make_screens.sh).
+TEST_F(MainPair, Screenshot) {
+    const char* dir = std::getenv("RZ_SCREENS_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
+    const Pair pair = Start();
+    ASSERT_TRUE(pair.frame && pair.content);
+    ::Sleep(1000);
+    CRect rect = pair.frameRect;
+    ::InflateRect(&rect, 16, 16);  // room for the whole shadow over what lies behind
+    const std::string file = std::string(dir) + "/frame-main-" + std::to_string(m_sizes->dpi) + "dpi.png";
+    windriver::SystemClock clock;
+    std::string error;
+    EXPECT_TRUE(windriver::Screenshot(clock).Take(rect, std::wstring(file.begin(), file.end()), 20000, error))
+        << error;
+    ::PostMessageW(pair.frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_host->WaitExit(10000), IDCANCEL);
+}
+#endif
 
 // ---------------------------------------------------------------------------------------------------------
 // Removal of the program's own files after the main window closes

@@ -1,12 +1,14 @@
 // Shows the main frame from the program's own resources, the way start-up does, so that the end-to-end tests
-// can measure, drag and close it from outside. Its content is a plain panel from the main panel's template with
-// the main panel's drag strip: the frame is under test here, not the repair workflow. The exit code is the
-// frame's modal result. Usage: frame_pair_host [main | missing-shadow]
+// can measure, drag and close it from outside. Its content is a plain panel from the main panel's template
+// with the main panel's drag strip and background: the frame is under test here, not the repair workflow. The
+// exit code is the frame's modal result. Usage: frame_pair_host [main | missing-shadow]
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
 
+#include "controls/DrawHelpers.h"
+#include "controls/PngResource.h"
 #include "frame/CContentDlg.h"
 #include "frame/CCorvaneSfcRepairDlg.h"
 #include "framework/CWinApp.h"
@@ -16,17 +18,35 @@
 
 namespace {
 
-// The main panel's template and drag strip, without controls of its own.
+// The main panel's template and drag strip, showing only the panel's background picture.
 class CPlainPanel : public CContentDlg {
 public:
     CPlainPanel() : CContentDlg(IDD_MAIN_PANEL, /*dragging=*/false) {}
-    void LayoutControls() override {}
+    void LayoutControls() override {
+        for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            ::ShowWindow(child, SW_HIDE);
+        }
+    }
 
 protected:
     CRect GetDragStrip(const CRect& clientOnScreen) const override {
         return FrameGeometry::TopDragStrip(clientOnScreen, 50, 86);
     }
+    BOOL OnEraseBkgnd(HDC dc) {
+        if (!m_background) m_background = LoadPngResource(IDB_MAIN_BACK);
+        CRect client;
+        GetClientRect(&client);
+        return DrawBackgroundImage(dc, client, m_background.get()) ? TRUE : CContentDlg::OnEraseBkgnd(dc);
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::unique_ptr<Gdiplus::Image> m_background;
 };
+
+BEGIN_MESSAGE_MAP(CPlainPanel, CContentDlg)
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
 
 // The main frame with the plain panel as its content.
 class CMainFrame : public CCorvaneSfcRepairDlg {

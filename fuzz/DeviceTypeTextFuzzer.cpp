@@ -36,10 +36,7 @@ void DecodeWithLimit(const std::string& text, int limit) {
 
 // What the program does with a device file value: the 254-character read buffer of discovery, and others.
 void DecryptInto(const std::string& text, std::size_t outputSize) {
-    // A text shorter than one group (empty included) makes DecryptDeviceTypeText copy zero bytes from a null
-    // pointer, which the sanitizer reports; set FUZZ_SHORT_TEXT=1 to include it once the copy is guarded.
-    static const bool includeShort = std::getenv("FUZZ_SHORT_TEXT") != nullptr;
-    if (!includeShort && std::strlen(text.c_str()) < 4) return;
+    // Texts shorter than one group (empty included) are fed too: they decode to nothing and must copy nothing.
     CDeviceTypeCipher cipher(kCounterBlock);
     std::vector<char> output(outputSize == 0 ? 1 : outputSize, '\x7F');
     const unsigned length = cipher.DecryptDeviceTypeText(text.c_str(), output.data(), outputSize, kDeviceKey);

@@ -27,7 +27,9 @@ fail() {
 
 # check_binary <file> <pei-i386|pei-x86-64> <extra allowed DLLs>
 check_binary() {
-    local file=$1 format=$2 allowed="$SYSTEM_DLLS $3 " dll
+    local file=$1 format=$2 dll allowed
+    # One blank between names (the list spans lines), so that every name matches as " NAME ".
+    allowed=" $(echo $SYSTEM_DLLS $3) "
     "$RZ_OBJDUMP" -f "$file" | grep -q "file format $format\$" ||
         fail "$(basename "$file") is not $format: $("$RZ_OBJDUMP" -f "$file" | sed -n 's/.*file format //p')"
     while read -r dll; do

@@ -1,32 +1,62 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the 64-bit program and starts it under Wine from a fresh copy of its
-# release folder, with the fake servicing tools (sfc, dism, ping, timeout) first on the path. The 32-bit
-# release build cannot start on these machines; its folder and zip come from tools/package.sh.
-# Without a DISPLAY it runs on a private virtual display (screenshots: --screenshot).
-# Usage: tools/run.sh [--seconds N] [--screenshot FILE.png [--after S]] [-- PROGRAM-ARGS...]
+# Installs what is missing, builds the release packages (tools/package.sh: the win32 and win64 zips) and starts
+# the tool under Wine from a fresh copy of the win64 release folder, with the fake servicing tools (sfc, dism,
+# ping, timeout) first on the path playing a scenario. The 32-bit release build cannot start on these machines.
+#
+# On the user's display (DISPLAY set) the tool is left to the user. Without a display, or with --auto, the
+# script starts a private virtual display when there is none and walks through the scenario itself, saving a
+# screenshot of each stage into the shots folder.
+#
+# Usage: tools/run.sh [--scenario repair|sfc-refused] [--auto] [--shots DIR] [--no-package]
+#                     [--seconds N] [--screenshot FILE.png [--after S]] [-- PROGRAM-ARGS...]
+#   --scenario NAME    repair (default): a whole repair, sfc, network check, DISM, success;
+#                      sfc-refused: sfc refuses to run without administrator rights (tools/scenarios/)
+#   --auto             walk through the scenario and save screenshots, also on the user's display
+#   --shots DIR        where the walk saves its screenshots (default build/x86_64/run/screens)
+#   --no-package       start what build/x86_64 holds instead of building the release packages first
 #   --seconds N        end the program after N seconds (default: run until it ends)
 #   --screenshot FILE  save a PNG of the whole screen S seconds (default 5) after the start
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
+usage() {
+    sed -n 's/^# \{0,1\}//; /^Usage:/,/^$/p' "$0" >&2
+    exit 2
+}
+
+scenario=repair
+auto=0
+shots=
+package=1
 seconds=
 shot=
 after=5
 while [ $# -gt 0 ]; do
     case $1 in
+        --scenario) scenario=${2:-}; shift 2 ;;
+        --auto) auto=1; shift ;;
+        --shots) shots=$(realpath -m "$2"); shift 2 ;;
+        --no-package) package=0; shift ;;
         --seconds) seconds=$2; shift 2 ;;
         --screenshot) shot=$(realpath -m "$2"); shift 2 ;;
         --after) after=$2; shift 2 ;;
         --) shift; break ;;
-        *) echo "usage: $0 [--seconds N] [--screenshot FILE.png [--after S]] [-- PROGRAM-ARGS...]" >&2; exit 2 ;;
+        *) usage ;;
     esac
 done
+scenario_file="$RZ_ROOT/tools/scenarios/$scenario.scenario"
+[ -f "$scenario_file" ] || { echo "run: no scenario '$scenario' (tools/scenarios/*.scenario)" >&2; exit 2; }
+[ -n "${DISPLAY:-}" ] || auto=1
 
 build="$RZ_ROOT/build/x86_64"
 prefix="$build/run-wineprefix"
+run="$build/run"
+[ -n "$shots" ] || shots="$run/screens"
 shot_pid=
+program_pid=
 cleanup() {
     [ -n "$shot_pid" ] && kill "$shot_pid" 2>/dev/null
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
     "$RZ_ROOT/tools/wine-stop.sh" "$prefix"
     rz_stop_display
 }
@@ -34,37 +64,205 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 timeout 1200 "$RZ_ROOT/tools/setup.sh" </dev/null || { rz_say "setup failed"; exit 1; }
-rz_build x86_64 ON || exit 1
+if [ $package = 1 ]; then
+    rz_say "building the release packages (tools/package.sh)"
+    if ! "$RZ_ROOT/tools/package.sh"; then
+        rz_say "the release packages are not complete: starting the program from build/x86_64 instead"
+        package=0
+        [ -f "$build/bin/rezazazu.exe" ] || exit 1
+    fi
+else
+    rz_build x86_64 ON || exit 1
+fi
 
-# The program removes its own folder when its main window goes: run a fresh copy, never dist/.
-folder="$build/run/rezazazu"
-rm -rf "$build/run"
+# The program removes its own files when its main window goes: run a fresh copy, never dist/ itself.
+folder="$run/rezazazu"
+rm -rf "$run"
 mkdir -p "$folder"
-cmake --install "$build" --prefix "$folder" >/dev/null 2>&1
+release="$RZ_ROOT/dist/rezazazu-$(rz_version x86_64)-win64"
+if [ $package = 1 ] && [ -f "$release/rezazazu.exe" ]; then
+    cp -a "$release/." "$folder/"
+else
+    cmake --install "$build" --prefix "$folder" >/dev/null 2>&1
+    # The build's own output when it has no release layout: the program beside its two libraries.
+    [ -f "$folder/rezazazu.exe" ] || cp "$build/bin/"{rezazazu.exe,CorvaneSfcRepair.dll,CorvaneFeedbackInformation.dll} \
+        "$folder/" 2>/dev/null
+fi
 program="$folder/rezazazu.exe"
 if [ ! -f "$program" ]; then
     rz_say "rezazazu.exe is not built yet: showing the bench dialog instead"
     cp "$build/bin/bench_dialog.exe" "$folder/"
     program="$folder/bench_dialog.exe"
 fi
+# The feedback library's settings for the run: the addresses of the sample (web pages of example.com), no update
+# manifest (the tool starts) and no collector (result records wait in the prefix's local application data).
+cat >"$folder/CorvaneFeedbackInformation.ini" <<'EOF'
+; settings of this run (see CorvaneFeedbackInformation.sample.ini)
+[Info]
+Text1=https://www.example.com/corvane/agreement.html
+Text3=https://www.example.com/corvane/tools.html
+EOF
+cp "$scenario_file" "$run/scenario.txt"
 
 [ -n "${DISPLAY:-}" ] || rz_start_display || exit 1
 "$RZ_ROOT/tools/wineprefix.sh" "$prefix" || { rz_say "cannot create the Wine prefix $prefix"; exit 1; }
 . "$RZ_ROOT/tools/wine-env.sh" "$prefix"
+# The tool serves Windows 10 (Wine says Windows 7 by default, which ends a repair after sfc).
+if [ ! -f "$prefix/.rezazazu-win10" ]; then
+    wine winecfg -v win10 </dev/null >/dev/null 2>&1 9>&- && wineserver -w && touch "$prefix/.rezazazu-win10"
+fi
 if [ -d "$build/bin/fakes" ]; then
     WINEPATH=$(winepath -w "$build/bin/fakes" 2>/dev/null)
     export WINEPATH
     rz_say "fake servicing tools first on the path: $WINEPATH"
 fi
+REZAZAZU_FAKE_SCENARIO=$(winepath -w "$run/scenario.txt" 2>/dev/null)
+export REZAZAZU_FAKE_SCENARIO
+rz_say "scenario: $scenario ($scenario_file)"
 
 if [ -n "$shot" ]; then
     (sleep "$after" && "$RZ_ROOT/tools/screenshot.sh" "$DISPLAY" "$shot" && rz_say "screenshot: $shot") &
     shot_pid=$!
 fi
 
+# ---------------------------------------------------------------- the walk through a scenario
+
+# One command of the test driver; its output line without Wine's line ends. Through a file, not a pipe: a Wine
+# service that the driver's first window call starts would hold a pipe open for good.
+wd() {
+    "$RZ_ROOT/tools/wine-run.sh" "$prefix" "$build/bin/windriver.exe" "$@" >"$run/driver.out" 2>/dev/null </dev/null
+    tr -d '\r' <"$run/driver.out"
+}
+# A key=value field of the driver's output line.
+field() { grep -o "\b$1=[^[:space:]]*" | head -n 1 | cut -d= -f2; }
+# The window of the tool that holds the dialog item; fails the walk when it does not show in time.
+wait_window() {
+    local hwnd
+    hwnd=$(wd wait-window --exe "$(basename "$program")" --item "$1" --timeout "$2" | field hwnd)
+    [ -n "$hwnd" ] || { rz_say "walk: no window with item $1 within $(($2 / 1000)) s" >&2; return 1; }
+    echo "$hwnd"
+}
+# Saves the screen around a window (with room for its frame's shadow) as <shots>/<name>.png.
+photograph() {
+    local rect l t r b margin=24
+    rect=$(wd info --hwnd "$2" | field rect)
+    IFS=, read -r l t r b <<<"$rect"
+    if [ -z "$b" ]; then
+        "$RZ_ROOT/tools/screenshot.sh" "$DISPLAY" "$shots/$1.png"
+    else
+        l=$((l > margin ? l - margin : 0))
+        t=$((t > margin ? t - margin : 0))
+        "$RZ_ROOT/tools/screenshot.sh" "$DISPLAY" "$shots/$1.png" "$l" "$t" $((r - l + margin)) $((b - t + margin))
+    fi
+    rz_say "stage $1: $shots/$1.png"
+}
+# How often a fake tool has started (its numbered sections are counted beside the scenario file).
+starts() { cat "$run/scenario.txt.$1.count" 2>/dev/null || echo 0; }
+wait_starts() {
+    local tool=$1 count=$2 seconds=$3
+    for _ in $(seq 1 $((seconds * 4))); do
+        [ "$(starts "$tool")" -ge "$count" ] && return 0
+        sleep 0.25
+    done
+    rz_say "walk: $tool did not start within $seconds s"
+    return 1
+}
+
+# Agreement, then the main window once LOCAL is ready.
+walk_start() {
+    local agreement
+    agreement=$(wait_window 1010 90000) || return 1
+    sleep 1
+    photograph 01-agreement "$agreement"
+    wd click --hwnd "$agreement" --item 1018 >/dev/null
+    main=$(wait_window 1004 60000) || return 1
+    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 30000 >/dev/null
+    sleep 1
+    photograph 02-main "$main"
+}
+
+walk_repair() {
+    local main prompt
+    walk_start || return 1
+    wd click --hwnd "$main" --item 1004 >/dev/null
+    wait_window 1011 30000 >/dev/null || return 1
+    sleep 2
+    photograph 03-local "$main"
+    # The estimate grows by one percent every seven seconds while sfc runs.
+    sleep 30
+    photograph 04-estimate "$main"
+    # sfc's report completes the local repair; the hand-over pings, then waits for the system to be idle.
+    wait_starts ping 2 180 || return 1
+    sleep 4
+    photograph 05-hand-over "$main"
+    wait_starts dism 1 120 || return 1
+    sleep 14
+    photograph 06-dism "$main"
+    prompt=$(wait_window 1024 120000) || return 1
+    sleep 1
+    photograph 07-success "$prompt"
+    wd click --hwnd "$prompt" --item 1016 >/dev/null
+    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 30000 >/dev/null
+    sleep 1
+    photograph 08-close "$main"
+    wd click --hwnd "$main" --item 1002 >/dev/null
+}
+
+walk_sfc_refused() {
+    local main prompt question
+    walk_start || return 1
+    wd click --hwnd "$main" --item 1004 >/dev/null
+    prompt=$(wait_window 1024 60000) || return 1
+    sleep 1
+    photograph 03-refused "$prompt"
+    wd click --hwnd "$prompt" --item 1016 >/dev/null
+    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 30000 >/dev/null
+    # No repair succeeded: CLOSE asks whether the problem was solved.
+    wd click --hwnd "$main" --item 1002 >/dev/null
+    question=$(wait_window 1019 30000) || return 1
+    sleep 1
+    photograph 04-feedback-question "$question"
+    wd click --hwnd "$question" --item 1022 >/dev/null
+}
+
 rz_say "starting $(basename "$program") from $folder on display $DISPLAY"
 cd "$folder" || exit 1
-if [ -n "$seconds" ]; then
+if [ $auto = 1 ]; then
+    rm -rf "$shots"
+    mkdir -p "$shots"
+    command -v xdotool >/dev/null && xdotool mousemove 0 0 2>/dev/null
+    "$RZ_ROOT/tools/wine-run.sh" "$prefix" "$program" "$@" &
+    program_pid=$!
+    walked=0
+    case $scenario in
+        repair) walk_repair && walked=1 ;;
+        sfc-refused) walk_sfc_refused && walked=1 ;;
+        *) rz_say "no walk for scenario $scenario: the tool runs until it ends" ;;
+    esac
+    if [ $walked = 0 ]; then
+        rz_say "the walk did not complete: ending the program"
+        kill "$program_pid" 2>/dev/null
+        "$RZ_ROOT/tools/wine-stop.sh" "$prefix"
+    elif [ -n "$seconds" ]; then
+        timeout "$seconds" tail --pid="$program_pid" -f /dev/null
+    else
+        # The walk has closed the tool; give it time to end.
+        timeout 120 tail --pid="$program_pid" -f /dev/null
+    fi
+    wait "$program_pid"
+    status=$?
+    program_pid=
+    [ $walked = 1 ] || status=1
+    # The tool may have removed the folder this script stands in.
+    cd "$run" || exit 1
+    # The removal of the program's own files waits 3 s after the program has ended.
+    for _ in $(seq 1 60); do
+        [ -e "$folder/rezazazu.exe" ] || break
+        sleep 0.5
+    done
+    [ -e "$folder/rezazazu.exe" ] && rz_say "the program's files are still there" || rz_say "the program removed its own files"
+    rz_say "screenshots of each stage: $shots"
+elif [ -n "$seconds" ]; then
     timeout -k 10 "$seconds" "$RZ_ROOT/tools/wine-run.sh" "$prefix" "$program" "$@"
     status=$?
     [ $status = 124 ] && status=0 && rz_say "ended after $seconds s"

@@ -154,7 +154,8 @@ bool Stage::Prepare(const std::string& scenario, const StageOptions& options, co
     ini << "; written by the end-to-end "
            "tests\r\n[Info]\r\nText0=\r\nText1=https://agreement.example.com/terms\r\n"
         << "Text2=\r\nText3=" << Utf8(options.moreToolsAddress) << "\r\nText4=\r\nText5=\r\n"
-        << "[Service]\r\nFeedbackPage=\r\nDownloadPage=\r\nUpdateManifest=" << Utf8(manifest) << "\r\n"
+        << "[Service]\r\nFeedbackPage=" << Utf8(options.feedbackPage)
+        << "\r\nDownloadPage=\r\nUpdateManifest=" << Utf8(manifest) << "\r\n"
         << "RecordEndpoint=" << Utf8(m_collector.Endpoint()) << "\r\n";
     if (!WriteTextFile(m_release + L"\\CorvaneFeedbackInformation.ini", ini.str())) return false;
     if (!WriteTextFile(manifest, "[10027]\r\nVersion=" + Utf8(options.manifestVersion) + "\r\n"))

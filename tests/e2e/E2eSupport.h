@@ -46,6 +46,7 @@ private:
 struct StageOptions {
     std::wstring manifestVersion = L"1.6.22.1104";  // the newest version the update manifest names
     std::wstring moreToolsAddress = L"https://tools.example.com/more?from=rezazazu";
+    std::wstring feedbackPage;  // none: the feedback question opens nothing
 };
 
 // The folder of one test under C:\rz-e2e: a fresh copy of the release files (the program removes its own

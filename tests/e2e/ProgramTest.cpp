@@ -134,7 +134,15 @@ struct Prompt {
 Prompt WaitPrompt(const ProgramUnderTest& program, uint32_t timeoutMs = kPromptMs) {
     Prompt prompt;
     prompt.content = program.WaitDialog(IDC_PROMPT_TEXT, timeoutMs);
-    if (prompt.content) prompt.text = ItemText(prompt.content, IDC_PROMPT_TEXT);
+    // The content window exists a moment before its layout has given the message static its text.
+    if (prompt.content) {
+        WaitUntil(
+            [&] {
+                prompt.text = ItemText(prompt.content, IDC_PROMPT_TEXT);
+                return !prompt.text.empty();
+            },
+            10000);
+    }
     return prompt;
 }
 
@@ -472,6 +480,7 @@ TEST(Program, MainWindowAt120Dpi) {
     StageOptions options;
     // Not a web address: MORETOOLS must not hand it to the shell (the stand-in would record it).
     options.moreToolsAddress = L"C:\\rz-e2e\\dpi120\\page.rze";
+    options.feedbackPage = L"https://feedback.example.com/ask";
     ASSERT_TRUE(stage.Prepare(kQuietScenario, options));
     ProgramUnderTest program;
     ASSERT_TRUE(program.Start(stage));
@@ -502,9 +511,22 @@ TEST(Program, MainWindowAt120Dpi) {
     EXPECT_NE(HTCAPTION, hitTest(10, 50));
     EXPECT_NE(HTCAPTION, hitTest(480 - 86, 10));
 
+    // A press beside the feedback link asks nothing, nor does MORETOOLS with an address that is no web page
+    // (the stand-in would record both).
+    const RECT link = ItemRect(panel, IDC_MAIN_FEEDBACK_TEXT);
+    const auto press = [&](int x, int y) {
+        ::PostMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        ::PostMessageW(panel, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    press(link.left - 2, (link.top + link.bottom) / 2);
     ASSERT_TRUE(Click(panel, IDC_MAIN_MORETOOLS));
     ::Sleep(3000);
     EXPECT_TRUE(stage.OpenedAddresses().empty()) << "only web addresses are opened";
+    // A press anywhere inside the link asks the feedback question: the library opens its feedback page.
+    press(link.right - 1, link.bottom - 1);
+    ASSERT_TRUE(WaitUntil([&] { return !stage.OpenedAddresses().empty(); }, 15000));
+    EXPECT_EQ("https://feedback.example.com/ask?tool=10027&version=1.6.22.1104",
+              stage.OpenedAddresses().front());
 
     // MIN minimises the frame, and the panel with it.
     const HWND frame = FrameOf(panel);

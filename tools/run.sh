@@ -253,9 +253,8 @@ if [ $auto = 1 ]; then
     status=$?
     program_pid=
     [ $walked = 1 ] || status=1
-    # The tool may have removed the folder this script stands in.
-    cd "$run" || exit 1
     # The removal of the program's own files waits 3 s after the program has ended.
+    cd "$run" || exit 1
     for _ in $(seq 1 60); do
         [ -e "$folder/rezazazu.exe" ] || break
         sleep 0.5
@@ -272,5 +271,7 @@ else
 fi
 [ -n "$shot_pid" ] && wait "$shot_pid" 2>/dev/null
 shot_pid=
+# The tool removes its own folder, in which this script stands.
+cd "$run" 2>/dev/null || cd /
 rz_say "the program ended with status $status"
 exit $status

@@ -1,5 +1,6 @@
 #include "dialogs/CDialogPresenter.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "dialogs/CExecutePromptDlg.h"
@@ -35,7 +36,20 @@ void CDialogPresenter::ShowPrompt(float scale, const std::wstring& text, int kin
     prompt.m_scale = scale;
     prompt.SetText(text);
     prompt.SetKind(kind);
+    {
+        std::lock_guard<std::mutex> guard(m_promptsLock);
+        if (m_promptsEnded) return;
+        m_openPrompts.push_back(&prompt);
+    }
     prompt.DoModal();
+    std::lock_guard<std::mutex> guard(m_promptsLock);
+    m_openPrompts.erase(std::find(m_openPrompts.begin(), m_openPrompts.end(), &prompt));
+}
+
+void CDialogPresenter::EndPrompts() {
+    std::lock_guard<std::mutex> guard(m_promptsLock);
+    m_promptsEnded = true;
+    for (CPromptDlg* prompt : m_openPrompts) prompt->RequestEnd();
 }
 
 std::unique_ptr<IExecuteOverlay> CDialogPresenter::CreateOverlay() {

@@ -2,11 +2,14 @@
 // CDialogPresenter: the real windows of the repair workflow: the prompt (CPromptDlg) and the execute prompt
 // overlay (CExecutePromptDlg) over the shared progress state.
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "repair/IRepairPresenter.h"
 
 class CProgressState;
+class CPromptDlg;
 
 class CDialogPresenter : public IRepairPresenter {
 public:
@@ -16,6 +19,7 @@ public:
 
     // A prompt without parent at `scale` with `text` and `kind`, run modally on the calling thread.
     void ShowPrompt(float scale, const std::wstring& text, int kind) override;
+    void EndPrompts() override;
     // A new overlay object over a heap CExecutePromptDlg; its window is made by RunOverlay.
     std::unique_ptr<IExecuteOverlay> CreateOverlay() override;
 
@@ -23,4 +27,7 @@ private:
     class Overlay;
 
     CProgressState& m_progress;
+    std::mutex m_promptsLock;
+    std::vector<CPromptDlg*> m_openPrompts;  // guarded by m_promptsLock: prompts between creation and end
+    bool m_promptsEnded = false;             // guarded by m_promptsLock
 };

@@ -22,6 +22,7 @@ CPromptDlg::CPromptDlg(CWnd* parent) : CLayeredFrameDlg(IDD_PROMPT_FRAME, kLayou
 // clang-format off
 BEGIN_MESSAGE_MAP(CPromptDlg, CLayeredFrameDlg)
     ON_MESSAGE(WM_PROMPT_RESULT, &CPromptDlg::OnPromptResult)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -39,4 +40,34 @@ LRESULT CPromptDlg::OnPromptResult(WPARAM wParam, LPARAM) {
         OnCancel();
     }
     return 0;
+}
+
+BOOL CPromptDlg::OnInitDialog() {
+    CLayeredFrameDlg::OnInitDialog();
+    bool endRequested = false;
+    {
+        // Publishing the window and reading the request under one lock: a request either reaches the window
+        // or is found here, never neither.
+        std::lock_guard<std::mutex> guard(m_endLock);
+        m_published = m_hWnd;
+        endRequested = m_endRequested;
+    }
+    if (endRequested) OnCancel();
+    return TRUE;
+}
+
+void CPromptDlg::OnDestroy() {
+    {
+        std::lock_guard<std::mutex> guard(m_endLock);
+        m_published = nullptr;
+    }
+    CLayeredFrameDlg::OnDestroy();
+}
+
+void CPromptDlg::RequestEnd() {
+    std::lock_guard<std::mutex> guard(m_endLock);
+    m_endRequested = true;
+    // Posted, never sent: the prompt's thread may be waiting for the caller's. Under the lock the window
+    // cannot be destroyed in between, so the message reaches this prompt and no other window.
+    if (m_published != nullptr) ::PostMessageW(m_published, WM_PROMPT_RESULT, 0, 0);
 }

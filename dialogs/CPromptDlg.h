@@ -2,6 +2,7 @@
 // CPromptDlg: the program's own message box, the frame of the prompt pair. Callers set the text, the kind and
 // (inside the main window) the scale factor, then run it modally on any thread; the result says which
 // button ended it.
+#include <mutex>
 #include <string>
 
 #include "frame/CLayeredFrameDlg.h"
@@ -21,8 +22,15 @@ public:
     // DoModal: IDOK after the accepting button, IDCANCEL after the refusing button or the close cross.
     // m_scale (from CLayeredFrameDlg) is the factor the caller gives; 1.0 unless set.
 
+    // From any thread, any number of times: the prompt ends with IDCANCEL, as its close cross would end it.
+    // While the window exists the request is posted to it; before, it is remembered and the window ends as
+    // soon as it has initialised, before it shows. Used when the program closes under an open prompt.
+    void RequestEnd();
+
 protected:
     std::unique_ptr<CContentDlg> CreateContent() override;
+    BOOL OnInitDialog() override;
+    void OnDestroy();
 
     // WPARAM 1: the accepting button; anything else: refused. Returns 0.
     LRESULT OnPromptResult(WPARAM wParam, LPARAM lParam);
@@ -32,4 +40,7 @@ protected:
 private:
     std::wstring m_text;
     int m_kind = 1;
+    std::mutex m_endLock;
+    bool m_endRequested = false;  // guarded by m_endLock
+    HWND m_published = nullptr;   // guarded by m_endLock: the window while it can take the request
 };

@@ -15,6 +15,10 @@ public:
     // Places the controls; called once by the frame after it has created, placed and shown the window.
     virtual void LayoutControls() = 0;
 
+    // The frame has been asked to close (its WM_CLOSE) and its modal loop is ending. A content whose work
+    // holds a loop of its own above the frame's (a modal window opened from it) ends that work here.
+    virtual void OnFrameClosing() {}
+
     // Scale factor of the pair; the frame writes it before the window is created.
     float m_scale = 1.0f;
 

@@ -11,6 +11,7 @@ CLayeredFrameDlg::~CLayeredFrameDlg() = default;
 
 BEGIN_MESSAGE_MAP(CLayeredFrameDlg, CDialog)
 ON_WM_MOVE()
+ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_WINDOWPOSCHANGED, &CLayeredFrameDlg::OnWindowPosChanged)
 END_MESSAGE_MAP()
@@ -144,4 +145,10 @@ void CLayeredFrameDlg::OnDestroy() {
     m_shadow.reset();
     // The system has destroyed the owned content window before this one; only the object is left.
     m_content.reset();
+}
+
+void CLayeredFrameDlg::OnClose() {
+    CDialog::OnClose();
+    // After the loop has been told to end: whatever the content ends now lets control return to it.
+    if (m_content && m_content->m_hWnd) m_content->OnFrameClosing();
 }

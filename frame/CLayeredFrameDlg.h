@@ -62,6 +62,8 @@ protected:
     void OnMove(int x, int y);
     // WM_WINDOWPOSCHANGED: shows the content once the frame itself is shown (see CreateContentWindow).
     LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
+    // WM_CLOSE: ends the modal loop with IDCANCEL, then tells the content (OnFrameClosing).
+    void OnClose();
     // WM_DESTROY: releases the shadow picture and the content object (whose window is gone already).
     // A derived frame that handles WM_DESTROY itself calls this first.
     void OnDestroy();

@@ -197,6 +197,8 @@ void CCorvaneSfcRepairDlgOP::OnBnClickedClose() {
     ::SendMessageW(GetParent(), WM_CLOSE, 0, 0);
 }
 
+void CCorvaneSfcRepairDlgOP::OnFrameClosing() { m_controller.EndForClose(); }
+
 void CCorvaneSfcRepairDlgOP::OnBnClickedMin() { ::PostMessageW(GetParent(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }
 
 void CCorvaneSfcRepairDlgOP::OnBnClickedLocal() { m_controller.OnBnClickedLocal(); }

@@ -54,6 +54,8 @@ public:
     ~CCorvaneSfcRepairDlgOP() override;
 
     void LayoutControls() override;
+    // A run in progress is given up (see CRepairController::EndForClose).
+    void OnFrameClosing() override;
 
     int DeviceType() const { return m_deviceType; }
 

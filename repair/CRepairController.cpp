@@ -64,7 +64,7 @@ void CRepairController::Shutdown() {
 
 void CRepairController::OnBnClickedLocal() {
     // The overlay's modal loop can deliver a click while it is up; that run is not over.
-    if (m_overlayOpen.exchange(true)) return;
+    if (m_closing || m_overlayOpen.exchange(true)) return;
     m_localButton.EnableLocal(false);
 
     // The new overlay object exists before anything of the run can ask it to close: an immediate refusal of
@@ -95,6 +95,16 @@ void CRepairController::OnBnClickedLocal() {
 
     if (overlay) overlay->RunOverlay();
     m_overlayOpen = false;
+}
+
+void CRepairController::EndForClose() {
+    m_closing = true;
+    // Claimed, so that neither a thread that finds a result from now on nor one about to show it opens a
+    // prompt or sends a record for a run the user walked away from.
+    m_localResultGiven = true;
+    m_onlineResultGiven = true;
+    m_presenter.EndPrompts();
+    CloseExecutePrompt();
 }
 
 // ---------------------------------------------------------------- sequence
@@ -148,6 +158,7 @@ void CRepairController::CloseExecutePrompt() {
 }
 
 bool CRepairController::MonitorStep() {
+    if (m_closing) return false;
     if (!AdvanceSequence()) return false;
     AdvanceLocalProgress();
     return m_clock->Pause(kMonitorStepPauseMs);
@@ -278,7 +289,7 @@ void CRepairController::SendResultFeedback() {
 // ---------------------------------------------------------------- console output
 
 bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
-    if (length <= 0 || bytes == nullptr) return true;
+    if (length <= 0 || bytes == nullptr || m_closing) return true;
     const RepairPhase phase = m_phase;
     if (phase == PhaseOnlineRepair) {
         // Up to the first NUL, as a NUL-terminated copy would read.

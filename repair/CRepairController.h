@@ -66,8 +66,14 @@ public:
     // From WM_DESTROY: stops the monitor, then clears, reverts and closes the console.
     void Shutdown();
     // LOCAL (1004) clicked: starts a run and returns when its overlay has closed. Ignored while the overlay
-    // of a run is open.
+    // of a run is open, and once the program is closing.
     void OnBnClickedLocal();
+    // The main window is closing (its WM_CLOSE, from CLOSE or from the system): a run in progress is given
+    // up so that the window's loop, which waits under the overlay's, can end at once. Open prompts end, no
+    // result of the run is shown or sent any more, the overlay closes and the monitor ends at its next step;
+    // the running command itself ends with the console at Shutdown.
+    void EndForClose();
+    bool Closing() const { return m_closing.load(); }
     void SetScale(float scale) { m_scale = scale; }
     float Scale() const { return m_scale.load(); }
     void SetDeviceType(int32_t deviceType) { m_deviceType = deviceType; }
@@ -160,6 +166,7 @@ private:
     std::atomic<bool> m_localResultGiven{false};
     std::atomic<bool> m_onlineResultGiven{false};
     std::atomic<bool> m_overlayOpen{false};  // a click is being handled or its overlay is up
+    std::atomic<bool> m_closing{false};      // the main window is closing: no new run, result or prompt
 
     // The overlay of the latest run; replaced on the user-interface thread while other threads may close it.
     CRobustMutex m_overlayLock;

@@ -19,6 +19,9 @@ public:
     // thread and on the console's output thread, on top of the overlay). Returns when the prompt is closed;
     // its result is not used.
     virtual void ShowPrompt(float scale, const std::wstring& text, int kind) = 0;
+    // The program is closing: ends every prompt open now (as its close cross would) and makes every later
+    // ShowPrompt return at once, so that no thread of the repair stays in a prompt's loop. Any thread.
+    virtual void EndPrompts() = 0;
     // Makes the overlay object of a new run, without a window yet (see IExecuteOverlay).
     virtual std::unique_ptr<IExecuteOverlay> CreateOverlay() = 0;
 };

@@ -4,6 +4,8 @@
 // wait, at least 25 s of idle wait and a 10 s pause before DISM), so a full run takes about a minute; the
 // tests share each run for as many checks as it can show.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -95,6 +97,17 @@ wait 3000
 exit 0
 [dism.1]
 hang
+)";
+
+// An sfc that would take ten minutes.
+constexpr const char kLongSfcScenario[] = R"([ping]
+builtin ping
+[sfc]
+wait 600000
+sfcreport
+exit 0
+[timeout]
+builtin timeout
 )";
 
 constexpr const char kQuietScenario[] = R"([ping]
@@ -372,6 +385,55 @@ TEST(Program, LocalRefusalNoNetworkAndFeedbackQuestion) {
     ASSERT_TRUE(stage.Collector().WaitForBodies(1, 10000));
     ExpectRecord(stage.Collector().Bodies().front(), 2, "1");
     EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone(); }, kRemovalMs, 200));
+}
+
+bool ProcessRunning(const wchar_t* image) {
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found; more = ::Process32NextW(snapshot, &entry))
+        found = _wcsicmp(entry.szExeFile, image) == 0;
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+// The main window closes while a repair runs: from the system (WM_CLOSE, as Alt+F4 or the taskbar send it)
+// and from CLOSE with the feedback question answered. The program ends at once instead of waiting for the
+// run, with exit code 0, and the running sfc ends with it.
+TEST(Program, ClosingDuringARunEndsIt) {
+    for (const bool fromCloseButton : {false, true}) {
+        SCOPED_TRACE(fromCloseButton ? "CLOSE" : "WM_CLOSE");
+        Stage stage(fromCloseButton ? L"close-button" : L"close-system");
+        ASSERT_TRUE(stage.Prepare(kLongSfcScenario));
+        ProgramUnderTest program;
+        ASSERT_TRUE(program.Start(stage));
+        const HWND panel = program.AcceptAgreement(kStartMs);
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(WaitLocalEnabled(panel));
+        ASSERT_TRUE(Click(panel, IDC_MAIN_LOCAL));
+        ASSERT_TRUE(program.WaitDialog(IDC_OVERLAY_STATUS, 15000));
+        ASSERT_TRUE(WaitUntil([&] { return ProcessRunning(L"sfc.exe"); }, 15000));
+        const uint64_t closedMs = SystemTimeMs();
+        if (fromCloseButton) {
+            ASSERT_TRUE(Click(panel, IDC_MAIN_CLOSE));
+            const HWND question = program.WaitDialog(IDC_FEEDBACK_SOLVED, 15000);
+            ASSERT_TRUE(question) << "the feedback question, over the overlay";
+            ASSERT_TRUE(Click(question, IDC_FEEDBACK_UNSOLVED));
+        } else {
+            ASSERT_TRUE(::PostMessageW(FrameOf(panel), WM_CLOSE, 0, 0));
+        }
+        const Ending ending = WaitForEnd(program, 60000);
+        ASSERT_TRUE(ending.ended);
+        EXPECT_LT(SystemTimeMs() - closedMs, 30000u) << "ended long before sfc would have";
+        EXPECT_EQ(0u, ending.exitCode);
+        EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(L"sfc.exe"); }, 10000)) << "sfc ends with the program";
+        if (fromCloseButton) {
+            ASSERT_TRUE(stage.Collector().WaitForBodies(1, 10000));
+            ExpectRecord(stage.Collector().Bodies().front(), 2, "1");
+        }
+    }
 }
 
 // DISM starts after the hand-over, the idle wait and the pause; `scenario` decides how it ends.

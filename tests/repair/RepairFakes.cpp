@@ -219,14 +219,24 @@ private:
 };
 
 void FakePresenter::ShowPrompt(float scale, const std::wstring& text, int kind) {
-    m_log.Add(L"prompt " + text);
     std::function<void(const std::wstring&)> during;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_promptsEnded) {
+            m_log.Add(L"prompt skipped " + text);
+            return;
+        }
+        m_log.Add(L"prompt " + text);
         m_prompts.push_back({scale, text, kind, std::this_thread::get_id()});
         during = duringPrompt;
     }
     if (during) during(text);
+}
+
+void FakePresenter::EndPrompts() {
+    m_log.Add(L"prompts ended");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_promptsEnded = true;
 }
 
 std::unique_ptr<IExecuteOverlay> FakePresenter::CreateOverlay() {

@@ -149,7 +149,9 @@ public:
 
     explicit FakePresenter(EventLog& log) : m_log(log) {}
 
+    // Logs "prompt <text>", or "prompt skipped <text>" once EndPrompts has been called.
     void ShowPrompt(float scale, const std::wstring& text, int kind) override;
+    void EndPrompts() override;
     std::unique_ptr<IExecuteOverlay> CreateOverlay() override;
 
     std::vector<PromptRecord> Prompts() const;
@@ -167,6 +169,7 @@ private:
     std::condition_variable m_closed;
     std::vector<PromptRecord> m_prompts;
     std::vector<std::shared_ptr<OverlayRecord>> m_overlays;
+    bool m_promptsEnded = false;
 };
 
 class FakeFeedback : public IFeedbackSender {

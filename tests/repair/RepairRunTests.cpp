@@ -1,5 +1,6 @@
 // Whole repair runs driven monitor step by monitor step on virtual time.
 #include <algorithm>
+#include <map>
 
 #include "tests/repair/RepairFixture.h"
 
@@ -425,6 +426,94 @@ TEST_F(RepairRun, ResultRecordTexts) {
         controller->SendResultFeedback();
         EXPECT_EQ(log.Texts().back(), Feedback(clock.NowMs(), deviceText));
     }
+}
+
+// The main window closes while a run is in progress, at different moments of it: the overlay closes at once,
+// and nothing the run finds afterwards opens a prompt or sends a record; LOCAL starts nothing any more; the
+// monitor ends at its next step; the console is cleared and closed at shutdown.
+class RepairClose : public RepairFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RepairClose, GivesUpTheRun) {
+    // From a started run to the moment of closing, and what the run would find next.
+    struct Moment {
+        std::function<void()> reach;
+        std::function<void()> after;
+    };
+    const std::map<std::string, Moment> moments{
+        {"sfc running",
+         {[] {},
+          [this] {
+              console.Deliver("x");  // an immediate refusal
+              console.Deliver(SfcFinalOutput());
+          }}},
+        {"no network at the hand-over",
+         {[this] { console.Script("ping", {}); },
+          [this] {
+              console.Deliver(SfcFinalOutput());
+              Step(3);
+          }}},
+        {"DISM running",
+         {[this] {
+              console.Deliver(SfcFinalOutput());
+              Step();
+              ASSERT_EQ(controller->Phase(), PhaseOnlineRepair);
+          },
+          [this] {
+              console.Deliver(kErrorLine + kErrorLine);
+              console.Deliver(kImageVersionLine + kDismDone);
+              Step(3);
+          }}},
+    };
+    const Moment& moment = moments.at(GetParam());
+    console.Script("ping", {{30, kPingReply}});
+    console.Script("DISM", {});
+    StartUp();
+    console.Deliver(kPingReply);
+    presenter.duringOverlay = [&] {
+        moment.reach();
+        const size_t mark = log.Size();
+        controller->EndForClose();
+        EXPECT_EQ(TextsSince(mark), (Texts{L"prompts ended", L"overlay close"}));
+    };
+    presenter.blocking = true;
+    controller->OnBnClickedLocal();  // returns because the overlay has closed
+    EXPECT_TRUE(controller->Closing());
+
+    const size_t mark = log.Size();
+    EXPECT_FALSE(controller->MonitorStep());
+    moment.after();
+    controller->OnBnClickedLocal();
+    for (const std::wstring& text : TextsSince(mark)) {
+        EXPECT_EQ(text.rfind(L"prompt ", 0), std::wstring::npos) << "prompt after closing";
+        EXPECT_EQ(text.rfind(L"feedback ", 0), std::wstring::npos) << "record after closing";
+    }
+    EXPECT_EQ(presenter.OverlayCount(), 1u);
+    ShutDown();
+    EXPECT_EQ(log.Texts().back(), L"close");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, RepairClose,
+                         ::testing::Values("sfc running", "no network at the hand-over", "DISM running"));
+
+// Closing while the success prompt is up ends the prompt; the result it announced is still recorded, once.
+TEST_F(RepairRun, ClosingUnderTheSuccessPromptKeepsItsRecord) {
+    console.Script("DISM", {{100, kImageVersionLine + kDismDone}});
+    RunToOnlineRepair();
+    presenter.duringPrompt = [this](const std::wstring& text) {
+        if (text == kSucceeded.substr(7)) controller->EndForClose();
+    };
+    const auto records = [this] {
+        const Texts texts = log.Texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [](const std::wstring& text) { return text.rfind(L"feedback ", 0) == 0; });
+    };
+    Step();
+    ASSERT_EQ(log.Count(kSucceeded), 1u);
+    EXPECT_EQ(log.Count(L"prompts ended"), 1u);
+    EXPECT_EQ(records(), 1);
+    EXPECT_FALSE(controller->OfferFeedbackOnClose());
+    Step(3);
+    EXPECT_EQ(records(), 1);
 }
 
 }  // namespace

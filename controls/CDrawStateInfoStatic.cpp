@@ -5,6 +5,7 @@
 
 #include "controls/DrawHelpers.h"
 #include "framework/Handle.h"
+#include "libs/common/ThreadName.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ private:
 
 DWORD WINAPI RefreshThreadProc(LPVOID parameter) {
     const RefreshTicket ticket = *std::unique_ptr<RefreshTicket>(static_cast<RefreshTicket*>(parameter));
+    NameCurrentThread(L"rz-status");
     WindowRefreshPort port(ticket.control);
     CDrawStateInfoStatic::RunRefreshLoop(port, ticket.generation);
     g_liveRefreshThreads.fetch_sub(1);

@@ -1,4 +1,5 @@
 #include "repair/CEventThread.h"
+#include "libs/common/ThreadName.h"
 
 namespace {
 // After the thread has marked itself ended it only signals and returns; after a forced end the system needs
@@ -43,6 +44,7 @@ bool CEventThread::Start(EventThreadCallback callback, void* context) {
 DWORD WINAPI CEventThread::ThreadProc(LPVOID parameter) {
     if (parameter == nullptr) return 0;
     auto* self = static_cast<CEventThread*>(parameter);
+    NameCurrentThread(L"rz-monitor");
     // Stop comes first: with both events set, the wait reports the lower index and the thread ends.
     const HANDLE waits[2] = {self->m_stopEvent.Get(), self->m_runEvent.Get()};
     for (;;) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "libs/common/CUniqueHandle.h"
+#include "libs/common/ThreadName.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ struct TaskStart {
 };
 
 DWORD WINAPI TaskThread(void* parameter) {
+    NameCurrentThread(L"feedback-task");
     HMODULE module = nullptr;
     {
         std::unique_ptr<TaskStart> start(static_cast<TaskStart*>(parameter));

@@ -4,6 +4,7 @@
 
 #include "libs/CorvaneSfcRepair/CConsoleCommand.h"
 #include "libs/CorvaneSfcRepair/CWow64Redirection.h"
+#include "libs/common/ThreadName.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ std::shared_ptr<CConsoleSession> CConsoleSession::Create() {
 CConsoleSession::~CConsoleSession() = default;
 
 DWORD WINAPI CConsoleSession::ReaderThread(void* parameter) {
+    NameCurrentThread(L"console-reader");
     HMODULE module = nullptr;
     {
         std::unique_ptr<ReaderStart> start(static_cast<ReaderStart*>(parameter));

@@ -28,18 +28,35 @@ std::string HeaderValue(const std::string& head, const std::string& name) {
     return value;
 }
 
+const char* ReasonOf(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
+    }
+}
+
 }  // namespace
 
 LoopbackCollector::~LoopbackCollector() {
     m_stop = true;
     if (m_thread.joinable()) m_thread.join();
+    for (std::thread& client : m_clients) client.join();
     if (m_listen != INVALID_SOCKET) ::closesocket(static_cast<SOCKET>(m_listen));
     if (m_winsock) ::WSACleanup();
 }
 
-bool LoopbackCollector::Start() {
+bool LoopbackCollector::Start(uint16_t port) {
+    if (m_thread.joinable()) return false;
     WSADATA data{};
-    if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    if (!m_winsock && ::WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
     m_winsock = true;
     const SOCKET listening = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (listening == INVALID_SOCKET) return false;
@@ -47,7 +64,7 @@ bool LoopbackCollector::Start() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(port);
     if (::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
     int length = sizeof address;
     if (::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) return false;
@@ -57,8 +74,51 @@ bool LoopbackCollector::Start() {
     return true;
 }
 
-std::wstring LoopbackCollector::Endpoint() const {
-    return L"http://127.0.0.1:" + std::to_wstring(m_port) + L"/records";
+std::wstring LoopbackCollector::Endpoint() const { return Address(L"/records"); }
+
+std::wstring LoopbackCollector::Address(const std::wstring& path) const {
+    return L"http://127.0.0.1:" + std::to_wstring(m_port) + path;
+}
+
+uint16_t LoopbackCollector::FreePort() {
+    WSADATA data{};
+    if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) return 0;
+    uint16_t port = 0;
+    const SOCKET probe = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (probe != INVALID_SOCKET) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int length = sizeof address;
+        if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port = ntohs(address.sin_port);
+        }
+        ::closesocket(probe);
+    }
+    ::WSACleanup();
+    return port;
+}
+
+void LoopbackCollector::SetAnswer(int status, uint32_t delayMs) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_status = status;
+    m_delayMs = delayMs;
+}
+
+void LoopbackCollector::ServeGet(std::string body) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_getBody = std::move(body);
+}
+
+size_t LoopbackCollector::Posts() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_posts;
+}
+
+bool LoopbackCollector::WaitIdle(uint32_t timeoutMs) const {
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_arrived.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return m_busy == 0; });
 }
 
 std::vector<std::string> LoopbackCollector::Bodies() const {
@@ -82,8 +142,19 @@ void LoopbackCollector::Serve() {
         if (::select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
         const SOCKET client = ::accept(listening, nullptr, nullptr);
         if (client == INVALID_SOCKET) continue;
-        Answer(client);
-        ::closesocket(client);
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            ++m_busy;
+        }
+        m_clients.emplace_back([this, client] {
+            Answer(client);
+            ::closesocket(client);
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                --m_busy;
+            }
+            m_arrived.notify_all();
+        });
     }
 }
 
@@ -110,11 +181,24 @@ void LoopbackCollector::Answer(uintptr_t socket) {
         }
     }
     const bool post = request.compare(0, 5, "POST ") == 0;
-    const char reply[] =
-        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
-        "Connection: close\r\n\r\n{}";
-    ::send(client, reply, sizeof reply - 1, 0);
-    if (!post) return;
+    int status = 200;
+    uint32_t delayMs = 0;
+    std::string body;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (post) ++m_posts;
+        status = m_status;
+        delayMs = m_delayMs;
+        body = post ? "{}" : m_getBody;
+    }
+    // A slow server keeps the client waiting; it goes on with the request whether the client still waits.
+    for (uint32_t waited = 0; waited < delayMs && !m_stop; waited += 50) ::Sleep(50);
+    const std::string reply =
+        "HTTP/1.1 " + std::to_string(status) + " " + ReasonOf(status) +
+        "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\nConnection: close\r\n\r\n" + body;
+    ::send(client, reply.data(), static_cast<int>(reply.size()), 0);
+    if (!post || status < 200 || status > 299) return;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_bodies.push_back(request.substr(headEnd + 4, bodyLength));

@@ -40,10 +40,10 @@ echo "== date $(date -u +%Y-%m-%dT%H:%MZ) commit $(git -C "$root" rev-parse --sh
 rc=$?
 sed -i 's/\r$//' "$log"
 
-printf '%-20s %9s %6s %6s %6s %5s %6s %4s %4s %7s %5s\n' case agreement panel end again made posts ok ids copies left
+printf '%-20s %9s %9s %9s %9s %5s %6s %4s %4s %7s %5s\n' case agreement panel end again made posts ok ids copies left
 awk '/^\[ feedback \]/ {
         for (i = 3; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-        printf "%-20s %7s ms %3s ms %3s ms %3s ms %5s %6s %4s %4s %7s %5s\n", v["case"], v["agreement_ms"],
+        printf "%-20s %6s ms %6s ms %6s ms %6s ms %5s %6s %4s %4s %7s %5s\n", v["case"], v["agreement_ms"],
                v["panel_after_accept_ms"], v["end_after_answer_ms"], v["agreement_again_ms"], v["records_made"],
                v["posts_total"], v["delivered_total"], v["distinct_delivered"], v["most_copies"], v["spooled_left"]
      }' "$log"

@@ -2,12 +2,20 @@
 // lines.
 //   process_probe startup RUNS EXE_A EXE_B      start each RUNS times, alternating, and time process start to
 //                                               its first visible top-level window; memory and objects then
-//   process_probe watch PID SECONDS [PING_MS]   sample handles, GDI and USER objects, working set and CPU
-//                                               every second; with PING_MS, send WM_NULL to its first visible
-//                                               top-level window that often and time each answer
+//   process_probe watch PID SECONDS [PING_MS [SAMPLE_S]]
+//                                               sample handles, GDI and USER objects, windows, working set
+//                                               and CPU every SAMPLE_S seconds (1); with PING_MS > 0, send
+//                                               WM_NULL to its first visible top-level window that often and
+//                                               time each answer
+// Where the system does not answer for another process (Wine: GetGuiResources is a stub, the handle count
+// is 0), handles come from the system process list and GDI objects from object_counter.dll, loaded into
+// the program and asked on a thread of its own.
+//   process_probe memory PID                    working set, heaps in use and private committed memory as
+//                                               the program's Windows side sees them
 //   process_probe close PID ITEM                post WM_CLOSE, as the system does when the user closes
 //                                               it, to the window that owns the dialog holding item ITEM
 #include <windows.h>
+#include <winternl.h>
 #include <psapi.h>
 #include <tlhelp32.h>
 
@@ -57,15 +65,145 @@ HWND VisibleWindowOf(DWORD pid) {
     return state.found;
 }
 
+// The handle count of pid from the system's process list.
+DWORD ListedHandleCount(DWORD pid) {
+    using QueryFn = NTSTATUS(WINAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+    static const auto query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (query == nullptr) return 0;
+    std::vector<BYTE> buffer(1 << 20);
+    ULONG needed = 0;
+    while (query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed) != 0) {
+        if (buffer.size() >= (64u << 20)) return 0;
+        buffer.resize(buffer.size() * 2);
+    }
+    for (size_t offset = 0;;) {
+        const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + offset);
+        if (static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(entry->UniqueProcessId)) == pid)
+            return entry->HandleCount;
+        if (entry->NextEntryOffset == 0) return 0;
+        offset += entry->NextEntryOffset;
+    }
+}
+
+struct WindowCount {
+    DWORD pid;
+    DWORD count;
+};
+BOOL CALLBACK CountChild(HWND, LPARAM context) {
+    ++reinterpret_cast<WindowCount*>(context)->count;
+    return TRUE;
+}
+BOOL CALLBACK CountTopLevel(HWND window, LPARAM context) {
+    auto& counted = *reinterpret_cast<WindowCount*>(context);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == counted.pid) {
+        ++counted.count;
+        EnumChildWindows(window, CountChild, context);
+    }
+    return TRUE;
+}
+// Every window of the process, top-level and child.
+DWORD WindowsOf(DWORD pid) {
+    WindowCount counted{pid, 0};
+    EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&counted));
+    return counted.count;
+}
+
+// object_counter.dll inside the watched program.
+class RemoteGdiCounter {
+public:
+    ~RemoteGdiCounter() {
+        if (m_process) CloseHandle(m_process);
+    }
+    bool Attach(DWORD pid) {
+        m_process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_VM_OPERATION | PROCESS_VM_WRITE |
+                                    PROCESS_VM_READ | PROCESS_QUERY_INFORMATION | SYNCHRONIZE,
+                                FALSE, pid);
+        if (m_process == nullptr) return false;
+        wchar_t path[MAX_PATH] = {};
+        const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring dll(path, length);
+        dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"object_counter.dll";
+        HMODULE local = LoadLibraryW(dll.c_str());
+        if (local == nullptr) return false;
+        m_local = local;
+        if (GetProcAddress(local, "CountGdiObjects") == nullptr) return false;
+        // The module is loaded in the program by a thread of its own that runs LoadLibraryW.
+        const size_t bytes = (dll.size() + 1) * sizeof(wchar_t);
+        void* remotePath = VirtualAllocEx(m_process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+        if (remotePath == nullptr || !WriteProcessMemory(m_process, remotePath, dll.c_str(), bytes, nullptr))
+            return false;
+        const auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
+        if (!RunRemote(loadLibrary, remotePath)) return false;
+        VirtualFreeEx(m_process, remotePath, 0, MEM_RELEASE);
+        // By its full path: another copy of the module (an earlier probe's) may be loaded there as well.
+        m_remoteBase = RemoteModuleBase(pid, dll.c_str());
+        return m_remoteBase != nullptr;
+    }
+    // The program's GDI objects, or 0 when not attached.
+    DWORD Count() {
+        const DWORD count = Call("CountGdiObjects");
+        return count == MAXDWORD ? 0 : count;
+    }
+    // What an export of object_counter.dll answers inside the program; 0 when not attached.
+    DWORD Call(const char* exportName) {
+        if (m_remoteBase == nullptr) return 0;
+        const auto local = reinterpret_cast<BYTE*>(GetProcAddress(m_local, exportName));
+        if (local == nullptr) return 0;
+        const auto routine =
+            reinterpret_cast<LPTHREAD_START_ROUTINE>(m_remoteBase + (local - reinterpret_cast<BYTE*>(m_local)));
+        DWORD result = 0;
+        return RunRemote(routine, nullptr, &result) ? result : 0;
+    }
+
+private:
+    bool RunRemote(LPTHREAD_START_ROUTINE routine, void* argument, DWORD* exitCode = nullptr) {
+        HANDLE thread = CreateRemoteThread(m_process, nullptr, 0, routine, argument, 0, nullptr);
+        if (thread == nullptr) return false;
+        const bool done = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
+        DWORD code = 0;
+        if (done && exitCode != nullptr) GetExitCodeThread(thread, &code);
+        if (exitCode != nullptr) *exitCode = code;
+        CloseHandle(thread);
+        return done;
+    }
+    static BYTE* RemoteModuleBase(DWORD pid, const wchar_t* path) {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+        if (snapshot == INVALID_HANDLE_VALUE) return nullptr;
+        MODULEENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        BYTE* base = nullptr;
+        for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {
+            if (_wcsicmp(entry.szExePath, path) == 0) {
+                base = entry.modBaseAddr;
+                break;
+            }
+        }
+        CloseHandle(snapshot);
+        return base;
+    }
+
+    HANDLE m_process = nullptr;
+    HMODULE m_local = nullptr;
+    BYTE* m_remoteBase = nullptr;
+};
+
 struct Objects {
-    DWORD handles = 0, gdi = 0, user = 0;
+    DWORD handles = 0, gdi = 0, user = 0, windows = 0;
     SIZE_T workingSet = 0, peakWorkingSet = 0, privateBytes = 0;
 };
-Objects Sample(HANDLE process) {
+Objects Sample(HANDLE process, RemoteGdiCounter* gdiCounter = nullptr) {
     Objects o;
+    const DWORD pid = GetProcessId(process);
     GetProcessHandleCount(process, &o.handles);
+    if (o.handles == 0) o.handles = ListedHandleCount(pid);
     o.gdi = GetGuiResources(process, GR_GDIOBJECTS);
+    if (o.gdi == 0 && gdiCounter != nullptr) o.gdi = gdiCounter->Count();
     o.user = GetGuiResources(process, GR_USEROBJECTS);
+    o.windows = WindowsOf(pid);
     PROCESS_MEMORY_COUNTERS_EX memory{};
     memory.cb = sizeof memory;
     if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
@@ -155,9 +293,27 @@ double ProcessCpuSeconds(HANDLE process) {
     return FileTimeSeconds(kernel) + FileTimeSeconds(user);
 }
 
-// Per thread: processor time and, where the system counts them, cycles.
-std::map<DWORD, std::pair<double, ULONG64>> ThreadTimes(DWORD pid) {
-    std::map<DWORD, std::pair<double, ULONG64>> times;
+// The name a thread gave itself (SetThreadDescription), where the system keeps one.
+std::wstring ThreadName(HANDLE thread) {
+    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    static const auto get = reinterpret_cast<GetDescription>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    PWSTR name = nullptr;
+    if (get == nullptr || FAILED(get(thread, &name)) || name == nullptr) return L"-";
+    std::wstring copy = *name ? name : L"-";
+    LocalFree(name);
+    return copy;
+}
+
+struct ThreadSample {
+    double seconds = 0;
+    ULONG64 cycles = 0;
+    std::wstring name;
+};
+
+// Per thread: processor time, name and, where the system counts them, cycles.
+std::map<DWORD, ThreadSample> ThreadTimes(DWORD pid) {
+    std::map<DWORD, ThreadSample> times;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return times;
     THREADENTRY32 entry{};
@@ -166,25 +322,28 @@ std::map<DWORD, std::pair<double, ULONG64>> ThreadTimes(DWORD pid) {
         if (entry.th32OwnerProcessID != pid) continue;
         HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
         if (thread == nullptr) continue;
+        ThreadSample sample;
         FILETIME created, exited, kernel, user;
-        double seconds = 0;
         if (GetThreadTimes(thread, &created, &exited, &kernel, &user))
-            seconds = FileTimeSeconds(kernel) + FileTimeSeconds(user);
-        ULONG64 cycles = 0;
-        QueryThreadCycleTime(thread, &cycles);
-        times[entry.th32ThreadID] = {seconds, cycles};
+            sample.seconds = FileTimeSeconds(kernel) + FileTimeSeconds(user);
+        QueryThreadCycleTime(thread, &sample.cycles);
+        sample.name = ThreadName(thread);
+        times[entry.th32ThreadID] = sample;
         CloseHandle(thread);
     }
     CloseHandle(snapshot);
     return times;
 }
 
-int Watch(DWORD pid, int seconds, int pingMs) {
+int Watch(DWORD pid, int seconds, int pingMs, int sampleSeconds) {
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, pid);
     if (process == nullptr) {
         std::printf("error=open_failed pid=%lu\n", pid);
         return 2;
     }
+    RemoteGdiCounter gdiCounter;
+    const bool gdiCounted = GetGuiResources(process, GR_GDIOBJECTS) == 0 && gdiCounter.Attach(pid);
+    std::printf("watch.gdi_source=%s\n", gdiCounted ? "object_counter" : "GetGuiResources");
     const auto threadsBefore = ThreadTimes(pid);
     const double cpuBefore = ProcessCpuSeconds(process);
     const LONGLONG start = Now();
@@ -195,12 +354,12 @@ int Watch(DWORD pid, int seconds, int pingMs) {
     SIZE_T peak = 0;
     while (Now() < end && WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
         if (Now() >= nextSample) {
-            const Objects o = Sample(process);
+            const Objects o = Sample(process, gdiCounted ? &gdiCounter : nullptr);
             peak = std::max(peak, o.peakWorkingSet);
-            std::printf("sample t=%.0f handles=%lu gdi=%lu user=%lu ws_mb=%.2f private_mb=%.2f\n",
-                        Ms(Now() - start) / 1000.0, o.handles, o.gdi, o.user, o.workingSet / 1048576.0,
-                        o.privateBytes / 1048576.0);
-            nextSample += static_cast<LONGLONG>(1000.0 / Ms(1));
+            std::printf("sample t=%.0f handles=%lu gdi=%lu user=%lu windows=%lu ws_mb=%.2f private_mb=%.2f\n",
+                        Ms(Now() - start) / 1000.0, o.handles, o.gdi, o.user, o.windows,
+                        o.workingSet / 1048576.0, o.privateBytes / 1048576.0);
+            nextSample += static_cast<LONGLONG>(sampleSeconds * 1000.0 / Ms(1));
         }
         if (pingMs > 0) {
             if (HWND window = VisibleWindowOf(pid)) {
@@ -225,10 +384,11 @@ int Watch(DWORD pid, int seconds, int pingMs) {
                 elapsed, 100.0 * cpu / elapsed, peak / 1048576.0);
     for (const auto& [id, now] : ThreadTimes(pid)) {
         const auto before = threadsBefore.find(id);
-        const double cpuBeforeThread = before != threadsBefore.end() ? before->second.first : 0;
-        const ULONG64 cyclesBefore = before != threadsBefore.end() ? before->second.second : 0;
-        std::printf("thread id=%lu cpu_ms=%.1f cycles=%llu\n", id, (now.first - cpuBeforeThread) * 1000.0,
-                    static_cast<unsigned long long>(now.second - cyclesBefore));
+        const double cpuBeforeThread = before != threadsBefore.end() ? before->second.seconds : 0;
+        const ULONG64 cyclesBefore = before != threadsBefore.end() ? before->second.cycles : 0;
+        std::printf("thread id=%lu name=%ls cpu_ms=%.1f cycles=%llu\n", id, now.name.c_str(),
+                    (now.seconds - cpuBeforeThread) * 1000.0,
+                    static_cast<unsigned long long>(now.cycles - cyclesBefore));
     }
     if (pingMs > 0) {
         std::sort(answers.begin(), answers.end());
@@ -238,6 +398,25 @@ int Watch(DWORD pid, int seconds, int pingMs) {
             answers.size(), unanswered, slow, answers.empty() ? -1.0 : answers[answers.size() / 2],
             answers.empty() ? -1.0 : answers.back());
     }
+    CloseHandle(process);
+    return 0;
+}
+
+// Where the program's memory is, as its Windows side sees it: working set, heaps in use, private committed.
+int Memory(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    RemoteGdiCounter counter;
+    if (process == nullptr || !counter.Attach(pid)) {
+        std::printf("error=open_failed pid=%lu\n", pid);
+        if (process) CloseHandle(process);
+        return 2;
+    }
+    const Objects o = Sample(process, &counter);
+    std::printf("memory.working_set_mb=%.2f\nmemory.peak_working_set_mb=%.2f\nmemory.heap_busy_mb=%.2f\n"
+                "memory.private_committed_mb=%.2f\nmemory.gdi_objects=%lu\nmemory.windows=%lu\n",
+                o.workingSet / 1048576.0, o.peakWorkingSet / 1048576.0,
+                counter.Call("HeapBusyKilobytes") / 1024.0, counter.Call("PrivateCommittedKilobytes") / 1024.0,
+                o.gdi, o.windows);
     CloseHandle(process);
     return 0;
 }
@@ -282,11 +461,14 @@ int main(int argc, char** argv) {
         return Startup(std::atoi(argv[2]), Widen(argv[3]), Widen(argv[4]));
     if (argc >= 4 && std::strcmp(argv[1], "watch") == 0)
         return Watch(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
-                     argc >= 5 ? std::atoi(argv[4]) : 0);
+                     argc >= 5 ? std::atoi(argv[4]) : 0, argc >= 6 ? std::max(1, std::atoi(argv[5])) : 1);
+    if (argc >= 3 && std::strcmp(argv[1], "memory") == 0)
+        return Memory(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)));
     if (argc >= 4 && std::strcmp(argv[1], "close") == 0)
         return CloseOwner(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
     std::fprintf(
         stderr,
-        "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS] | close PID ITEM\n");
+        "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS [SAMPLE_S]] | memory PID | "
+        "close PID ITEM\n");
     return 2;
 }

@@ -2,9 +2,11 @@
 # Closes the program at random moments of a repair run on the fake tools and checks that it ends within 5 s,
 # without a crash, and leaves no process of ours behind.
 #   bench/close-faults.sh BUILD_DIR [REPETITIONS=100] [SEED=1213]
-# Each repetition starts the program, accepts the agreement, clicks LOCAL, waits a random 0..40 s (sfc is
+# Each repetition starts the program, accepts the agreement, clicks LOCAL, waits a random 0..60 s (sfc is
 # silent for 8 s, ping answers, the idle wait takes 30 s, DISM prints a percentage a second), then posts
 # WM_CLOSE to the main frame (the panel's owner), answers the closing question if one comes, and waits for the exit.
+# The program runs from a copy of its release files in a folder of its own: when its main window closes it
+# removes the files it shipped with.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -22,8 +24,8 @@ field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
 leftovers() {
     local p
     for p in $(pgrep -i -f '(rezazazu|sfc|dism|ping|cmd|timeout)\.exe'); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix" &&
-            tr '\0' ' ' <"/proc/$p/cmdline" && echo
+        { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" &&
+            { tr '\0' ' ' <"/proc/$p/cmdline"; } 2>/dev/null && echo
     done
 }
 
@@ -36,14 +38,17 @@ scenario=$(mktemp --suffix=.ini)
     echo "[dism]"; echo "out \\xD3\\xB3\\xCF\\xF1\\xB0\\xE6\\xB1\\xBE: 10.0.19045.3803\\r\\n"
     for ((i = 1; i < 100; i++)); do echo "frame $i.0"; echo "wait 1000"; done
     echo "frame 100.0"; echo "exit 0"
+    echo "[timeout]"; echo "builtin timeout"
 } >"$scenario"
 export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
 WINEPATH=$(win "$bin/fakes"); export WINEPATH
 
 passed=0 failed=0
 for ((r = 1; r <= repetitions; r++)); do
-    moment=$((RANDOM % 40000))
-    (cd "$bin" && run "$bin/rezazazu.exe" >/dev/null 2>&1) &
+    moment=$((RANDOM % 60000))
+    stage=$(mktemp -d)
+    cp "$bin/rezazazu.exe" "$bin/CorvaneSfcRepair.dll" "$bin/CorvaneFeedbackInformation.dll" "$stage/"
+    (cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &
     shell=$!
     agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
     hwnd=$(echo "$agreement" | field hwnd)
@@ -68,7 +73,9 @@ for ((r = 1; r <= repetitions; r++)); do
             *timeout*|*error*) verdict="no exit within 5 s: $exit_line" ;;
         esac
     fi
-    sleep 1
+    # The removal of the program's files waits 3 s after the main window has gone, then deletes.
+    sleep 6
+    [ "$verdict" = ok ] && [ -e "$stage/rezazazu.exe" ] && verdict="program files not removed"
     left=$(leftovers)
     [ -n "$left" ] && verdict="$verdict; left running: $(echo "$left" | tr '\n' ';')"
     [ "$verdict" != ok ] && [ -n "$left" ] && verdict=${verdict#ok; }
@@ -76,6 +83,7 @@ for ((r = 1; r <= repetitions; r++)); do
     echo "repetition $r close at ${moment} ms after LOCAL: $verdict"
     kill "$shell" 2>/dev/null
     "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1
+    rm -rf "$stage"
     rm -f "$scenario".*.count
 done
 rm -f "$scenario"

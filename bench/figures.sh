@@ -8,6 +8,7 @@
 # Ratios are taken within one run: the machine is shared and absolute times drift between runs.
 # FIGURES_SKIP="console startup" leaves those parts out.
 set -uo pipefail
+export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=$(cd "${1:?build folder}" && pwd)
@@ -17,9 +18,9 @@ bin=$build/bin
 . "$root/tools/common.sh"
 
 if [ "$mode" = long ]; then
-    console_args=(latency 200 burst 10 cycles 1000); startups=15; percent_seconds=3600
+    console_args=(latency 200 burst 10 cycles 1000); startups=15; percent_seconds=3600; sample_seconds=60
 else
-    console_args=(latency 50 burst 2 cycles 20); startups=5; percent_seconds=120
+    console_args=(latency 50 burst 2 cycles 20); startups=5; percent_seconds=120; sample_seconds=1
 fi
 percent_seconds=${FIGURES_PERCENT_SECONDS:-$percent_seconds}
 
@@ -32,6 +33,22 @@ status=0
 echo "== date $(date -u +%Y-%m-%dT%H:%MZ) commit $(git -C "$root" rev-parse --short HEAD) mode $mode"
 
 skip() { [[ " ${FIGURES_SKIP:-} " == *" $1 "* ]]; }
+
+# The Linux process of the program in this prefix (Wine runs each Windows thread as a Linux thread).
+linux_pid() {
+    local p
+    for p in $(pgrep -x 'rezazazu.exe'); do
+        { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && { echo "$p"; return; }
+    done
+}
+# "tid name switches" per thread: the times it went to sleep and was woken, or was preempted. Our threads
+# name themselves; Wine passes the names on to Linux.
+thread_switches() {
+    local t
+    for t in /proc/"$1"/task/*; do
+        echo "${t##*/} $(tr ' ' _ <"$t/comm") $(awk '/ctxt_switches/ { n += $2 } END { print n }' "$t/status")"
+    done 2>/dev/null
+}
 
 if ! skip console; then
     echo "== console library"
@@ -62,7 +79,10 @@ scenario=$(mktemp --suffix=.ini)
 export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
 WINEPATH=$(win "$bin/fakes"); export WINEPATH
 
-(cd "$bin" && run "$bin/rezazazu.exe" >/dev/null 2>&1) &
+# From a copy of its release files: a program whose main window closes removes the files it shipped with.
+stage=$(mktemp -d)
+cp "$bin/rezazazu.exe" "$bin/CorvaneSfcRepair.dll" "$bin/CorvaneFeedbackInformation.dll" "$stage/"
+(cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &
 tool_shell=$!
 agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
 pid=$(echo "$agreement" | field pid)
@@ -78,16 +98,29 @@ else
     run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1011 --timeout 30000 >/dev/null
 
     echo "== overlay open, sfc silent, nothing changes but the timed estimate: 60 s"
-    run "$bin/process_probe.exe" watch "$pid" 60 | grep -v '^sample'
+    # Objects only at the start: counting them costs the program processor time of its own.
+    lpid=$(linux_pid)
+    [ -n "$lpid" ] && thread_switches "$lpid" >"$build/figures-switches.before"
+    run "$bin/process_probe.exe" watch "$pid" 60 0 3600 | grep -v '^sample'
+    if [ -n "$lpid" ]; then
+        thread_switches "$lpid" >"$build/figures-switches.after"
+        echo "   wake-ups per second over those 60 s, per thread (voluntary and forced switches):"
+        join "$build/figures-switches.before" "$build/figures-switches.after" |
+            awk '{ printf "   thread %s %s %.2f/s\n", $1, $2, ($5 - $3) / 60 }'
+    fi
     echo "== the rest of the run (sfc report, ping, idle wait, DISM with a new percentage every second):"
-    echo "   objects every second, WM_NULL to the main frame every 100 ms"
-    run "$bin/process_probe.exe" watch "$pid" $((percent_seconds + 120)) 100 >"$build/figures-watch.txt"
+    echo "   objects every $sample_seconds s, WM_NULL to the main frame every 100 ms"
+    run "$bin/process_probe.exe" watch "$pid" $((percent_seconds + 120)) 100 "$sample_seconds" \
+        >"$build/figures-watch.txt"
     grep -v '^sample' "$build/figures-watch.txt"
-    awk '/^sample/ { n++; if (n == 30) first = $0; last = $0 } END { print "objects after warm-up: " first; print "objects at the end:    " last }' \
-        "$build/figures-watch.txt"
+    awk -v warm=$((30 / sample_seconds + 1)) '/^sample/ { n++; if (n == warm) first = $0; last = $0 }
+        END { print "objects after warm-up: " first; print "objects at the end:    " last }' "$build/figures-watch.txt"
+    echo "distinct object counts over the run (handles, GDI, USER, windows): samples"
+    awk '/^sample/ { print $3, $4, $5, $6 }' "$build/figures-watch.txt" | sort | uniq -c
     run "$bin/windriver.exe" list --exe rezazazu.exe --all | tail -1
 fi
 kill "$tool_shell" 2>/dev/null
 "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 rm -f "$scenario" "$scenario".*.count
+rm -rf "$stage"
 exit $status

@@ -321,10 +321,14 @@ TEST_F(MainPair, OpensCentredOnTheWorkAreaWithItsContentInset) {
     EXPECT_EQ(pair.frameRect.top, (work.top + work.bottom) / 2 - m_sizes->frame.cy / 2);
     EXPECT_TRUE(::GetWindowLongPtrW(pair.frame, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_FALSE(::GetWindowLongPtrW(pair.content, GWL_EXSTYLE) & WS_EX_LAYERED);
-    // The content lies over its frame, not under it.
-    const POINT middle{(pair.contentRect.left + pair.contentRect.right) / 2,
-                       (pair.contentRect.top + pair.contentRect.bottom) / 2};
-    EXPECT_EQ(::GetAncestor(::WindowFromPoint(middle), GA_ROOT), pair.content);
+    // The content lies over its frame, not under it: the frame follows it in the z-order. (Asked of the
+    // z-order, not of the screen, where a window of another program may lie over both.)
+    bool frameBelowContent = false;
+    for (HWND below = ::GetWindow(pair.content, GW_HWNDNEXT); below && !frameBelowContent;
+         below = ::GetWindow(below, GW_HWNDNEXT)) {
+        frameBelowContent = below == pair.frame;
+    }
+    EXPECT_TRUE(frameBelowContent);
 
     ::PostMessageW(pair.frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(m_host->WaitExit(10000), IDCANCEL);

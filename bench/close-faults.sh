@@ -2,7 +2,7 @@
 # Closes the program at random moments of a repair run on the fake tools and checks that it ends within 5 s,
 # without a crash, and leaves no process of ours behind.
 #   bench/close-faults.sh BUILD_DIR [REPETITIONS=100] [SEED=1213]
-# Each repetition starts the program, accepts the agreement, clicks LOCAL, waits a random 0..60 s (sfc is
+# Each repetition starts the program, accepts the agreement, clicks LOCAL, waits a random 0..75 s (sfc is
 # silent for 8 s, ping answers, the idle wait takes 30 s, DISM prints a percentage a second), then posts
 # WM_CLOSE to the main frame (the panel's owner), answers the closing question if one comes, and waits for the exit.
 # The program runs from a copy of its release files in a folder of its own: when its main window closes it
@@ -17,9 +17,7 @@ prefix=${RZ_FIGURES_PREFIX:-$build/wineprefix-figures}
 bin=$build/bin
 . "$root/tools/common.sh"
 
-run() { "$root/tools/wine-run.sh" "$prefix" "$@"; }
-win() { winepath -w "$1" 2>/dev/null; }
-field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
+. "$here/bench-env.sh"
 # Linux processes of this prefix that are programs of ours or the commands they start.
 leftovers() {
     local p
@@ -29,6 +27,7 @@ leftovers() {
     done
 }
 
+windows10_prefix || exit 1
 rz_start_display || exit 1
 trap rz_stop_display EXIT
 scenario=$(mktemp --suffix=.ini)
@@ -45,9 +44,8 @@ WINEPATH=$(win "$bin/fakes"); export WINEPATH
 
 passed=0 failed=0
 for ((r = 1; r <= repetitions; r++)); do
-    moment=$((RANDOM % 60000))
-    stage=$(mktemp -d)
-    cp "$bin/rezazazu.exe" "$bin/CorvaneSfcRepair.dll" "$bin/CorvaneFeedbackInformation.dll" "$stage/"
+    moment=$(((RANDOM * 32768 + RANDOM) % 75000))
+    stage=$(stage_release)
     (cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &
     shell=$!
     agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)

@@ -24,23 +24,13 @@ else
 fi
 percent_seconds=${FIGURES_PERCENT_SECONDS:-$percent_seconds}
 
-run() { "$root/tools/wine-run.sh" "$prefix" "$@"; }
-win() { winepath -w "$1" 2>/dev/null; }
-# windriver's value of key in its first output line that has it.
-field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
+. "$here/bench-env.sh"
 
 status=0
 echo "== date $(date -u +%Y-%m-%dT%H:%MZ) commit $(git -C "$root" rev-parse --short HEAD) mode $mode"
 
 skip() { [[ " ${FIGURES_SKIP:-} " == *" $1 "* ]]; }
 
-# The Linux process of the program in this prefix (Wine runs each Windows thread as a Linux thread).
-linux_pid() {
-    local p
-    for p in $(pgrep -x 'rezazazu.exe'); do
-        { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && { echo "$p"; return; }
-    done
-}
 # "tid name switches" per thread: the times it went to sleep and was woken, or was preempted. Our threads
 # name themselves; Wine passes the names on to Linux.
 thread_switches() {
@@ -49,6 +39,8 @@ thread_switches() {
         echo "${t##*/} $(tr ' ' _ <"$t/comm") $(awk '/ctxt_switches/ { n += $2 } END { print n }' "$t/status")"
     done 2>/dev/null
 }
+
+windows10_prefix || exit 1
 
 if ! skip console; then
     echo "== console library"
@@ -79,9 +71,7 @@ scenario=$(mktemp --suffix=.ini)
 export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
 WINEPATH=$(win "$bin/fakes"); export WINEPATH
 
-# From a copy of its release files: a program whose main window closes removes the files it shipped with.
-stage=$(mktemp -d)
-cp "$bin/rezazazu.exe" "$bin/CorvaneSfcRepair.dll" "$bin/CorvaneFeedbackInformation.dll" "$stage/"
+stage=$(stage_release)
 (cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &
 tool_shell=$!
 agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
@@ -99,7 +89,7 @@ else
 
     echo "== overlay open, sfc silent, nothing changes but the timed estimate: 60 s"
     # Objects only at the start: counting them costs the program processor time of its own.
-    lpid=$(linux_pid)
+    lpid=$(linux_pid rezazazu.exe)
     [ -n "$lpid" ] && thread_switches "$lpid" >"$build/figures-switches.before"
     run "$bin/process_probe.exe" watch "$pid" 60 0 3600 | grep -v '^sample'
     if [ -n "$lpid" ]; then

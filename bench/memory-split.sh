@@ -14,15 +14,7 @@ prefix=${RZ_FIGURES_PREFIX:-$build/wineprefix-memory}
 bin=$build/bin
 . "$root/tools/common.sh"
 
-run() { "$root/tools/wine-run.sh" "$prefix" "$@"; }
-win() { winepath -w "$1" 2>/dev/null; }
-field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
-linux_pid() {
-    local p
-    for p in $(pgrep -x "$1"); do
-        { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && { echo "$p"; return; }
-    done
-}
+. "$here/bench-env.sh"
 # One line: the moment, then Windows' and Linux's figures in MB.
 report() {
     local moment=$1 image=$2 winpid=$3 lpid probe
@@ -37,14 +29,14 @@ report() {
               moment, ws, heap / 1024, anon / 1024, other / 1024, heapbusy, gdi, windows }' "/proc/$lpid/smaps"
 }
 
+windows10_prefix || exit 1
 rz_start_display || exit 1
 trap rz_stop_display EXIT
 scenario=$(mktemp --suffix=.ini)
 printf '[sfc]\nwait 600000\n[ping]\nbuiltin ping\n' >"$scenario"
 export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
 WINEPATH=$(win "$bin/fakes"); export WINEPATH
-stage=$(mktemp -d)
-cp "$bin/rezazazu.exe" "$bin/CorvaneSfcRepair.dll" "$bin/CorvaneFeedbackInformation.dll" "$stage/"
+stage=$(stage_release)
 
 echo "== memory in MB (Private_Dirty of the Linux process; the Windows working set as Windows reports it)"
 (cd "$bin" && run "$bin/bare_dialog.exe" >/dev/null 2>&1) &

@@ -1,0 +1,37 @@
+# Sourced by the measuring scripts after they have set $root (the repository), $prefix (their Wine prefix)
+# and $bin (the build's bin folder): the Wine wrappers for that prefix and the small helpers they share.
+
+run() { "$root/tools/wine-run.sh" "$prefix" "$@"; }
+win() { winepath -w "$1" 2>/dev/null; }
+# windriver's value of key in its first output line that has it.
+field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
+
+# The Linux process of the program IMAGE running in this prefix (Wine runs each Windows thread as a Linux
+# thread of it).
+linux_pid() {
+    local p
+    for p in $(pgrep -x "$1"); do
+        { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && { echo "$p"; return; }
+    done
+}
+
+# A new folder holding a copy of the program's release files; prints its path. The program is run from such
+# a copy: when its main window closes it removes the files it shipped with.
+stage_release() {
+    local folder
+    folder=$(mktemp -d) &&
+        cp "$bin/rezazazu.exe" "$bin/CorvaneSfcRepair.dll" "$bin/CorvaneFeedbackInformation.dll" "$folder/" &&
+        echo "$folder"
+}
+
+# The prefix reports Windows 10, as the machines the tool serves do: under Wine's default, Windows 7, the
+# program ends its run with success at the end of sfc and never reaches the network check or DISM.
+windows10_prefix() {
+    [ -f "$prefix/.rezazazu-ready" ] || "$root/tools/wineprefix.sh" "$prefix" || return 1
+    [ -f "$prefix/.rezazazu-win10" ] && return 0
+    # A server of this prefix that is kept running would make the wait below endless.
+    "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1
+    (. "$root/tools/wine-env.sh" "$prefix" && wine winecfg -v win10 </dev/null >/dev/null 2>&1 9>&- &&
+        wineserver -w) || return 1
+    touch "$prefix/.rezazazu-win10"
+}

@@ -34,7 +34,7 @@ scenario=$(mktemp --suffix=.ini)
 {
     echo "[sfc]"; echo "wait 8000"; echo "sfcreport"; echo "exit 0"
     echo "[ping]"; echo "builtin ping"
-    echo "[dism]"; echo "out \\xD3\\xB3\\xCF\\xF1\\xB0\\xE6\\xB1\\xBE: 10.0.19045.3803\\r\\n"
+    echo "[dism]"; echo "out 映像版本: 10.0.19045.3803\\r\\n"
     for ((i = 1; i < 100; i++)); do echo "frame $i.0"; echo "wait 1000"; done
     echo "frame 100.0"; echo "exit 0"
     echo "[timeout]"; echo "builtin timeout"

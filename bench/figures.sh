@@ -62,7 +62,7 @@ scenario=$(mktemp --suffix=.ini)
 {
     echo "[sfc]"; echo "wait 65000"; echo "sfcreport"; echo "exit 0"
     echo "[ping]"; echo "builtin ping"
-    echo "[dism]"; echo "out \\xD3\\xB3\\xCF\\xF1\\xB0\\xE6\\xB1\\xBE: 10.0.19045.3803\\r\\n"
+    echo "[dism]"; echo "out 映像版本: 10.0.19045.3803\\r\\n"
     for ((i = 0; i < percent_seconds; i++)); do
         echo "frame $((i * 100 / (percent_seconds + 1))).$((i % 10))"; echo "wait 1000"
     done

@@ -4,8 +4,6 @@
 // wait, at least 25 s of idle wait and a 10 s pause before DISM), so a full run takes about a minute; the
 // tests share each run for as many checks as it can show.
 #include <gtest/gtest.h>
-#include <windows.h>
-#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +14,7 @@
 #include "repair/RepairTexts.h"
 #include "res/resource.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tools/windriver/WindowFinder.h"
 
 namespace {
 
@@ -387,17 +386,7 @@ TEST(Program, LocalRefusalNoNetworkAndFeedbackQuestion) {
     EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone(); }, kRemovalMs, 200));
 }
 
-bool ProcessRunning(const wchar_t* image) {
-    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    bool found = false;
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found; more = ::Process32NextW(snapshot, &entry))
-        found = _wcsicmp(entry.szExeFile, image) == 0;
-    ::CloseHandle(snapshot);
-    return found;
-}
+bool ProcessRunning(const wchar_t* image) { return !windriver::WindowFinder::ProcessesNamed(image).empty(); }
 
 // The main window closes while a repair runs: from the system (WM_CLOSE, as Alt+F4 or the taskbar send it)
 // and from CLOSE with the feedback question answered. The program ends at once instead of waiting for the

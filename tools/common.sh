@@ -7,6 +7,13 @@ RZ_JOBS=${RZ_JOBS:-2}
 # with; GCC 12's optimiser adds warnings (-Wrestrict, -Wstringop-overflow) that -Werror turns into errors.
 RZ_BUILD_TYPE=${RZ_BUILD_TYPE:-}
 
+# A compiler cache, when the machine has one, shares objects between trees and checkouts.
+RZ_LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="$RZ_ROOT" CCACHE_NOHASHDIR=1
+    RZ_LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 rz_say() { echo "[$(date +%H:%M:%S)] $*"; }
 
 # rz_build <arch> <tests ON|OFF> [targets...]: configures (once) and builds build/<arch>. The build's
@@ -18,7 +25,8 @@ rz_build() {
     mkdir -p "$RZ_ROOT/build"
     rz_say "building $arch (tests $tests) in build/$arch"
     if ! { cmake -S "$RZ_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$RZ_BUILD_TYPE" \
-            -DCMAKE_TOOLCHAIN_FILE="$RZ_ROOT/cmake/toolchain-$arch.cmake" -DREZAZAZU_TESTS="$tests" &&
+            -DCMAKE_TOOLCHAIN_FILE="$RZ_ROOT/cmake/toolchain-$arch.cmake" -DREZAZAZU_TESTS="$tests" \
+            "${RZ_LAUNCHER[@]}" &&
            cmake --build "$dir" -j "$RZ_JOBS" ${1:+--target "$@"}; } </dev/null >"$log" 2>&1; then
         grep -E -B2 -A12 'error|Error|FAILED' "$log" | head -120
         rz_say "build of $arch failed (whole log: build/$arch.log)"

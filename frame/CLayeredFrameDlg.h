@@ -3,10 +3,10 @@
 // picture (pushed once with per-pixel alpha), creates its content dialog over itself, and keeps the two
 // together: the frame leads until the user first drags the content, from then on the content leads.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <memory>
 
+#include "controls/CPicture.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDialog.h"
 
@@ -76,7 +76,7 @@ private:
     void CreateContentWindow(const CRect& base);
 
     const FramePairLayout m_layout;
-    std::unique_ptr<Gdiplus::Image> m_shadow;
+    std::shared_ptr<const CPicture> m_shadow;  // the decoded shadow PNG, kept while the window lives
     std::unique_ptr<CContentDlg> m_content;
     bool m_showContentWithFrame = false;  // the content waits for the frame to be shown
     bool m_frameLeads = true;  // the follow flag: the frame carries the content until the first drag

@@ -1,0 +1,41 @@
+# Delay-loaded imports. A DLL given here is not loaded when the program starts but at the first call of one
+# of its functions, through a delay-import library made from the toolchain's import library (every function
+# it exports is listed in a .def file, and dlltool writes the delay-import form). The program's loader hook
+# (app/DelayLoadHook.cpp) loads such a DLL from the system folder only.
+find_program(RZ_DLLTOOL NAMES ${TOOLCHAIN_PREFIX}-dlltool REQUIRED)
+
+# rz_delay_load(<target> <dll>...): links <target> to the delay-import form of each DLL (given without
+# ".dll", e.g. gdiplus), ahead of the ordinary import libraries.
+function(rz_delay_load target)
+  foreach(dll ${ARGN})
+    set(lib "${CMAKE_FIND_ROOT_PATH}/lib/lib${dll}.a")
+    if(NOT EXISTS "${lib}")
+      message(FATAL_ERROR "no import library ${lib} to delay-load ${dll}.dll from")
+    endif()
+    set(dir "${CMAKE_BINARY_DIR}/delayload")
+    file(MAKE_DIRECTORY "${dir}")
+    execute_process(COMMAND ${CMAKE_NM} -g "${lib}" OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "cannot list ${lib}")
+    endif()
+    # " I __imp_Name" (x86_64) or " I __imp__Name@8" (i686, stdcall): the exported functions.
+    string(REGEX MATCHALL "I __imp_[^\r\n]+" imports "${symbols}")
+    set(def "LIBRARY ${dll}.dll\nEXPORTS\n")
+    foreach(import ${imports})
+      string(REGEX REPLACE "^I __imp_" "" name "${import}")
+      if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        string(REGEX REPLACE "^_" "" name "${name}")
+      endif()
+      string(APPEND def "  ${name}\n")
+    endforeach()
+    file(WRITE "${dir}/${dll}.def" "${def}")
+    set(delaylib "${dir}/lib${dll}_delay.a")
+    add_custom_command(OUTPUT "${delaylib}"
+      COMMAND ${RZ_DLLTOOL} --kill-at --input-def "${dir}/${dll}.def" --dllname ${dll}.dll
+              --output-delaylib "${delaylib}"
+      DEPENDS "${dir}/${dll}.def" VERBATIM)
+    add_custom_target(rz_delay_${dll}_${target} DEPENDS "${delaylib}")
+    add_dependencies(${target} rz_delay_${dll}_${target})
+    target_link_libraries(${target} PRIVATE "${delaylib}")
+  endforeach()
+endfunction()

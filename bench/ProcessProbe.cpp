@@ -153,8 +153,8 @@ public:
         if (m_remoteBase == nullptr) return 0;
         const auto local = reinterpret_cast<BYTE*>(GetProcAddress(m_local, exportName));
         if (local == nullptr) return 0;
-        const auto routine =
-            reinterpret_cast<LPTHREAD_START_ROUTINE>(m_remoteBase + (local - reinterpret_cast<BYTE*>(m_local)));
+        const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            m_remoteBase + (local - reinterpret_cast<BYTE*>(m_local)));
         DWORD result = 0;
         return RunRemote(routine, nullptr, &result) ? result : 0;
     }
@@ -296,8 +296,8 @@ double ProcessCpuSeconds(HANDLE process) {
 // The name a thread gave itself (SetThreadDescription), where the system keeps one.
 std::wstring ThreadName(HANDLE thread) {
     using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
-    static const auto get = reinterpret_cast<GetDescription>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    static const auto get = reinterpret_cast<GetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
     PWSTR name = nullptr;
     if (get == nullptr || FAILED(get(thread, &name)) || name == nullptr) return L"-";
     std::wstring copy = *name ? name : L"-";
@@ -412,11 +412,11 @@ int Memory(DWORD pid) {
         return 2;
     }
     const Objects o = Sample(process, &counter);
-    std::printf("memory.working_set_mb=%.2f\nmemory.peak_working_set_mb=%.2f\nmemory.heap_busy_mb=%.2f\n"
-                "memory.private_committed_mb=%.2f\nmemory.gdi_objects=%lu\nmemory.windows=%lu\n",
-                o.workingSet / 1048576.0, o.peakWorkingSet / 1048576.0,
-                counter.Call("HeapBusyKilobytes") / 1024.0, counter.Call("PrivateCommittedKilobytes") / 1024.0,
-                o.gdi, o.windows);
+    std::printf(
+        "memory.working_set_mb=%.2f\nmemory.peak_working_set_mb=%.2f\nmemory.heap_busy_mb=%.2f\n"
+        "memory.private_committed_mb=%.2f\nmemory.gdi_objects=%lu\nmemory.windows=%lu\n",
+        o.workingSet / 1048576.0, o.peakWorkingSet / 1048576.0, counter.Call("HeapBusyKilobytes") / 1024.0,
+        counter.Call("PrivateCommittedKilobytes") / 1024.0, o.gdi, o.windows);
     CloseHandle(process);
     return 0;
 }
@@ -453,6 +453,35 @@ int CloseOwner(DWORD pid, int item) {
     return 0;
 }
 
+// The time of one full paint of the dialog holding `item` and of every control on it: everything is
+// invalidated with erase, and RedrawWindow with RDW_UPDATENOW sends the paint messages and returns only once
+// each window has painted. A WM_NULL round trip, timed beside it, is what reaching the program costs.
+int Paint(DWORD pid, int item, int runs) {
+    ItemSearch search{pid, item, nullptr};
+    EnumWindows(FindItem, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
+        std::printf("error=not-found\n");
+        return 1;
+    }
+    std::vector<double> paints, trips;
+    for (int i = 0; i < runs; ++i) {
+        DWORD_PTR answer = 0;
+        LONGLONG start = Now();
+        SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+        trips.push_back(Ms(Now() - start));
+        start = Now();
+        RedrawWindow(search.found, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW);
+        paints.push_back(Ms(Now() - start));
+        Sleep(20);
+    }
+    const auto [low, high] = std::minmax_element(paints.begin(), paints.end());
+    std::printf(
+        "paint.runs=%d\npaint.median_ms=%.2f\npaint.min_ms=%.2f\npaint.max_ms=%.2f\nnull.median_ms=%.2f\n",
+        runs, Median(paints), *low, *high, Median(trips));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -466,9 +495,12 @@ int main(int argc, char** argv) {
         return Memory(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)));
     if (argc >= 4 && std::strcmp(argv[1], "close") == 0)
         return CloseOwner(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
-    std::fprintf(
-        stderr,
-        "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS [SAMPLE_S]] | memory PID | "
-        "close PID ITEM\n");
+    if (argc >= 5 && std::strcmp(argv[1], "paint") == 0)
+        return Paint(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
+                     std::max(1, std::atoi(argv[4])));
+    std::fprintf(stderr,
+                 "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS [SAMPLE_S]] | "
+                 "memory PID | "
+                 "close PID ITEM | paint PID ITEM RUNS\n");
     return 2;
 }

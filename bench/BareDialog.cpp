@@ -1,9 +1,13 @@
 // bare_dialog: the floor of the start-up and memory figures. A modal dialog from an in-memory template with
 // one static text and one button, same runtime and link options as the tool, nothing else: what any dialog
 // program of ours costs before it does anything of its own.
+// With "--fonts" it also draws, once and off-screen, text in the faces the tool's windows draw (the dialog
+// font and "宋体", the overlay's percentage), so that the font engine's share of the memory, which Wine
+// keeps in every process, is counted on both sides of the comparison.
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -36,8 +40,34 @@ void AddItem(std::vector<BYTE>& bytes, DWORD style, short x, short y, short cx, 
     PutWord(bytes, 0);
 }
 
-INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) return TRUE;
+// Draws Chinese text once in the dialog's font and in "宋体" 6 pt into a small off-screen bitmap.
+void DrawTheToolsFontsOnce(HWND dialog) {
+    HDC screen = GetDC(dialog);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 40);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    const wchar_t text[] = L"正在进行本地修复,请稍等 50%";
+    HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+    TextOutW(memory, 0, 0, text, static_cast<int>(wcslen(text)));
+    LOGFONTW face{};
+    face.lfHeight = -MulDiv(6, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    wcscpy(face.lfFaceName, L"宋体");
+    HFONT song = CreateFontIndirectW(&face);
+    SelectObject(memory, song);
+    TextOutW(memory, 0, 20, text, static_cast<int>(wcslen(text)));
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(song);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(dialog, screen);
+}
+
+INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM drawFonts) {
+    if (message == WM_INITDIALOG) {
+        if (drawFonts) DrawTheToolsFontsOnce(dialog);
+        return TRUE;
+    }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
         EndDialog(dialog, LOWORD(wParam));
         return TRUE;
@@ -47,7 +77,8 @@ INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    const bool drawFonts = commandLine && wcsstr(commandLine, L"--fonts") != nullptr;
     std::vector<BYTE> bytes;
     DLGTEMPLATE dialog{};
     dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
@@ -63,5 +94,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     AddItem(bytes, SS_LEFT, 10, 10, 180, 20, 1000, 0x0082, L"bare dialog");
     AddItem(bytes, BS_DEFPUSHBUTTON | WS_TABSTOP, 140, 55, 50, 14, IDOK, 0x0080, L"OK");
     return static_cast<int>(DialogBoxIndirectParamW(instance, reinterpret_cast<DLGTEMPLATE*>(bytes.data()),
-                                                    nullptr, BareProc, 0));
+                                                    nullptr, BareProc, drawFonts ? 1 : 0));
 }

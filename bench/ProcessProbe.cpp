@@ -226,10 +226,14 @@ struct StartResult {
 };
 
 // Starts the program from its own folder and waits (at most 60 s) for its first visible top-level window.
-StartResult StartOnce(const std::wstring& exe) {
+// `program` is the program's path, optionally followed by a blank and its arguments ("x.exe --fonts").
+StartResult StartOnce(const std::wstring& program) {
     StartResult result;
+    const size_t end = program.find(L".exe");
+    const std::wstring exe = end == std::wstring::npos ? program : program.substr(0, end + 4);
+    const std::wstring arguments = end == std::wstring::npos ? L"" : program.substr(end + 4);
     std::wstring folder = exe.substr(0, exe.find_last_of(L"\\/"));
-    std::wstring commandLine = L"\"" + exe + L"\"";
+    std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -5,6 +5,7 @@
 // font and "宋体", the overlay's percentage), so that the font engine's share of the memory, which Wine
 // keeps in every process, is counted on both sides of the comparison.
 #include <windows.h>
+#include <gdiplus.h>
 
 #include <cstring>
 #include <cwchar>
@@ -40,7 +41,8 @@ void AddItem(std::vector<BYTE>& bytes, DWORD style, short x, short y, short cx, 
     PutWord(bytes, 0);
 }
 
-// Draws Chinese text once in the dialog's font and in "宋体" 6 pt into a small off-screen bitmap.
+// Draws Chinese text once in the dialog's font (GDI, as the static texts do) and in "宋体" 6 pt with GDI+ (as
+// the overlay draws its percentage) into a small off-screen bitmap.
 void DrawTheToolsFontsOnce(HWND dialog) {
     HDC screen = GetDC(dialog);
     HDC memory = CreateCompatibleDC(screen);
@@ -49,15 +51,24 @@ void DrawTheToolsFontsOnce(HWND dialog) {
     const wchar_t text[] = L"正在进行本地修复,请稍等 50%";
     HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
     TextOutW(memory, 0, 0, text, static_cast<int>(wcslen(text)));
-    LOGFONTW face{};
-    face.lfHeight = -MulDiv(6, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    wcscpy(face.lfFaceName, L"宋体");
-    HFONT song = CreateFontIndirectW(&face);
-    SelectObject(memory, song);
-    TextOutW(memory, 0, 20, text, static_cast<int>(wcslen(text)));
     SelectObject(memory, oldFont);
+    {
+        ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartupInput input;
+        if (Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok) {
+            {
+                Gdiplus::Graphics graphics(memory);
+                Gdiplus::FontFamily family(L"宋体");
+                Gdiplus::Font font(&family, 6.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+                Gdiplus::SolidBrush brush(Gdiplus::Color(255, 0, 0, 0));
+                Gdiplus::StringFormat format(0, LANG_NEUTRAL);
+                graphics.DrawString(text, static_cast<int>(wcslen(text)), &font, Gdiplus::RectF(0, 20, 200, 20),
+                                    &format, &brush);
+            }
+            Gdiplus::GdiplusShutdown(token);
+        }
+    }
     SelectObject(memory, oldBitmap);
-    DeleteObject(song);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(dialog, screen);

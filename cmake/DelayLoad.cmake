@@ -4,38 +4,45 @@
 # (app/DelayLoadHook.cpp) loads such a DLL from the system folder only.
 find_program(RZ_DLLTOOL NAMES ${TOOLCHAIN_PREFIX}-dlltool REQUIRED)
 
+# rz_make_delay_library(<dll> <output>): the delay-import library of one DLL, made once per build tree.
+function(rz_make_delay_library dll delaylib)
+  set(lib "${CMAKE_FIND_ROOT_PATH}/lib/lib${dll}.a")
+  if(NOT EXISTS "${lib}")
+    message(FATAL_ERROR "no import library ${lib} to delay-load ${dll}.dll from")
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/delayload")
+  file(MAKE_DIRECTORY "${dir}")
+  execute_process(COMMAND ${CMAKE_NM} -g "${lib}" OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot list ${lib}")
+  endif()
+  # " I __imp_Name" (x86_64) or " I __imp__Name@8" (i686, stdcall): the exported functions.
+  string(REGEX MATCHALL "I __imp_[^\r\n]+" imports "${symbols}")
+  set(def "LIBRARY ${dll}.dll\nEXPORTS\n")
+  foreach(import ${imports})
+    string(REGEX REPLACE "^I __imp_" "" name "${import}")
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      string(REGEX REPLACE "^_" "" name "${name}")
+    endif()
+    string(APPEND def "  ${name}\n")
+  endforeach()
+  file(WRITE "${dir}/${dll}.def" "${def}")
+  add_custom_command(OUTPUT "${delaylib}"
+    COMMAND ${RZ_DLLTOOL} --kill-at --input-def "${dir}/${dll}.def" --dllname ${dll}.dll
+            --output-delaylib "${delaylib}"
+    DEPENDS "${dir}/${dll}.def" VERBATIM)
+  add_custom_target(rz_delay_${dll} DEPENDS "${delaylib}")
+endfunction()
+
 # rz_delay_load(<target> <dll>...): links <target> to the delay-import form of each DLL (given without
 # ".dll", e.g. gdiplus), ahead of the ordinary import libraries.
 function(rz_delay_load target)
   foreach(dll ${ARGN})
-    set(lib "${CMAKE_FIND_ROOT_PATH}/lib/lib${dll}.a")
-    if(NOT EXISTS "${lib}")
-      message(FATAL_ERROR "no import library ${lib} to delay-load ${dll}.dll from")
+    set(delaylib "${CMAKE_BINARY_DIR}/delayload/lib${dll}_delay.a")
+    if(NOT TARGET rz_delay_${dll})
+      rz_make_delay_library(${dll} "${delaylib}")
     endif()
-    set(dir "${CMAKE_BINARY_DIR}/delayload")
-    file(MAKE_DIRECTORY "${dir}")
-    execute_process(COMMAND ${CMAKE_NM} -g "${lib}" OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "cannot list ${lib}")
-    endif()
-    # " I __imp_Name" (x86_64) or " I __imp__Name@8" (i686, stdcall): the exported functions.
-    string(REGEX MATCHALL "I __imp_[^\r\n]+" imports "${symbols}")
-    set(def "LIBRARY ${dll}.dll\nEXPORTS\n")
-    foreach(import ${imports})
-      string(REGEX REPLACE "^I __imp_" "" name "${import}")
-      if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-        string(REGEX REPLACE "^_" "" name "${name}")
-      endif()
-      string(APPEND def "  ${name}\n")
-    endforeach()
-    file(WRITE "${dir}/${dll}.def" "${def}")
-    set(delaylib "${dir}/lib${dll}_delay.a")
-    add_custom_command(OUTPUT "${delaylib}"
-      COMMAND ${RZ_DLLTOOL} --kill-at --input-def "${dir}/${dll}.def" --dllname ${dll}.dll
-              --output-delaylib "${delaylib}"
-      DEPENDS "${dir}/${dll}.def" VERBATIM)
-    add_custom_target(rz_delay_${dll}_${target} DEPENDS "${delaylib}")
-    add_dependencies(${target} rz_delay_${dll}_${target})
+    add_dependencies(${target} rz_delay_${dll})
     target_link_libraries(${target} PRIVATE "${delaylib}")
   endforeach()
 endfunction()

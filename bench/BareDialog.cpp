@@ -62,8 +62,8 @@ void DrawTheToolsFontsOnce(HWND dialog) {
                 Gdiplus::Font font(&family, 6.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
                 Gdiplus::SolidBrush brush(Gdiplus::Color(255, 0, 0, 0));
                 Gdiplus::StringFormat format(0, LANG_NEUTRAL);
-                graphics.DrawString(text, static_cast<int>(wcslen(text)), &font, Gdiplus::RectF(0, 20, 200, 20),
-                                    &format, &brush);
+                graphics.DrawString(text, static_cast<int>(wcslen(text)), &font,
+                                    Gdiplus::RectF(0, 20, 200, 20), &format, &brush);
             }
             Gdiplus::GdiplusShutdown(token);
         }

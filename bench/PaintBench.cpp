@@ -64,7 +64,8 @@ struct Piece {
 };
 
 // One window's paint: its pictures, old way and new way.
-void Window(const char* name, int width, int height, const std::vector<Piece>& pieces, bool caption, int runs) {
+void Window(const char* name, int width, int height, const std::vector<Piece>& pieces, bool caption,
+            int runs) {
     Canvas canvas(width, height);
     std::vector<std::unique_ptr<Gdiplus::Image>> images;
     std::vector<CFittedPicture> fitted;
@@ -110,8 +111,8 @@ int main(int argc, char** argv) {
 
     // First use: the agreement's pictures decoded, GDI+ against our decoder (the first GDI+ decode also
     // loads the system's image codecs; a fresh process only shows that once, so it is timed first).
-    const UINT agreementIds[] = {IDB_AGREEMENT_FRAME, IDB_AGREEMENT_BACK, 133, 134, 135, 136, 137, 138, 139, 140,
-                                 IDB_CHECKBOX_STRIP};
+    const UINT agreementIds[] = {
+        IDB_AGREEMENT_FRAME, IDB_AGREEMENT_BACK, 133, 134, 135, 136, 137, 138, 139, 140, IDB_CHECKBOX_STRIP};
     double start = NowMs();
     for (UINT id : agreementIds) {
         auto image = LoadPngResource(id);
@@ -132,12 +133,14 @@ int main(int argc, char** argv) {
         auto image = LoadPngResource(IDB_AGREEMENT_FRAME);
         std::vector<std::uint32_t> pixels(610 * 461);
         const double before = MedianMs(std::min(runs, 20), [&] {
-            Gdiplus::Bitmap canvas(610, 461, 610 * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()));
+            Gdiplus::Bitmap canvas(610, 461, 610 * 4, PixelFormat32bppPARGB,
+                                   reinterpret_cast<BYTE*>(pixels.data()));
             Gdiplus::Graphics graphics(&canvas);
             graphics.DrawImage(image.get(), Gdiplus::Rect(0, 0, 610, 461));
         });
-        const double after =
-            MedianMs(std::min(runs, 20), [&] { ComposeLayeredPicture(*LoadPngPicture(IDB_AGREEMENT_FRAME), 610, 461, false); });
+        const double after = MedianMs(std::min(runs, 20), [&] {
+            ComposeLayeredPicture(*LoadPngPicture(IDB_AGREEMENT_FRAME), 610, 461, false);
+        });
         std::printf("shadow.agreement.before_ms=%.2f\nshadow.agreement.after_ms=%.2f\n", before, after);
     }
 

@@ -48,18 +48,20 @@ void CLayeredFrameDlg::TakeScaleFromScreen() {
 
 // Composes the shadow picture once into a premultiplied 32-bit picture of the frame's size and hands it to
 // the system with UpdateLayeredWindow, which also gives the window that size at its current position. The
-// window keeps the picture; nothing repaints it later, so the composed copy is let go at once.
+// window keeps the picture; nothing repaints it later, so neither the decoded nor the composed picture is
+// kept.
 bool CLayeredFrameDlg::PushShadow(const CRect& frameRect) {
     const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
     ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
 
-    if (!m_shadow) m_shadow = LoadPngPicture(m_layout.shadowPngId);
-    if (!m_shadow) return false;
+    // Decoded for the push only: the window keeps what it was given, and nothing draws the shadow again.
+    const std::shared_ptr<const CPicture> shadow = LoadPngPicture(m_layout.shadowPngId);
+    if (!shadow) return false;
 
     const int width = frameRect.Width();
     const int height = frameRect.Height();
     const std::unique_ptr<CPicture> composed =
-        ComposeLayeredPicture(*m_shadow, width, height, m_layout.highQualityShadow);
+        ComposeLayeredPicture(*shadow, width, height, m_layout.highQualityShadow);
     CClientDC windowDc(m_hWnd);
     CMemoryDC memoryDc(windowDc);
     if (!memoryDc || !composed) return false;
@@ -125,7 +127,6 @@ int CLayeredFrameDlg::FollowContent(int left, int top, int right, int bottom) {
 
 void CLayeredFrameDlg::OnDestroy() {
     CDialog::OnDestroy();
-    m_shadow.reset();
     // The system has destroyed the owned content window before this one; only the object is left.
     m_content.reset();
 }

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "controls/CPicture.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDialog.h"
 
@@ -42,7 +41,6 @@ public:
 
     const FramePairLayout& Layout() const { return m_layout; }
     CContentDlg* Content() const { return m_content.get(); }
-    bool HasShadowImage() const { return m_shadow != nullptr; }
     bool FrameLeads() const { return m_frameLeads; }
 
 protected:
@@ -64,7 +62,7 @@ protected:
     LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
     // WM_CLOSE: ends the modal loop with IDCANCEL, then tells the content (OnFrameClosing).
     void OnClose();
-    // WM_DESTROY: releases the shadow picture and the content object (whose window is gone already).
+    // WM_DESTROY: releases the content object (whose window is gone already).
     // A derived frame that handles WM_DESTROY itself calls this first.
     void OnDestroy();
 
@@ -76,7 +74,6 @@ private:
     void CreateContentWindow(const CRect& base);
 
     const FramePairLayout m_layout;
-    std::shared_ptr<const CPicture> m_shadow;  // the decoded shadow PNG, kept while the window lives
     std::unique_ptr<CContentDlg> m_content;
     bool m_showContentWithFrame = false;  // the content waits for the frame to be shown
     bool m_frameLeads = true;  // the follow flag: the frame carries the content until the first drag

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "app/ProcessEnd.h"
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
 #include "dialogs/CPromptDlg.h"
@@ -117,11 +118,11 @@ void CUsageArgeeementChildDlg::InitFeedbackBinding() {
     CFeedbackLibrary& library = CFeedbackLibrary::Instance();
     if (!library.Load()) {
         ShowInitFailed(3);
-        std::exit(0);
+        EndProcessNow(0);
     }
     if (library.InitFreedbackDll(info) == 0) {
         ShowInitFailed(1);
-        std::exit(0);
+        EndProcessNow(0);
     }
 }
 

@@ -396,7 +396,8 @@ bool CRepairController::OnLocalFinished() {
 bool CRepairController::AdvanceLocalProgress() {
     const RepairPhase phase = m_phase;
     if (phase == PhaseLocalRepair) {
-        if (m_tick > kLocalTicksPerPercent) {
+        // m_tick counts the steps since the estimate last grew.
+        if (m_tick >= kLocalStepsPerPercent) {
             m_tick = 0;
             if (m_localPercent < kLocalEstimateLimit) {
                 const int percent = ++m_localPercent;

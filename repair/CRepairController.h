@@ -42,7 +42,7 @@ public:
     static constexpr int kLocalRefusalPercent = 2;     // sfc ended below this with little output: refused
     static constexpr int kLocalOutputEndBytes = 3000;  // sfc ended with more output than this: it ran
     static constexpr int kLocalEstimateLimit = 99;
-    static constexpr int kLocalTicksPerPercent = 6;  // the estimate grows when m_tick is above this
+    static constexpr int kLocalStepsPerPercent = 7;  // the estimate grows by one percent every 7 steps
     static constexpr int kOnlineSilenceTicks = 60;   // DISM silent while m_tick is above this: failure
     static constexpr int kOnlineStallSteps = 1800;   // unchanged percent for more steps: complete
     // A command counts as ended once the console has found no process of it at this many steps in a row:

@@ -2,6 +2,7 @@
 // worker thread over the repair overlay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -202,6 +203,20 @@ std::vector<uint32_t> Pixels(HWND window) {
     return pixels;
 }
 
+// The button's picture once it has painted it: not blank, and the same on two looks a moment apart.
+std::vector<uint32_t> SettledPixels(HWND window) {
+    std::vector<uint32_t> last;
+    std::vector<uint32_t> now;
+    WaitUntil([&] {
+        last = now;
+        ::Sleep(150);
+        now = Pixels(window);
+        const bool blank = std::all_of(now.begin(), now.end(), [&](uint32_t p) { return p == now.front(); });
+        return !blank && now == last;
+    });
+    return now;
+}
+
 // Waits until the window shows `expected` (true) or anything else (false); its repaints are asynchronous.
 bool Shows(HWND window, const std::vector<uint32_t>& expected, bool same) {
     return WaitUntil([&] { return (Pixels(window) == expected) == same; }, 3000);
@@ -225,7 +240,7 @@ TEST(Prompt, KeyboardReachesAndPressesEveryButton) {
         ASSERT_TRUE(prompt.Windows().frame);
         const DWORD thread = ::GetWindowThreadProcessId(prompt.Windows().frame, nullptr);
         const HWND ok = prompt.Item(IDC_PROMPT_OK);
-        const std::vector<uint32_t> untouched = Pixels(ok);
+        const std::vector<uint32_t> untouched = SettledPixels(ok);
         // The OK button's focus, given without the keyboard, shows nothing.
         ::SendMessageW(prompt.Windows().content, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ok), TRUE);
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(thread) == ok; }));

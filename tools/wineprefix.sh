@@ -17,8 +17,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-# What a prefix made by this recipe is; raise it whenever the recipe below changes.
-readonly recipe=2
+# What a prefix made by this recipe is: any change of this file makes every prefix anew.
+recipe=$(sha1sum "$0" | cut -c1-12)
+readonly recipe
 
 # The faces that stand in for Windows' Chinese UI fonts (see the README's closing note on fonts).
 readonly cjk_face="Noto Sans CJK SC"

@@ -81,12 +81,13 @@ if [ $stages = 1 ]; then
     walk="$build/run/stages"
     if "$RZ_ROOT/tools/run.sh" --auto --no-package --shots "$walk" >"$build/screens-walk.log" 2>&1; then
         # Two rows of four, each picture under its stage's name, on the grey of the documentation's pages.
+        label_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
         labels=("1 start page" "2 main window" "3 LOCAL" "4 estimate" "5 hand-over" "6 DISM" "7 success"
             "8 before CLOSE")
         shots=(01-agreement 02-main 03-local 04-estimate 05-hand-over 06-dism 07-success 08-close)
         args=()
         for i in "${!shots[@]}"; do args+=(-label "${labels[$i]}" "$walk/${shots[$i]}.png"); done
-        montage "${args[@]}" -tile 4x -geometry '220x300>+6+6' -pointsize 13 -background '#ececec' \
+        montage "${args[@]}" -tile 4x -geometry +6+6 -depth 8 -font "$label_font" -pointsize 13 -background '#ececec' \
             "$out/repair-stages.png" || status=1
     else
         tail -20 "$build/screens-walk.log"

@@ -33,7 +33,7 @@ usage() {
 [ $# -ge 1 ] || usage
 prefix=$(realpath -m "$1")
 shift
-base= dpi=96 windows=win7 drives=()
+base='' dpi=96 windows=win7 drives=()
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then dpi=$1; shift; fi
 while [ $# -gt 0 ]; do
     case $1 in

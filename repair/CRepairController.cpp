@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/AppInfo.h"
+#include "client/DeviceText.h"
 #include "repair/CMonitorClock.h"
 #include "repair/ConsoleText.h"
 #include "repair/RepairTexts.h"
@@ -281,7 +282,7 @@ void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
 
 void CRepairController::SendResultFeedback() {
     const std::wstring timeText = std::to_wstring(static_cast<int32_t>(m_clock->Now()));
-    const std::wstring deviceText = std::to_wstring(m_deviceType + 1);
+    const std::wstring deviceText = client::DeviceText(m_deviceType);
     m_feedback.CustomerFeedbackEx(app::kToolId, app::kVersion, kResultAnswerKind, timeText.c_str(),
                                   deviceText.c_str());
 }

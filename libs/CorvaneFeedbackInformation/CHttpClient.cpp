@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libs/CorvaneFeedbackInformation/CDetachedTask.h"
+#include "libs/common/WebAddress.h"
 
 namespace {
 
@@ -41,21 +42,7 @@ struct SharedCall {
 
 }  // namespace
 
-bool CHttpClient::IsWebAddress(const std::wstring& text) {
-    auto startsWith = [&](const wchar_t* prefix) {
-        size_t n = wcslen(prefix);
-        return text.size() > n && _wcsnicmp(text.c_str(), prefix, n) == 0;
-    };
-    if (!startsWith(L"http://") && !startsWith(L"https://")) {
-        return false;
-    }
-    for (wchar_t c : text) {
-        if (c <= L' ' || c == 0x7F) {
-            return false;
-        }
-    }
-    return true;
-}
+bool CHttpClient::IsWebAddress(const std::wstring& text) { return web_address::IsWebAddress(text); }
 
 CHttpClient::Response CHttpClient::Exchange(const std::wstring& method, const std::wstring& url,
                                             const std::string& body, DWORD phaseTimeoutMs) {

@@ -21,7 +21,7 @@ public:
                             DWORD deadlineMs, std::function<void()> onGiveUp = {},
                             std::function<void(const Response&)> onLateResponse = {});
 
-    // True for an absolute http:// or https:// address without blanks or control characters.
+    // True for an ordinary absolute http:// or https:// address (the one shared check, WebAddress.h).
     static bool IsWebAddress(const std::wstring& text);
 
 private:

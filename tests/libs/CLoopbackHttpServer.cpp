@@ -189,8 +189,9 @@ void CLoopbackHttpServer::Handle(SOCKET client) {
             if (mode == Mode::Slow) {
                 WaitForSingleObject(m_stop, kSlowMs);
             }
-            SendAll(client, "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") + "\r\n" +
-                                extraHeaders + "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+            SendAll(client, "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
+                                "\r\n" + extraHeaders +
+                                "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
                                 std::to_string(answer.size()) + "\r\n\r\n" + answer);
         }
     }

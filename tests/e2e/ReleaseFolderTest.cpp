@@ -130,6 +130,9 @@ TEST(ReleaseFolder, NothingPlantedBesideTheProgramRuns) {
     EXPECT_FALSE(PathExists(ran)) << "a planted ping script ran: " << testing::PrintToString(ReadLines(ran));
     EXPECT_TRUE(ItemEnabled(panel, IDC_MAIN_LOCAL));
     EXPECT_EQ(stage.ToolRuns(L"ping"), 1) << "the ping on the path ran";
+    // Wine 8 takes its own winhttp whatever lies beside the program (even told to prefer a native one), so
+    // under Wine this check holds with or without the program's restricted DLL search; on Windows it is the
+    // check that counts.
     EXPECT_FALSE(PathExists(loaded)) << "the planted winhttp.dll was loaded: "
                                      << testing::PrintToString(ReadLines(loaded));
 

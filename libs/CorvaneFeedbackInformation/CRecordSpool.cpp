@@ -284,7 +284,8 @@ void CRecordSpool::SendPending(
         }
         const std::string id = CFeedbackRecord::IdOf(*next);
         present.erase(id);
-        if (send(*next, id) == Outcome::Failed || !Remove(id)) {
+        const Outcome outcome = send(*next, id);
+        if (outcome == Outcome::Failed || (outcome == Outcome::Delivered && !Remove(id))) {
             return;
         }
     }

@@ -21,7 +21,7 @@ public:
     // What became of one record handed to the collector.
     enum class Outcome {
         Delivered,  // taken: out of the spool
-        Refused,    // the collector will never take it as it is: out of the spool, the next one is tried
+        Refused,    // refused (a 4xx): kept for a later start, and the next one is tried all the same
         Failed,     // not now (no network, no answer, a server error): kept, and the sending stops
     };
 
@@ -37,8 +37,8 @@ public:
     // The records in the order they were spooled; torn lines are skipped.
     std::vector<std::string> Records();
     // Sends the records that are in the spool when it starts, oldest first, removing each one that `send`
-    // reports delivered or refused, and stops at the first that fails. Returns at once when another sender is
-    // at work. Records added meanwhile are left to whoever added them.
+    // reports delivered, passing over one that is refused, and stopping at the first that fails. Returns at
+    // once when another sender is at work. Records added meanwhile are left to whoever added them.
     void SendPending(
         const std::function<Outcome(const std::string& record, const std::string& recordId)>& send);
 

@@ -37,12 +37,12 @@ CRecordSpool::Outcome OutcomeOf(const CHttpClient::Response& response) {
 }
 
 // Posts one record that is in the spool. Should the answer come only after the deadline, the record is taken
-// out of the spool then, if the collector took it or refused it for good, so that it is not sent again.
+// out of the spool then, if the collector took it, so that it is not sent again.
 CHttpClient::Response Post(const std::wstring& endpoint, const std::string& record) {
     std::string id = CFeedbackRecord::IdOf(record);
     return CHttpClient::Request(L"POST", endpoint, record, kSendDeadlineMs, {},
                                 [id](const CHttpClient::Response& late) {
-                                    if (OutcomeOf(late) != CRecordSpool::Outcome::Failed) {
+                                    if (late.Succeeded()) {
                                         CRecordSpool().Remove(id);
                                     }
                                 });
@@ -62,8 +62,8 @@ void SendSpoolInBackground(const std::wstring& endpoint) {
         0);
 }
 
-// 1 when the record was delivered or is kept for a later start; 0 when it is lost (no collector configured,
-// the collector refused it, or it could be neither sent nor kept).
+// 1 when the record was delivered or is kept for a later start; 0 when no collector is configured or the
+// record could be neither sent nor kept.
 int Deliver(const std::string& record) {
     CFeedbackConfig config = CurrentConfig();
     // Without a collector a record could never be sent: none is kept.
@@ -74,14 +74,11 @@ int Deliver(const std::string& record) {
     // (the tool closing, a crash, a kill), the record is sent at the next start.
     CRecordSpool spool;
     const bool spooled = spool.Append(record);
-    const CRecordSpool::Outcome outcome = OutcomeOf(Post(config.recordEndpoint, record));
-    if (outcome != CRecordSpool::Outcome::Failed) {
+    if (Post(config.recordEndpoint, record).Succeeded()) {
         spool.Remove(CFeedbackRecord::IdOf(record));
-    }
-    if (outcome == CRecordSpool::Outcome::Delivered) {
         return 1;
     }
-    return outcome == CRecordSpool::Outcome::Failed && spooled ? 1 : 0;
+    return spooled ? 1 : 0;
 }
 
 int OpenIfSet(const std::wstring& address) { return CAddressOpener::Open(address) ? 1 : 0; }

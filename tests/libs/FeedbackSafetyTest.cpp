@@ -151,8 +151,15 @@ TEST_F(FeedbackSafety, ARecordTheCollectorRefusesDoesNotHoldUpTheOthers) {
     ASSERT_EQ(Init(), 1);
     ASSERT_TRUE(collector.WaitForPosts(1, 10000)) << "the record after the refused one is sent";
     EXPECT_EQ(collector.Posted()[0], spooled[1]);
+    for (int i = 0; i < 100 && Spooled().size() != 1; ++i) Sleep(20);
+    EXPECT_EQ(Spooled(), std::vector<std::string>{spooled[0]}) << "the refused record is kept for later";
+
+    // The next start, the collector takes it.
+    ASSERT_EQ(Init(), 1);
+    ASSERT_TRUE(collector.WaitForPosts(2, 10000));
+    EXPECT_EQ(collector.Posted()[1], spooled[0]);
     for (int i = 0; i < 100 && !Spooled().empty(); ++i) Sleep(20);
-    EXPECT_TRUE(Spooled().empty()) << "the refused record is dropped, the delivered one taken out";
+    EXPECT_TRUE(Spooled().empty());
 }
 
 TEST_F(FeedbackSafety, TheSpoolKeepsTheNewestRecordsWithinItsLimits) {

@@ -90,14 +90,21 @@ void CloseThroughTheQuestion(const ProgramUnderTest& program, HWND panel) {
     ASSERT_TRUE(WaitUntil([&] { return !program.IsRunning(); }, 30000)) << "the answer ends the program";
 }
 
+// Started from another folder (the stage's root), which holds a planted ping.bat: that one does not run
+// either.
 TEST(ReleaseFolder, ClosingRemovesTheWholePackagedFolder) {
     Stage stage(L"packaged");
     ASSERT_TRUE(stage.Prepare(kQuietScenario));
     ASSERT_TRUE(LayOutPackagedRelease(stage));
+    const std::wstring ran = stage.Root() + L"\\planted-ran.txt";
+    ASSERT_TRUE(WriteTextFile(stage.Root() + L"\\ping.bat", "@echo %~nx0 ran>>\"" + Utf8(ran) + "\"\r\n"));
     ProgramUnderTest program;
     ASSERT_TRUE(program.Start(stage));
     const HWND panel = program.AcceptAgreement(kStartMs);
     ASSERT_TRUE(panel);
+    WaitUntil([&] { return ItemEnabled(panel, IDC_MAIN_LOCAL) || PathExists(ran); }, 15000);
+    EXPECT_FALSE(PathExists(ran)) << "the ping.bat of the start folder ran";
+    EXPECT_EQ(stage.ToolRuns(L"ping"), 1) << "the ping on the path ran";
     CloseThroughTheQuestion(program, panel);
     EXPECT_TRUE(WaitUntil([&] { return !PathExists(stage.ReleaseFolder()); }, kRemovalMs, 200))
         << "left behind: " << testing::PrintToString(FilesIn(stage.ReleaseFolder()));

@@ -50,6 +50,7 @@ TEST(ResultRecordAtClose, TheCloseRightAfterASuccessWaitsForTheRecordCall) {
         std::make_unique<CRepairController>(console, presenter, feedback, button, nullptr, &progress);
     // The largest device type a device file can give: its record's text does not overflow.
     controller->SetDeviceType(INT32_MAX);
+    console.processState = 0;  // DISM ends right after its 100.0 %
     controller->StartUp("example.test");
     controller->StartOnlineRepair();
     console.Deliver(kImageVersionLine);

@@ -15,6 +15,7 @@
 #include "frame/CProblemSolvingFeedbackDlg.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "libs/common/CUnelevatedLauncher.h"
 #include "res/resource.h"
 
 namespace {
@@ -215,7 +216,7 @@ void CCorvaneSfcRepairDlgOP::OnBnClickedMoreTools() {
     // The address comes from the feedback library's configuration: only a web page is opened, never a
     // program or a file.
     if (!CUsageArgeeementChildDlg::IsWebAddress(address)) return;
-    ::ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+    CUnelevatedLauncher::OpenWebAddress(address);
 }
 
 LRESULT CCorvaneSfcRepairDlgOP::OnApplyLocalState(WPARAM, LPARAM) {

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "app/ProcessEnd.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
 #include "dialogs/CPromptDlg.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
+#include "libs/common/CUnelevatedLauncher.h"
+#include "libs/common/WebAddress.h"
 #include "framework/CDataExchange.h"
 #include "res/resource.h"
 
@@ -24,13 +27,6 @@ void ShowInitFailed(int kind) {
     prompt.SetText(CUsageArgeeementChildDlg::kInitFailedText);
     prompt.SetKind(kind);
     prompt.DoModal();
-}
-
-bool StartsWithNoCase(const wchar_t* text, const wchar_t* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (*text == L'\0' || std::towlower(*text) != *prefix) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -68,19 +64,7 @@ CUsageArgeeementChildDlg::Layout CUsageArgeeementChildDlg::ComputeLayout(const R
     return layout;
 }
 
-bool CUsageArgeeementChildDlg::IsWebAddress(const wchar_t* address) {
-    if (!address) return false;
-    const wchar_t* rest = nullptr;
-    if (StartsWithNoCase(address, L"http://")) {
-        rest = address + 7;
-    } else if (StartsWithNoCase(address, L"https://")) {
-        rest = address + 8;
-    } else {
-        return false;
-    }
-    // A host must follow the scheme.
-    return *rest != L'\0' && *rest != L'/';
-}
+bool CUsageArgeeementChildDlg::IsWebAddress(const wchar_t* address) { return web_address::IsWebAddress(address); }
 
 CUsageArgeeementChildDlg::CUsageArgeeementChildDlg()
     : CContentDlg(IDD_AGREEMENT_CONTENT, /*dragging=*/true, IDB_AGREEMENT_BACK) {}
@@ -116,11 +100,11 @@ void CUsageArgeeementChildDlg::InitFeedbackBinding() {
     CFeedbackLibrary& library = CFeedbackLibrary::Instance();
     if (!library.Load()) {
         ShowInitFailed(3);
-        std::exit(0);
+        EndProcessNow(0);
     }
     if (library.InitFreedbackDll(info) == 0) {
         ShowInitFailed(1);
-        std::exit(0);
+        EndProcessNow(0);
     }
 }
 
@@ -168,8 +152,9 @@ void CUsageArgeeementChildDlg::OpenAgreementAddress() {
     if (!info) return;
     const wchar_t* address = info->text[1];
     if (!IsWebAddress(address)) return;
-    // Whether a browser could be started is of no consequence here: nothing is reported.
-    ::ShellExecuteW(m_hWnd, L"open", address, L"", L"", SW_SHOW);
+    // Whether a browser could be started is of no consequence here: nothing is reported. The desktop shell
+    // starts it, with the user's rights rather than the tool's.
+    CUnelevatedLauncher::OpenWebAddress(address);
 }
 
 void CUsageArgeeementChildDlg::OnDestroy() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/AppInfo.h"
+#include "client/DeviceText.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
 #include "feedback/CFeedbackLibrary.h"
@@ -55,7 +56,7 @@ CProblemSolvingFeedbackChildDlg::RecordTexts CProblemSolvingFeedbackChildDlg::Ma
     std::time_t now, int deviceType) {
     // The record's time field is 32 bits wide; the device text is computed wide enough not to overflow.
     const auto seconds = static_cast<int32_t>(now);
-    return RecordTexts{std::to_wstring(seconds), std::to_wstring(static_cast<int64_t>(deviceType) + 1)};
+    return RecordTexts{std::to_wstring(seconds), client::DeviceText(deviceType)};
 }
 
 bool CProblemSolvingFeedbackChildDlg::IsSwallowedKey(const MSG& msg) {
@@ -103,6 +104,11 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls() {
     m_btnUnsolved.MoveWindow(layout.unsolved, TRUE);
     m_btnOther.SetImages(ImageSet::PressedBeforeHover(IDB_FEEDBACK_OTHER));
     m_btnOther.MoveWindow(layout.other, TRUE);
+    // The template's texts are not all the captions of the pictures ("Button1"): the names follow the pictures.
+    m_btnClose.SetWindowText(L"关闭");
+    m_btnSolved.SetWindowText(L"解决");
+    m_btnUnsolved.SetWindowText(L"未解决");
+    m_btnOther.SetWindowText(L"其他");
 }
 
 CRect CProblemSolvingFeedbackChildDlg::GetDragStrip(const CRect& clientOnScreen) const {
@@ -110,6 +116,7 @@ CRect CProblemSolvingFeedbackChildDlg::GetDragStrip(const CRect& clientOnScreen)
 }
 
 BOOL CProblemSolvingFeedbackChildDlg::PreTranslateMessage(MSG* msg) {
+    if (PressFocusedButton(msg)) return TRUE;  // Enter on a focused button presses it
     if (IsSwallowedKey(*msg)) return TRUE;
     return CContentDlg::PreTranslateMessage(msg);
 }

@@ -1,8 +1,7 @@
 #include "feedback/VersionCheck.h"
 
-#include <cstdlib>
-
 #include "app/AppInfo.h"
+#include "app/ProcessEnd.h"
 #include "dialogs/CPromptDlg.h"
 #include "feedback/CFeedbackLibrary.h"
 
@@ -37,7 +36,7 @@ bool CheckForNewVersion(CFeedbackLibrary& library, int deviceType, float scale, 
     if (exitProcess) {
         exitProcess(0);
     } else {
-        std::exit(0);
+        EndProcessNow(0);
     }
     return false;
 }

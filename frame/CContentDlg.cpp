@@ -60,3 +60,13 @@ void CContentDlg::OnDestroy() {
     CDialog::OnDestroy();
     m_background.Reset(nullptr);
 }
+
+bool CContentDlg::TakeKeyboard(bool last) {
+    if (!IsWindow() || !IsWindowVisible() || !IsWindowEnabled()) return false;
+    // With no starting control the search returns the first (or last) enabled, visible tab stop.
+    HWND target = ::GetNextDlgTabItem(m_hWnd, nullptr, last ? TRUE : FALSE);
+    if (!target || ::GetParent(target) != m_hWnd) return false;
+    ShowKeyboardCues();
+    ::SetFocus(target);
+    return true;
+}

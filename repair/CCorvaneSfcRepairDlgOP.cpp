@@ -15,6 +15,7 @@
 #include "frame/CProblemSolvingFeedbackDlg.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "libs/common/CUnelevatedLauncher.h"
 #include "res/resource.h"
 
 namespace {
@@ -138,6 +139,11 @@ void CCorvaneSfcRepairDlgOP::LayoutControls() {
     m_btnMoreTools.SetImages(ImageSet::PressedBeforeHover(IDB_MAIN_MORETOOLS));
     m_btnMoreTools.MoveWindow(layout.moreTools, TRUE);
     m_btnMoreTools.ShowWindow(ShowsMoreTools(m_deviceType) ? SW_SHOW : SW_HIDE);
+    // Named after the captions in their pictures, for the keyboard and for screen readers.
+    m_btnClose.SetWindowText(L"关闭");
+    m_btnMin.SetWindowText(L"最小化");
+    m_btnLocal.SetWindowText(L"一键修复");
+    m_btnMoreTools.SetWindowText(L"更多工具");
 
     m_versionText.SetWindowText(app::kTitleWithVersion);
     m_versionText.InitFontFromParent();
@@ -190,7 +196,7 @@ void CCorvaneSfcRepairDlgOP::OnBnClickedMoreTools() {
     // The address comes from the feedback library's configuration: only a web page is opened, never a
     // program or a file.
     if (!CUsageArgeeementChildDlg::IsWebAddress(address)) return;
-    ::ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+    CUnelevatedLauncher::OpenWebAddress(address);
 }
 
 LRESULT CCorvaneSfcRepairDlgOP::OnApplyLocalState(WPARAM, LPARAM) {

@@ -34,15 +34,42 @@ function(rz_make_delay_library dll delaylib)
   add_custom_target(rz_delay_${dll} DEPENDS "${delaylib}")
 endfunction()
 
+# The static libraries a target links, directly or through other static libraries, in link order.
+function(rz_static_libraries_of target out)
+  set(found)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  if(NOT libraries)
+    get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
+  endif()
+  foreach(library ${libraries})
+    if(TARGET ${library})
+      get_target_property(type ${library} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY")
+        list(APPEND found ${library})
+        rz_static_libraries_of(${library} inner)
+        list(APPEND found ${inner})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # rz_delay_load(<target> <dll>...): links <target> to the delay-import form of each DLL (given without
 # ".dll", e.g. gdiplus), ahead of the ordinary import libraries.
 function(rz_delay_load target)
+  # The linker takes a function from the first library after the code that calls it: every static library
+  # of the target is named again right before the delay-import libraries, so that none of its calls reaches
+  # an ordinary import library first. Call this after the target's other target_link_libraries.
+  rz_static_libraries_of(${target} statics)
+  set(delaylibs)
   foreach(dll ${ARGN})
     set(delaylib "${CMAKE_BINARY_DIR}/delayload/lib${dll}_delay.a")
     if(NOT TARGET rz_delay_${dll})
       rz_make_delay_library(${dll} "${delaylib}")
     endif()
     add_dependencies(${target} rz_delay_${dll})
-    target_link_libraries(${target} PRIVATE "${delaylib}")
+    list(APPEND delaylibs "${delaylib}")
   endforeach()
+  target_link_libraries(${target} PRIVATE ${statics} ${delaylibs})
 endfunction()

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "frame/CCorvaneSfcRepairDlg.h"
-#include "frame/CUsageArgeementsDlg.h"
+#include "dialogs/CUsageArgeementsDlg.h"
 
 // The one application object, made during static initialisation.
 CCorvaneSfcRepairApp theApp;

@@ -4,34 +4,22 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cwctype>
 
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
-#include "dialogs/CPromptDlg.h"
+#include "dialogs/ShowPrompt.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "libs/common/WebAddress.h"
 #include "res/resource.h"
 
 namespace {
 
 int Trunc(double value) { return static_cast<int>(std::trunc(value)); }
 
-// A prompt with no parent at factor 1.0: the main window does not exist yet.
-void ShowInitFailed(int kind) {
-    CPromptDlg prompt;
-    prompt.SetText(CUsageArgeeementChildDlg::kInitFailedText);
-    prompt.SetKind(kind);
-    prompt.DoModal();
-}
-
-bool StartsWithNoCase(const wchar_t* text, const wchar_t* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (*text == L'\0' || std::towlower(*text) != *prefix) return false;
-    }
-    return true;
-}
+// At factor 1.0: the main window does not exist yet.
+void ShowInitFailed(int kind) { ShowPrompt(CUsageArgeeementChildDlg::kInitFailedText, kind, 1.0f); }
 
 }  // namespace
 
@@ -66,20 +54,6 @@ CUsageArgeeementChildDlg::Layout CUsageArgeeementChildDlg::ComputeLayout(const R
     const int linkLeft = layout.agree.right + 6;
     layout.link = CRect(linkLeft, rowTop, linkLeft + 14 * steps, Trunc(rowTop + s * 20));
     return layout;
-}
-
-bool CUsageArgeeementChildDlg::IsWebAddress(const wchar_t* address) {
-    if (!address) return false;
-    const wchar_t* rest = nullptr;
-    if (StartsWithNoCase(address, L"http://")) {
-        rest = address + 7;
-    } else if (StartsWithNoCase(address, L"https://")) {
-        rest = address + 8;
-    } else {
-        return false;
-    }
-    // A host must follow the scheme.
-    return *rest != L'\0' && *rest != L'/';
 }
 
 CUsageArgeeementChildDlg::CUsageArgeeementChildDlg()

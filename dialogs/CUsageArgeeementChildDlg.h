@@ -31,11 +31,6 @@ public:
     };
     static Layout ComputeLayout(const RECT& client, float scale, int captionWidth);
 
-    // True for an http:// or https:// address with a host part. The agreement address comes from the
-    // feedback library's configuration; only such an address is handed to the shell, never a program or
-    // a file.
-    static bool IsWebAddress(const wchar_t* address);
-
     CUsageArgeeementChildDlg();
     ~CUsageArgeeementChildDlg() override;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/AppInfo.h"
+#include "res/AppInfo.h"
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
 #include "feedback/CFeedbackLibrary.h"

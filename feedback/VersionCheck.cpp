@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/AppInfo.h"
-#include "dialogs/CPromptDlg.h"
+#include "res/AppInfo.h"
+#include "dialogs/ShowPrompt.h"
 #include "feedback/CFeedbackLibrary.h"
 
 std::optional<UpdateNotice> UpdateNoticeFor(int versionResult, int deviceType) {
@@ -24,13 +24,7 @@ bool CheckForNewVersion(CFeedbackLibrary& library, int deviceType, float scale, 
     const std::optional<UpdateNotice> notice = UpdateNoticeFor(result, deviceType);
     if (!notice) return true;
 
-    {
-        CPromptDlg prompt;
-        prompt.m_scale = scale;
-        prompt.SetText(notice->message);
-        prompt.SetKind(notice->promptKind);
-        prompt.DoModal();
-    }
+    ShowPrompt(notice->message, notice->promptKind, scale);
     if (notice->openDownloadAddress) library.OpenToolDownUrl();
 
     // The tool does not run in an outdated version; its folder stays, as the main window never closes.

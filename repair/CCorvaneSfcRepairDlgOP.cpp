@@ -4,17 +4,17 @@
 
 #include <cmath>
 
-#include "app/AppInfo.h"
+#include "res/AppInfo.h"
 #include "client/CServiceClientDetector.h"
 #include "client/CSettings.h"
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
-#include "dialogs/CUsageArgeeementChildDlg.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "feedback/VersionCheck.h"
-#include "frame/CProblemSolvingFeedbackDlg.h"
+#include "feedback/CProblemSolvingFeedbackDlg.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "libs/common/WebAddress.h"
 #include "res/resource.h"
 
 namespace {
@@ -209,7 +209,7 @@ void CCorvaneSfcRepairDlgOP::OnBnClickedMoreTools() {
     const wchar_t* address = info->text[kMoreToolsAddressIndex];
     // The address comes from the feedback library's configuration: only a web page is opened, never a
     // program or a file.
-    if (!CUsageArgeeementChildDlg::IsWebAddress(address)) return;
+    if (!IsWebAddress(address)) return;
     ::ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/AppInfo.h"
+#include "res/AppInfo.h"
 #include "repair/CMonitorClock.h"
 #include "repair/ConsoleText.h"
 #include "repair/RepairTexts.h"

@@ -15,7 +15,7 @@
 
 #include "feedback/CFeedbackLibrary.h"
 #include "feedback/VersionCheck.h"
-#include "frame/CUsageArgeementsDlg.h"
+#include "dialogs/CUsageArgeementsDlg.h"
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppInfo.h"
+#include "res/AppInfo.h"
 #include "repair/RepairTexts.h"
 #include "res/resource.h"
 #include "tests/e2e/E2eSupport.h"
@@ -417,7 +417,8 @@ TEST(Program, ClosingDuringARunEndsIt) {
         ASSERT_TRUE(ending.ended);
         EXPECT_LT(SystemTimeMs() - closedMs, 30000u) << "ended long before sfc would have";
         EXPECT_EQ(0u, ending.exitCode);
-        EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(L"sfc.exe"); }, 10000)) << "sfc ends with the program";
+        EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(L"sfc.exe"); }, 10000))
+            << "sfc ends with the program";
         if (fromCloseButton) {
             ASSERT_TRUE(stage.Collector().WaitForBodies(1, 10000));
             ExpectRecord(stage.Collector().Bodies().front(), 2, "1");

@@ -9,7 +9,7 @@ PACKAGES=(
   fonts-wqy-zenhei fonts-noto-cjk locales
   cmake ninja-build googletest zip unzip
   python3 python3-pil
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -40,15 +40,6 @@ BOOL CALLBACK FindItemProc(HWND window, LPARAM param) {
 
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (condition()) return true;
-        if (::GetTickCount64() >= deadline) return condition();
-        ::Sleep(10);
-    }
-}
-
 DialogThread::DialogThread(std::function<void()> body)
     : m_thread([this, body = std::move(body)] {
           m_id = ::GetCurrentThreadId();

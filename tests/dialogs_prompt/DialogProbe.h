@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "framework/CRect.h"
+#include "tests/support/Wait.h"
 
 namespace dialogs_test {
 
-// Generous: only a broken program waits this long.
-inline constexpr DWORD kWaitMs = 10000;
-
-// Polls the condition until it holds or the time is up; true when it held.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs);
+using test_support::kWaitMs;
+using test_support::WaitUntil;
 
 // A thread that runs one body (e.g. a DoModal) and can be joined; joins when it goes away.
 class DialogThread {

@@ -15,6 +15,7 @@
 #include "framework/CDialog.h"
 #include "framework/GdiObjects.h"
 #include "tests/controls_owner/ControlsTest.h"
+#include "tests/support/GdiplusEnvironment.h"
 
 namespace {
 
@@ -38,15 +39,8 @@ constexpr RECT kTextRect{10, 90, 160, 110};
 constexpr RECT kStateRect{10, 120, 160, 140};
 constexpr RECT kOtherRect{200, 10, 260, 34};
 
-class GdiplusEnvironment : public testing::Environment {
-public:
-    void SetUp() override { m_session = std::make_unique<CGdiplusSession>(); }
-    void TearDown() override { m_session.reset(); }
-
-private:
-    std::unique_ptr<CGdiplusSession> m_session;
-};
-const testing::Environment* const g_gdiplus = testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+const testing::Environment* const g_gdiplus =
+    testing::AddGlobalTestEnvironment(new test_support::GdiplusEnvironment);
 
 // The dialog that owns the controls, configured the way the program's dialogs configure them.
 class CHostDlg : public CDialog {

@@ -4,25 +4,18 @@
 
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
+#include "tests/support/GdiplusEnvironment.h"
 
 namespace dialogs_test {
 
 namespace {
 
 // The program starts GDI+ before its first window and stops it after the last; so does this test program.
-class GdiplusEnvironment : public testing::Environment {
-public:
-    void SetUp() override { m_session = std::make_unique<CGdiplusSession>(); }
-    void TearDown() override { m_session.reset(); }
-
-private:
-    std::unique_ptr<CGdiplusSession> m_session;
-};
-
 // The application object: the worker-thread test registers a main window with it, as start-up does.
 CWinApp g_app;
 
-const testing::Environment* const g_gdiplus = testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+const testing::Environment* const g_gdiplus =
+    testing::AddGlobalTestEnvironment(new test_support::GdiplusEnvironment);
 
 struct FindItem {
     int itemId;

@@ -32,7 +32,8 @@ rz_start_display || exit 1
 trap rz_stop_display EXIT
 scenario=$(mktemp --suffix=.ini)
 {
-    echo "[sfc]"; echo "wait 8000"; echo "sfcreport"; echo "exit 0"
+    # An English report (more than 3000 bytes): a scan of 8 s counts as one that ran.
+    echo "[sfc]"; echo "wait 8000"; echo "sfcreport english"; echo "exit 0"
     echo "[ping]"; echo "builtin ping"
     echo "[dism]"; echo "out 映像版本: 10.0.19045.3803\\r\\n"
     for ((i = 1; i < 100; i++)); do echo "frame $i.0"; echo "wait 1000"; done

@@ -61,12 +61,14 @@ std::wstring CSettings::ProgramIniPath() {
 }
 
 bool CSettings::ParseHost(const std::wstring& text, std::string& host) {
-    // The host ends up on a console command line: anything but a plain name or address could run more.
+    // The host ends up on a console command line: anything but a plain name or address could run more. No
+    // ':' either: the network check pings over IPv4 ("ping -4"), because only IPv4 echo replies carry "TTL=",
+    // so an IPv6 address would end every run in "no network".
     if (text.empty() || text.size() > 253 || text[0] == L'-') return false;
     std::string parsed;
     for (wchar_t c : text) {
         const bool allowed = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
-                             (c >= L'0' && c <= L'9') || c == L'.' || c == L'-' || c == L':';
+                             (c >= L'0' && c <= L'9') || c == L'.' || c == L'-';
         if (!allowed) return false;
         parsed += static_cast<char>(c);
     }

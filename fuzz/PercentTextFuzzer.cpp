@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(percent == static_cast<int>(static_cast<float>(value)));
 
     // The markers are plain byte searches; exercising them keeps the constants honest.
-    Check(console_text::kImageVersionMarker.size() == 8);
-    Check(console_text::kErrorMarker.size() == 4);
+    Check(console_text::kImageVersionMarkers[0].size() == 8);
+    Check(console_text::kErrorMarkers[0].size() == 4);
     return 0;
 }

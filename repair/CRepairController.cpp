@@ -13,8 +13,6 @@
 
 namespace {
 constexpr int kSystemNameBytes = 256;
-
-bool Contains(std::string_view text, std::string_view marker) { return text.find(marker) != text.npos; }
 }  // namespace
 
 CRepairController::CRepairController(IRepairConsole& console, IRepairPresenter& presenter,
@@ -78,10 +76,15 @@ void CRepairController::OnBnClickedLocal() {
     previous.reset();
 
     ClearConsole();
-    // From zero, so that a percentage left by an earlier run neither triggers the process check at once
-    // nor hides an immediate refusal of sfc.
+    // From zero, so that a percentage left by an earlier run does not hide an immediate refusal of sfc.
     PublishPercent(0);
     m_localResultGiven = false;
+    m_networkResultGiven = false;
+    // Before the phase changes: the monitor judges nothing of this run until the command has been sent.
+    m_localCommand = LocalCommandPending;
+    m_localOutputBytes = 0;
+    m_localLongPiece = false;
+    m_commandEndSteps = 0;
     m_phase = PhaseLocalRepair;
     m_imageVersionSeen = false;
     m_processState = 0;
@@ -90,8 +93,9 @@ void CRepairController::OnBnClickedLocal() {
     m_localPercent = 0;
     m_progress.SetStatusText(repair_text::kLocalStatus);
     const uint32_t console = m_console;
-    if (console != 0 && m_consoleApi.Wow64DisableWow64Fs(console))
-        SendCommand(repair_text::kLocalRepairCommand);
+    const bool sent = console != 0 && m_consoleApi.Wow64DisableWow64Fs(console) &&
+                      SendCommand(repair_text::kLocalRepairCommand);
+    m_localCommand = sent ? LocalCommandSent : LocalCommandNotSent;
 
     if (overlay) overlay->RunOverlay();
     m_overlayOpen = false;
@@ -102,6 +106,7 @@ void CRepairController::EndForClose() {
     // Claimed, so that neither a thread that finds a result from now on nor one about to show it opens a
     // prompt or sends a record for a run the user walked away from.
     m_localResultGiven = true;
+    m_networkResultGiven = true;
     m_onlineResultGiven = true;
     m_presenter.EndPrompts();
     CloseExecutePrompt();
@@ -135,6 +140,9 @@ void CRepairController::StartOnlineRepair() {
         m_onlinePercentText.clear();
     }
     m_onlineResultGiven = false;
+    m_onlineComplete = false;
+    m_onlineEndWait = 0;
+    m_commandEndSteps = 0;
     m_onlineRunning = true;
     m_phase = PhaseOnlineRepair;
     if (m_console != 0) SendCommand(repair_text::kOnlineRepairCommand);
@@ -168,12 +176,13 @@ bool CRepairController::AdvanceSequence() {
     const RepairPhase phase = m_phase;
     if (phase == PhaseOnlineRepair) {
         if (m_progress.Percent() > kProcessCheckPercent && !m_imageVersionSeen) OnOnlineFailed();
-        bool complete = false;
+        bool hundred = false;
         {
             const auto guard = m_progress.LockTexts();
-            complete = m_onlinePercentText == "100.0";
+            hundred = m_onlinePercentText == "100.0";
         }
-        if (complete && m_onlineRunning) OnRepairSucceeded(PhaseOnlineRepair);
+        // DISM prints its 100.0 % frame before an error: the frame only says that DISM is about to end.
+        if (hundred && m_onlineRunning) m_onlineComplete = true;
         if (m_onlineRunning) {
             const int percent = m_progress.Percent();
             if (percent == m_lastOnlinePercent) {
@@ -183,40 +192,81 @@ bool CRepairController::AdvanceSequence() {
                 m_stallCount = 0;
             }
             if (m_stallCount > kOnlineStallSteps) {
-                OnRepairSucceeded(PhaseOnlineRepair);
+                m_onlineComplete = true;
                 m_stallCount = 0;
             }
         }
-    } else if (phase == PhaseLocalRepair) {
-        if (m_progress.Percent() > kProcessCheckPercent) {
-            if (m_processState == 0) QueryProcessState();
-            if (m_processState == 0) OnLocalFailed();
-        }
-        if (m_localRunning && m_localPercent == 100) {
-            m_localRunning = false;
-            char name[kSystemNameBytes] = {};
-            const uint32_t console = m_console;
-            if (console != 0) m_consoleApi.GetSystemName(console, name, kSystemNameBytes - 1);
-            const std::string systemName(name);
-            if (systemName == repair_text::kWindows7Name) OnRepairSucceeded(PhaseLocalRepair);
-
-            m_networkAvailable = false;
-            m_phase = PhaseNetworkCheck;
-            SendPing();
-            if (!m_clock->Pause(kPingAnswerWaitMs)) return false;
-            m_phase = PhaseLocalRepair;
-
-            if (m_networkAvailable) {
-                if (!IdleWait(systemName)) return false;
-                ClearConsole();
-                if (!m_clock->Pause(kBeforeOnlineRepairPauseMs)) return false;
-                StartOnlineRepair();
-            } else {
-                OnNetworkMissing();
-            }
-        }
+        if (m_onlineComplete && m_onlineRunning && !m_onlineResultGiven) AwaitOnlineEnd();
+    } else if (phase == PhaseLocalRepair && m_localRunning) {
+        if (m_localPercent == 100) return HandOver();
+        CheckLocalCommand();
     }
     return true;
+}
+
+void CRepairController::CheckLocalCommand() {
+    const LocalCommand command = m_localCommand;
+    if (command == LocalCommandPending) return;
+    if (command == LocalCommandNotSent) {
+        OnLocalFailed();
+        return;
+    }
+    if (!CommandEnded()) return;
+    // sfc that stopped at once (refused, or its service could not start) printed a line or two; a scan that
+    // ran printed its report, however it was delivered.
+    const bool stoppedAtOnce = m_progress.Percent() < kLocalRefusalPercent && !m_localLongPiece &&
+                               m_localOutputBytes <= kLocalOutputEndBytes;
+    if (stoppedAtOnce) {
+        OnLocalFailed();
+    } else {
+        OnLocalFinished();
+    }
+}
+
+void CRepairController::AwaitOnlineEnd() {
+    const bool ended = CommandEnded();
+    const int waited = ++m_onlineEndWait;
+    if (ended || waited > kOnlineEndWaitSteps) OnRepairSucceeded(PhaseOnlineRepair);
+}
+
+bool CRepairController::CommandEnded() {
+    if (QueryProcessState() != 0) {
+        m_commandEndSteps = 0;
+        return false;
+    }
+    return ++m_commandEndSteps >= kCommandEndSteps;
+}
+
+bool CRepairController::HandOver() {
+    m_localRunning = false;
+    char name[kSystemNameBytes] = {};
+    const uint32_t console = m_console;
+    if (console != 0) m_consoleApi.GetSystemName(console, name, kSystemNameBytes - 1);
+    const std::string systemName(name);
+    if (systemName == repair_text::kWindows7Name) OnRepairSucceeded(PhaseLocalRepair);
+
+    if (!WaitForPingAnswer()) return false;
+    if (m_networkAvailable) {
+        if (!IdleWait(systemName)) return false;
+        ClearConsole();
+        if (!m_clock->Pause(kBeforeOnlineRepairPauseMs)) return false;
+        StartOnlineRepair();
+    } else {
+        OnNetworkMissing();
+    }
+    return true;
+}
+
+bool CRepairController::WaitForPingAnswer() {
+    // Output counts as the ping's answer only while the phase is the network check: an answer later than the
+    // wait is no network. Back in the local repair, later lines of the ping neither count nor enable LOCAL,
+    // and the overlay's run goes on as a local repair through the idle wait and the pause.
+    m_networkAvailable = false;
+    m_phase = PhaseNetworkCheck;
+    SendPing();
+    const bool waited = m_clock->Pause(kPingAnswerWaitMs);
+    m_phase = PhaseLocalRepair;
+    return waited;
 }
 
 bool CRepairController::IdleWait(const std::string& systemName) {
@@ -233,7 +283,9 @@ bool CRepairController::IdleWait(const std::string& systemName) {
 // ---------------------------------------------------------------- results
 
 bool CRepairController::ClaimResult(RepairPhase resultOf) {
-    std::atomic<bool>& given = resultOf == PhaseOnlineRepair ? m_onlineResultGiven : m_localResultGiven;
+    std::atomic<bool>& given = resultOf == PhaseOnlineRepair   ? m_onlineResultGiven
+                               : resultOf == PhaseNetworkCheck ? m_networkResultGiven
+                                                               : m_localResultGiven;
     return !given.exchange(true);
 }
 
@@ -258,8 +310,9 @@ void CRepairController::OnOnlineFailed() {
 }
 
 void CRepairController::OnNetworkMissing() {
-    if (!ClaimResult(PhaseLocalRepair)) return;
-    ShowPrompt(repair_text::kNetworkMissingPrompt);
+    // On Windows 7 the local repair's success came first; this notice is a result of its own, and its state
+    // changes are made whatever the prompt does.
+    if (ClaimResult(PhaseNetworkCheck)) ShowPrompt(repair_text::kNetworkMissingPrompt);
     m_phase = PhaseIdle;
     CloseExecutePrompt();
     ClearConsole();
@@ -299,21 +352,20 @@ bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
         ParseOnlinePercent(text);
         CheckOnlineError(text);
     } else if (phase == PhaseLocalRepair) {
-        if (length > kLocalOutputEndBytes) {
-            OnLocalFinished();
-        } else if (m_progress.Percent() < kLocalRefusalPercent) {
-            OnLocalFailed();
-        }
+        // sfc may stream its report, write it in blocks or all at once at its end: a piece says nothing about
+        // the end of sfc. The monitor judges its command's end by what the run received in all.
+        m_localOutputBytes += length;
+        if (length > kLocalOutputEndBytes) m_localLongPiece = true;
     } else if (phase == PhaseNetworkCheck) {
         const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
-        if (Contains(text, console_text::kTtlMarker)) m_networkAvailable = true;
+        if (console_text::HasEchoReply(text)) m_networkAvailable = true;
         m_localButton.EnableLocal(true);
     }
     return true;
 }
 
 void CRepairController::CheckImageVersion(std::string text) {
-    if (Contains(text, console_text::kImageVersionMarker)) m_imageVersionSeen = true;
+    if (console_text::HasImageVersion(text)) m_imageVersionSeen = true;
 }
 
 void CRepairController::ParseOnlinePercent(std::string text) {
@@ -330,8 +382,7 @@ void CRepairController::ParseOnlinePercent(std::string text) {
 }
 
 void CRepairController::CheckOnlineError(std::string text) {
-    // At the very first byte it is not DISM reporting an error.
-    if (text.find(console_text::kErrorMarker, 1) != std::string::npos) OnOnlineFailed();
+    if (console_text::HasErrorAfterFirstByte(text)) OnOnlineFailed();
 }
 
 bool CRepairController::OnLocalFinished() {
@@ -345,7 +396,8 @@ bool CRepairController::OnLocalFinished() {
 bool CRepairController::AdvanceLocalProgress() {
     const RepairPhase phase = m_phase;
     if (phase == PhaseLocalRepair) {
-        if (m_tick > kLocalTicksPerPercent) {
+        // m_tick counts the steps since the estimate last grew.
+        if (m_tick >= kLocalStepsPerPercent) {
             m_tick = 0;
             if (m_localPercent < kLocalEstimateLimit) {
                 const int percent = ++m_localPercent;
@@ -397,9 +449,9 @@ void CRepairController::ClearConsole() {
     if (console != 0) m_consoleApi.CmdClear(console);
 }
 
-void CRepairController::SendCommand(std::string_view command) {
+bool CRepairController::SendCommand(std::string_view command) {
     const std::string text(command);
-    m_consoleApi.CmdSend(m_console, text.c_str(), static_cast<int>(text.size()) + 1);
+    return m_consoleApi.CmdSend(m_console, text.c_str(), static_cast<int>(text.size()) + 1);
 }
 
 void CRepairController::PublishPercent(int percent) {

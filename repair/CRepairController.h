@@ -38,14 +38,19 @@ public:
     static constexpr uint32_t kBeforeOnlineRepairPauseMs = 10000;
     static constexpr int kIdleReadingsNeeded = 6;
     static constexpr float kIdleCpuLoad = 0.000001f;
-    static constexpr int kProcessCheckPercent = 5;     // process and image-version checks above this
-    static constexpr int kLocalRefusalPercent = 2;     // short sfc output below this is a refusal
-    static constexpr int kLocalOutputEndBytes = 3000;  // a longer piece is the end of sfc's output
+    static constexpr int kProcessCheckPercent = 5;     // image-version check above this
+    static constexpr int kLocalRefusalPercent = 2;     // sfc ended below this with little output: refused
+    static constexpr int kLocalOutputEndBytes = 3000;  // sfc ended with more output than this: it ran
     static constexpr int kLocalEstimateLimit = 99;
-    static constexpr int kLocalTicksPerPercent = 6;  // the estimate grows when m_tick is above this
+    static constexpr int kLocalStepsPerPercent = 7;  // the estimate grows by one percent every 7 steps
     static constexpr int kOnlineSilenceTicks = 60;   // DISM silent while m_tick is above this: failure
-    static constexpr int kOnlineStallSteps = 1800;   // unchanged percent for more steps: success
-    static constexpr int kResultAnswerKind = 1;      // solved
+    static constexpr int kOnlineStallSteps = 1800;   // unchanged percent for more steps: complete
+    // A command counts as ended once the console has found no process of it at this many steps in a row:
+    // output written just before the process ended may still be in the pipe at the first of them.
+    static constexpr int kCommandEndSteps = 2;
+    // DISM complete but its command still alive this many steps later: the run succeeds all the same.
+    static constexpr int kOnlineEndWaitSteps = 60;
+    static constexpr int kResultAnswerKind = 1;  // solved
 
     // clock: none means real time, paused on the monitor's stop event (CMonitorClock).
     // progress: none means the process-wide state the overlay reads (CProgressState::Instance()).
@@ -94,8 +99,9 @@ public:
     // False when a stop was requested during one of its pauses (the step then ends at once).
     bool AdvanceSequence();
 
-    // --- Results (monitor or output thread). Only the first result of a local or an online repair is let
-    // through; a later one for the same repair does nothing. ---
+    // --- Results (monitor or output thread). Only the first result of a local repair, of the hand-over's
+    // network check and of an online repair shows a prompt; a later one for the same repair shows nothing,
+    // and only the network notice still makes its state changes (phase, console, LOCAL). ---
     void OnLocalFailed();
     void OnOnlineFailed();
     void OnNetworkMissing();
@@ -123,6 +129,11 @@ public:
     bool NetworkAvailable() const { return m_networkAvailable.load(); }
     bool ImageVersionSeen() const { return m_imageVersionSeen.load(); }
     uint8_t ProcessState() const { return m_processState.load(); }
+    // What this run's sfc has printed so far: bytes in all, and whether one piece was longer than 3000.
+    int64_t LocalOutputBytes() const { return m_localOutputBytes.load(); }
+    bool LocalLongPiece() const { return m_localLongPiece.load(); }
+    // DISM printed "100.0" or stalled: the run succeeds once its command has ended (or waited long enough).
+    bool OnlineComplete() const { return m_onlineComplete.load(); }
     bool AwaitingOnlineOutput() const { return m_awaitingOnlineOutput.load(); }
     int32_t Tick() const { return m_tick.load(); }
     int32_t LocalPercent() const { return m_localPercent.load(); }
@@ -132,12 +143,28 @@ public:
     CEventThread& Monitor() { return m_monitor; }
 
 private:
+    // Whether the click has sent sfc; the monitor judges its command only once the click has decided.
+    enum LocalCommand : int32_t { LocalCommandPending, LocalCommandSent, LocalCommandNotSent };
+
+    // The local repair while sfc's command runs: its end completes the repair, or fails it when sfc stopped
+    // at once.
+    void CheckLocalCommand();
+    // The online repair after "100.0" or the stall: succeeds once DISM's command has ended, or at the latest
+    // kOnlineEndWaitSteps later. An error piece meanwhile fails the run first.
+    void AwaitOnlineEnd();
+    // True once the running command was found ended at kCommandEndSteps steps in a row.
+    bool CommandEnded();
+    // The hand-over after a completed local repair; false when a stop cut one of its pauses.
+    bool HandOver();
     bool IdleWait(const std::string& systemName);
-    // True for the first result of the given repair since it started.
+    // True for the first result of the given repair since it started: PhaseLocalRepair, PhaseNetworkCheck
+    // (the hand-over's network notice, a result of its own after the Windows 7 success) or PhaseOnlineRepair.
     bool ClaimResult(RepairPhase resultOf);
+    // The hand-over's ping: its answer is read only during this wait.
+    bool WaitForPingAnswer();
     void ShowPrompt(std::wstring_view text);
     void ClearConsole();
-    void SendCommand(std::string_view command);
+    bool SendCommand(std::string_view command);
     void PublishPercent(int percent);
 
     IRepairConsole& m_consoleApi;
@@ -154,6 +181,12 @@ private:
     std::atomic<bool> m_networkAvailable{false};
     std::atomic<bool> m_imageVersionSeen{false};
     std::atomic<uint8_t> m_processState{0};
+    std::atomic<LocalCommand> m_localCommand{LocalCommandPending};
+    std::atomic<int64_t> m_localOutputBytes{0};
+    std::atomic<bool> m_localLongPiece{false};
+    std::atomic<int32_t> m_commandEndSteps{0};  // steps in a row that found no process of the command
+    std::atomic<bool> m_onlineComplete{false};
+    std::atomic<int32_t> m_onlineEndWait{0};  // steps since the online repair was found complete
     std::atomic<bool> m_awaitingOnlineOutput{false};
     std::atomic<int32_t> m_tick{0};
     std::atomic<int32_t> m_localPercent{0};
@@ -165,6 +198,7 @@ private:
     std::atomic<int32_t> m_deviceType{0};
     std::atomic<bool> m_localResultGiven{false};
     std::atomic<bool> m_onlineResultGiven{false};
+    std::atomic<bool> m_networkResultGiven{false};
     std::atomic<bool> m_overlayOpen{false};  // a click is being handled or its overlay is up
     std::atomic<bool> m_closing{false};      // the main window is closing: no new run, result or prompt
 

@@ -6,6 +6,22 @@
 
 namespace console_text {
 
+bool HasEchoReply(std::string_view text) { return text.find(kEchoReplyMarker) != std::string_view::npos; }
+
+bool HasImageVersion(std::string_view text) {
+    for (std::string_view marker : kImageVersionMarkers) {
+        if (text.find(marker) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+bool HasErrorAfterFirstByte(std::string_view text) {
+    for (std::string_view marker : kErrorMarkers) {
+        if (text.find(marker, 1) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 bool CutOnlinePercentText(std::string_view text, std::string& numberText) {
     const std::size_t percent = text.find('%');
     if (percent == std::string_view::npos || percent == 0) return false;

@@ -1,13 +1,35 @@
 #pragma once
-// Reading console output: the byte markers (code page 936) and the DISM percentage.
+// Reading console output: the markers and the DISM percentage. The servicing tools write in the console's
+// code page: GBK (936) on a Simplified-Chinese system, UTF-8 (65001) with Windows' "Use Unicode UTF-8 for
+// worldwide language support", and DISM writes English on an English system.
 #include <string>
 #include <string_view>
 
 namespace console_text {
 
-inline constexpr std::string_view kTtlMarker = "TTL";
-inline constexpr std::string_view kImageVersionMarker = "\xD3\xB3\xCF\xF1\xB0\xE6\xB1\xBE";  // 映像版本
-inline constexpr std::string_view kErrorMarker = "\xB4\xED\xCE\xF3";                         // 错误
+// ping: the part of an echo reply that only a reply has, in every language ("来自 … 的回复: 字节=32 时间=7ms
+// TTL=56", "Reply from …: bytes=32 time=7ms TTL=56"). "TTL 传输中过期" (expired in transit) has "TTL" but is
+// no reply.
+inline constexpr std::string_view kEchoReplyMarker = "TTL=";
+
+// DISM's banner line "映像版本: …" / "Image Version: …": DISM has started properly.
+inline constexpr std::string_view kImageVersionMarkers[] = {
+    "\xD3\xB3\xCF\xF1\xB0\xE6\xB1\xBE",                  // 映像版本, GBK
+    "\xE6\x98\xA0\xE5\x83\x8F\xE7\x89\x88\xE6\x9C\xAC",  // 映像版本, UTF-8
+    "Image Version:",
+};
+// DISM's "错误: 0x…" / "Error: 0x…".
+inline constexpr std::string_view kErrorMarkers[] = {
+    "\xB4\xED\xCE\xF3",          // 错误, GBK
+    "\xE9\x94\x99\xE8\xAF\xAF",  // 错误, UTF-8
+    "Error:",
+};
+
+bool HasEchoReply(std::string_view text);
+bool HasImageVersion(std::string_view text);
+// An error marker after the first byte of the piece; one at its very first byte is not DISM reporting an
+// error.
+bool HasErrorAfterFirstByte(std::string_view text);
 
 // The number text of the first percentage in text: what stands between the later of the last "=" and the last
 // blank before the first "%", and that "%". False when there is no "%", the "%" is the first byte, or neither

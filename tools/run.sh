@@ -7,10 +7,15 @@
 # script starts a private virtual display when there is none and walks through the scenario itself, saving a
 # screenshot of each stage into the shots folder.
 #
-# Usage: tools/run.sh [--scenario repair|sfc-refused] [--auto] [--shots DIR] [--no-package]
+# Usage: tools/run.sh [--scenario NAME] [--auto] [--shots DIR] [--no-package]
 #                     [--seconds N] [--screenshot FILE.png [--after S]] [-- PROGRAM-ARGS...]
-#   --scenario NAME    repair (default): a whole repair, sfc, network check, DISM, success;
-#                      sfc-refused: sfc refuses to run without administrator rights (tools/scenarios/)
+#   --scenario NAME    one of tools/scenarios/*.scenario:
+#                      repair (default): a whole repair, sfc, network check, DISM, success;
+#                      sfc-stream, sfc-blocks, sfc-short-report: the same with sfc's report streamed, in
+#                      4 KiB blocks, or short in one write early;
+#                      sfc-refused: sfc refuses to run without administrator rights;
+#                      dism-error: DISM prints 100.0 % and then its error: the online repair fails;
+#                      no-network: the hand-over's ping finds no network: the local repair only
 #   --auto             walk through the scenario and save screenshots, also on the user's display
 #   --shots DIR        where the walk saves its screenshots (default build/x86_64/run/screens)
 #   --no-package       start what build/x86_64 holds instead of building the release packages first
@@ -208,6 +213,40 @@ walk_repair() {
     wd click --hwnd "$main" --item 1002 >/dev/null
 }
 
+walk_dism_error() {
+    local main prompt
+    walk_start || return 1
+    wd click --hwnd "$main" --item 1004 >/dev/null
+    wait_window 1011 30000 >/dev/null || return 1
+    wait_starts dism 1 180 || return 1
+    sleep 6
+    photograph 03-dism "$main"
+    # The error after DISM's 100.0 %: the online failure, no result record.
+    prompt=$(wait_window 1024 120000) || return 1
+    sleep 1
+    photograph 04-online-failed "$prompt"
+    wd click --hwnd "$prompt" --item 1016 >/dev/null
+    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 30000 >/dev/null
+    wd click --hwnd "$main" --item 1002 >/dev/null
+    prompt=$(wait_window 1019 30000) || return 1
+    wd click --hwnd "$prompt" --item 1022 >/dev/null
+}
+
+walk_no_network() {
+    local main prompt
+    walk_start || return 1
+    wd click --hwnd "$main" --item 1004 >/dev/null
+    wait_window 1011 30000 >/dev/null || return 1
+    prompt=$(wait_window 1024 180000) || return 1
+    sleep 1
+    photograph 03-no-network "$prompt"
+    wd click --hwnd "$prompt" --item 1016 >/dev/null
+    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 30000 >/dev/null
+    wd click --hwnd "$main" --item 1002 >/dev/null
+    prompt=$(wait_window 1019 30000) || return 1
+    wd click --hwnd "$prompt" --item 1022 >/dev/null
+}
+
 walk_sfc_refused() {
     local main prompt question
     walk_start || return 1
@@ -235,7 +274,9 @@ if [ $auto = 1 ]; then
     program_pid=$!
     walked=0
     case $scenario in
-        repair) walk_repair && walked=1 ;;
+        repair | sfc-stream | sfc-blocks | sfc-short-report) walk_repair && walked=1 ;;
+        dism-error) walk_dism_error && walked=1 ;;
+        no-network) walk_no_network && walked=1 ;;
         sfc-refused) walk_sfc_refused && walked=1 ;;
         *) rz_say "no walk for scenario $scenario: the tool runs until it ends" ;;
     esac

@@ -71,6 +71,9 @@ TEST_F(SettingsTest, MalformedValuesFallBackOneByOne) {
         {"host with a command", "PingHost=www.baidu.com & del /q C:\\*", false, true, true},
         {"host as an option", "PingHost=-t", false, true, true},
         {"host empty", "PingHost=", false, true, true},
+        // The check pings over IPv4 only.
+        {"host IPv6 address", "PingHost=2001:db8::1", false, true, true},
+        {"host IPv4-mapped IPv6 address", "PingHost=::ffff:1.2.3.4", false, true, true},
         {"host too long", nullptr, false, true, true},
     };
     const std::string goodHost = "PingHost=good.example\r\n";

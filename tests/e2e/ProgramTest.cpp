@@ -14,6 +14,7 @@
 #include "repair/RepairTexts.h"
 #include "res/resource.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/RunPrompts.h"
 #include "tools/windriver/WindowFinder.h"
 
 namespace {
@@ -21,14 +22,9 @@ namespace {
 using namespace e2e;
 
 // The waits of the program that these tests rely on, with room for a loaded machine.
-constexpr uint32_t kStartMs = 30000;
-constexpr uint32_t kPromptMs = 30000;
-constexpr uint32_t kOnlineStartMs = 120000;  // sfc, hand-over, idle wait and pause before DISM
-constexpr uint32_t kRemovalMs = 30000;       // the removal waits 3 s before it deletes
+constexpr uint32_t kRemovalMs = 30000;  // the removal waits 3 s before it deletes
 
-// sfc prints its report when it ends. The report sets 100 %, and the next monitor step checks that sfc's
-// process is alive before it hands over, because the estimate has passed 5 % (a real sfc runs for minutes and
-// is found alive long before): the fake sfc therefore lingers for a moment after its report.
+// sfc prints its report and ends a moment later; the end of its command completes the local repair.
 constexpr const char kSuccessScenario[] = R"([ping.1]
 builtin ping
 [ping.2]
@@ -60,7 +56,8 @@ builtin timeout
 )";
 
 // sfc refuses at the first run (not elevated); at the second it completes, but the hand-over's ping finds
-// no network.
+// no network. A quick sfc prints an English report: more than 3000 bytes, which a run of seconds needs to
+// count as a scan that ran (a Chinese report is shorter, and a real scan takes minutes).
 constexpr const char kLocalScenario[] = R"([ping.1]
 builtin ping
 [ping.2]
@@ -69,18 +66,19 @@ builtin ping-timeout
 builtin sfc-denied
 [sfc.2]
 wait 500
-sfcreport
+sfcreport english
 wait 3000
 exit 0
 [timeout]
 builtin timeout
 )";
 
+// sfc as in kLocalScenario's second run.
 constexpr const char kDismErrorScenario[] = R"([ping]
 builtin ping
 [sfc]
 wait 500
-sfcreport
+sfcreport english
 wait 3000
 exit 0
 [dism.1]
@@ -91,7 +89,7 @@ constexpr const char kDismSilentScenario[] = R"([ping]
 builtin ping
 [sfc]
 wait 500
-sfcreport
+sfcreport english
 wait 3000
 exit 0
 [dism.1]
@@ -114,60 +112,6 @@ builtin ping
 [timeout]
 builtin timeout
 )";
-
-std::string U8(std::wstring_view text) { return Utf8(std::wstring(text)); }
-
-// The record a result or an answer sends, as the collector receives it.
-struct Record {
-    std::string body;
-    bool Has(const std::string& field) const { return body.find(field) != std::string::npos; }
-};
-
-void ExpectRecord(const std::string& body, int answerKind, const char* deviceText) {
-    SCOPED_TRACE(body);
-    const Record record{body};
-    EXPECT_TRUE(record.Has("\"toolId\":\"10027\""));
-    EXPECT_TRUE(record.Has("\"version\":\"1.6.22.1104\""));
-    EXPECT_TRUE(record.Has("\"answerKind\":" + std::to_string(answerKind)));
-    EXPECT_TRUE(record.Has(std::string("\"deviceText\":\"") + deviceText + "\""));
-    // The time text is the sending moment in seconds since 1970.
-    const size_t at = body.find("\"timeText\":\"");
-    ASSERT_NE(std::string::npos, at);
-    const long long sent = std::atoll(body.c_str() + at + 12);
-    EXPECT_LE(std::llabs(sent - static_cast<long long>(std::time(nullptr))), 600);
-}
-
-// A prompt of the program: its text once it shows; its Confirm button dismisses it.
-struct Prompt {
-    HWND content = nullptr;
-    std::wstring text;
-};
-
-Prompt WaitPrompt(const ProgramUnderTest& program, uint32_t timeoutMs = kPromptMs) {
-    Prompt prompt;
-    prompt.content = program.WaitDialog(IDC_PROMPT_TEXT, timeoutMs);
-    // The content window exists a moment before its layout has given the message static its text.
-    if (prompt.content) {
-        WaitUntil(
-            [&] {
-                prompt.text = ItemText(prompt.content, IDC_PROMPT_TEXT);
-                return !prompt.text.empty();
-            },
-            10000);
-    }
-    return prompt;
-}
-
-bool Dismiss(const Prompt& prompt) {
-    return Click(prompt.content, IDC_PROMPT_OK) &&
-           WaitUntil([&] { return !::IsWindow(prompt.content); }, 10000);
-}
-
-bool LocalEnabled(HWND panel) { return ItemEnabled(panel, IDC_MAIN_LOCAL); }
-
-bool WaitLocalEnabled(HWND panel, uint32_t timeoutMs = 15000) {
-    return WaitUntil([&] { return LocalEnabled(panel); }, timeoutMs);
-}
 
 HWND FrameOf(HWND panel) { return ::GetWindow(panel, GW_OWNER); }
 

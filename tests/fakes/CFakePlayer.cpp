@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -67,6 +68,15 @@ std::string Unescape(const std::string& text) {
     }
     return out;
 }
+
+std::string Trimmed(const char* text) {
+    std::string out = text != nullptr ? text : "";
+    out.erase(0, out.find_first_not_of(" \t"));
+    return out;
+}
+
+// The C runtime's buffer of a redirected stdout.
+constexpr size_t kRuntimeBlock = 4096;
 
 void SpinFor(DWORD milliseconds) {
     ULONGLONG end = GetTickCount64() + milliseconds;
@@ -147,7 +157,31 @@ bool CFakePlayer::Step(const std::string& command, const std::string& argument, 
         QueryPerformanceCounter(&now);
         Write("stamp=" + std::to_string(now.QuadPart) + "\r\n");
     } else if (command == "sfcreport") {
-        Write(Utf16Bytes(SfcReport()));
+        // sfcreport [clean|repaired|english]: the whole report in one write.
+        std::string whole;
+        for (const std::wstring& part : SfcReport(argument)) whole += Utf16Bytes(part);
+        Write(whole);
+    } else if (command == "sfcstream") {
+        // sfcstream <ms> [kind]: each line and progress frame written as it is printed, over ms.
+        char* rest = nullptr;
+        const unsigned long ms = strtoul(argument.c_str(), &rest, 0);
+        const std::vector<std::wstring> parts = SfcReport(Trimmed(rest));
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i > 0) Sleep(static_cast<DWORD>(ms / (parts.size() - 1)));
+            Write(Utf16Bytes(parts[i]));
+        }
+    } else if (command == "sfcblocks") {
+        // sfcblocks <ms> [kind]: the report in the C runtime's 4 KiB blocks, each written when full, the
+        // rest at the end, spread over ms.
+        char* rest = nullptr;
+        const unsigned long ms = strtoul(argument.c_str(), &rest, 0);
+        std::string whole;
+        for (const std::wstring& part : SfcReport(Trimmed(rest))) whole += Utf16Bytes(part);
+        const size_t blocks = (whole.size() + kRuntimeBlock - 1) / kRuntimeBlock;
+        for (size_t k = 0; k < blocks; ++k) {
+            Sleep(static_cast<DWORD>(ms / blocks));
+            Write(whole.substr(k * kRuntimeBlock, kRuntimeBlock));
+        }
     } else if (command == "wait") {
         Sleep(static_cast<DWORD>(strtoul(argument.c_str(), nullptr, 0)));
     } else if (command == "hang") {
@@ -203,30 +237,42 @@ std::string CFakePlayer::Expand(const std::string& text) const {
     return out;
 }
 
-// DISM's progress frame: 58 columns between brackets, the percentage centred, '=' for the part done.
+// DISM's progress frame as a zh-CN capture shows it: 58 columns between the brackets, floor(p × 58 / 100) "="
+// signs, the number starting at column 27 (26 for "100.0%"), so that a blank stands before small numbers and
+// "=" before 62.3 or 100.0. The line goes on: the success text follows the bar on it.
 std::string CFakePlayer::DismFrame(double percent) const {
     char number[16];
     snprintf(number, sizeof number, "%.1f%%", percent);
     std::string bar(58, ' ');
-    int done = percent >= 100.0 ? 58 : static_cast<int>(percent * 27.0 / 100.0 + 0.5);
+    const int done = std::min(58, std::max(0, static_cast<int>(percent * 58.0 / 100.0 + 1e-9)));
     for (int i = 0; i < done; ++i) {
         bar[i] = '=';
     }
-    std::string text = number;
-    bar.replace(32 - text.size(), text.size(), text);
-    return "\r[" + bar + "]" + (percent >= 100.0 ? "\r\n" : "");
+    const std::string text = number;
+    bar.replace(text.size() >= 6 ? 26 : 27, text.size(), text);
+    return "\r[" + bar + "]";
 }
 
-std::wstring CFakePlayer::SfcReport() const {
-    std::wstring report = L"\r\n开始系统扫描。此过程将需要一些时间。\r\n\r\n开始系统扫描的验证阶段。\r\n";
+// sfc's report as it writes it into a pipe (UTF-16LE): the opening lines, one unpadded frame per percent
+// after a bare CR, the result; lines end CR CR LF. The Chinese texts are confirmed by captured runs; the
+// English report (a system in English, about 5 800 bytes) is built the same way and its wording is not
+// confirmed.
+std::vector<std::wstring> CFakePlayer::SfcReport(const std::string& kind) const {
+    const bool english = kind == "english";
+    std::vector<std::wstring> parts;
+    parts.push_back(english ? L"\r\nBeginning system scan.  This process will take some time.\r\r\n\r\r\n"
+                            : L"\r\n开始系统扫描。此过程将需要一些时间。\r\r\n\r\r\n");
+    parts.push_back(english ? L"Beginning verification phase of system scan.\r\r\n"
+                            : L"开始系统扫描的验证阶段。\r\r\n");
     for (int i = 0; i <= 100; ++i) {
-        // Each frame is padded with blanks to blot out a longer earlier one, as on a console.
-        std::wstring frame = L"\r验证 " + std::to_wstring(i) + L"% 已完成。";
-        frame.resize(18, L' ');
-        report += frame;
+        parts.push_back(english ? L"\rVerification " + std::to_wstring(i) + L"% complete."
+                                : L"\r验证 " + std::to_wstring(i) + L"% 已完成。");
     }
-    report += L"\r\n\r\nWindows 资源保护未找到任何完整性冲突。\r\n";
-    return report;
+    std::wstring result = L"Windows 资源保护未找到任何完整性冲突。";
+    if (kind == "repaired") result = L"Windows 资源保护找到了损坏文件并成功修复了它们。";
+    if (english) result = L"Windows Resource Protection did not find any integrity violations.";
+    parts.push_back(L"\r\r\n\r\r\n" + result + L"\r\r\n");
+    return parts;
 }
 
 // timeout /t N [/nobreak]: waits N seconds.

@@ -15,7 +15,8 @@ private:
     void Write(const std::string& bytes);
     std::string Expand(const std::string& text) const;
     std::string DismFrame(double percent) const;
-    std::wstring SfcReport() const;
+    // kind: "clean" (also empty), "repaired" or "english"; the parts in the order sfc prints them.
+    std::vector<std::wstring> SfcReport(const std::string& kind) const;
     unsigned RunTimeout();
 
     std::vector<std::wstring> m_arguments;

@@ -5,7 +5,8 @@
 namespace fakes {
 namespace {
 
-// Texts as the Simplified-Chinese tools print them. "out" lines are written as GBK, "outw" as UTF-16LE.
+// Texts as the Simplified-Chinese tools print them, taken from captured runs unless a comment says otherwise.
+// "out" lines are written as GBK, "outw" as UTF-16LE.
 const std::map<std::string, std::string>& Builtins() {
     static const std::map<std::string, std::string> scripts = {
         {"ping",
@@ -39,11 +40,37 @@ const std::map<std::string, std::string>& Builtins() {
         {"ping-nohost",
          "out Ping 请求找不到主机 %HOST%。请检查该名称，然后重试。\\r\\n\n"
          "exit 1\n"},
+        // Answers that are no echo reply: from a router on the way, without "TTL=".
+        {"ping-unreachable",
+         "out \\r\\n正在 Ping %HOST% [1.2.3.4] 具有 32 字节的数据:\\r\\n\n"
+         "wait 10\n"
+         "out 来自 192.168.1.5 的回复: 无法访问目标主机。\\r\\n\n"
+         "wait 1000\n"
+         "out 来自 192.168.1.5 的回复: 无法访问目标主机。\\r\\n\n"
+         "wait 1000\n"
+         "out 来自 192.168.1.5 的回复: 无法访问目标主机。\\r\\n\n"
+         "wait 1000\n"
+         "out 来自 192.168.1.5 的回复: 无法访问目标主机。\\r\\n\n"
+         "exit 0\n"},
+        {"ping-ttl-expired",
+         "out \\r\\n正在 Ping %HOST% [1.2.3.4] 具有 32 字节的数据:\\r\\n\n"
+         "wait 10\n"
+         "out 来自 10.0.0.1 的回复: TTL 传输中过期。\\r\\n\n"
+         "wait 1000\n"
+         "out 来自 10.0.0.1 的回复: TTL 传输中过期。\\r\\n\n"
+         "wait 1000\n"
+         "out 来自 10.0.0.1 的回复: TTL 传输中过期。\\r\\n\n"
+         "wait 1000\n"
+         "out 来自 10.0.0.1 的回复: TTL 传输中过期。\\r\\n\n"
+         "exit 1\n"},
+        // The success text follows the 100.0 % bar on its line (whether a blank stands between: inferred).
         {"dism",
          "out \\r\\n部署映像服务和管理工具\\r\\n版本: 10.0.19041.844\\r\\n\\r\\n\n"
          "wait 300\n"
          "out 映像版本: 10.0.19045.3803\\r\\n\\r\\n\n"
          "wait 1000\n"
+         "frame 0.1\n"
+         "wait 1500\n"
          "frame 5.1\n"
          "wait 1500\n"
          "frame 18.5\n"
@@ -57,9 +84,9 @@ const std::map<std::string, std::string>& Builtins() {
          "frame 84.9\n"
          "wait 1500\n"
          "frame 100.0\n"
-         "wait 300\n"
-         "out \\r\\n还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
+         "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
          "exit 0\n"},
+        // An error before 100 % (the exit code is not confirmed).
         {"dism-fail",
          "out \\r\\n部署映像服务和管理工具\\r\\n版本: 10.0.19041.844\\r\\n\\r\\n\n"
          "wait 300\n"
@@ -67,17 +94,42 @@ const std::map<std::string, std::string>& Builtins() {
          "wait 1000\n"
          "frame 10.0\n"
          "wait 1500\n"
-         "out \\r\\n\\r\\n错误: 0x800f0954\\r\\n\\r\\nDISM 失败。未执行任何操作。\\r\\n"
-         "有关详细信息，请查看日志文件。\\r\\n\\r\\nDISM 日志文件位于 "
-         "C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log\\r\\n\n"
-         "exit 0x800f0954\n"},
-        // Into a pipe sfc prints nothing until it ends, then its whole report at once.
+         "out \\r\\n\\r\\n错误: 0x800f0915\\r\\n\\r\\n在任何位置都找不到修复内容。\\r\\n\\r\\n"
+         "可以在 C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log 上找到 DISM 日志文件\\r\\n\n"
+         "exit 0x800f0915\n"},
+        // As captured runs fail: the 100.0 % frame first, the error after it.
+        {"dism-fail-after-100",
+         "out \\r\\n部署映像服务和管理工具\\r\\n版本: 10.0.19041.844\\r\\n\\r\\n\n"
+         "wait 300\n"
+         "out 映像版本: 10.0.19045.3803\\r\\n\\r\\n\n"
+         "wait 1000\n"
+         "frame 0.1\n"
+         "wait 1500\n"
+         "frame 62.3\n"
+         "wait 2000\n"
+         "frame 100.0\n"
+         "wait 2500\n"
+         "out \\r\\n\\r\\n错误: 0x800f081f\\r\\n\\r\\n找不到源文件。\\r\\n\\r\\n"
+         "可以在 C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log 上找到 DISM 日志文件\\r\\n\n"
+         "exit 0x800f081f\n"},
+        // sfc's report (UTF-16LE) delivered in the three ways a pipe may see it. How the real sfc groups its
+        // writes is not known: one write at the end (the default), streamed from the first second, or in the
+        // C runtime's 4 KiB blocks (an English report, the only one longer than a block).
         {"sfc",
          "wait 20000\n"
          "sfcreport\n"
          "exit 0\n"},
+        {"sfc-stream",
+         "sfcstream 30000\n"
+         "exit 0\n"},
+        {"sfc-blocks",
+         "sfcblocks 30000 english\n"
+         "exit 0\n"},
+        // The refusal without administrator rights: the English text is confirmed, the Chinese one is not,
+        // nor is the exit code.
         {"sfc-denied",
-         "outw \\r\\n您必须是控制台会话中运行的管理员，\\r\\n才能使用 sfc 实用工具。\\r\\n\n"
+         "outw \\r\\nYou must be an administrator running a console session in order to use the sfc "
+         "utility.\\r\\r\\n\n"
          "exit 1\n"},
         {"timeout", "timeout\n"},
     };

@@ -135,6 +135,7 @@ std::string Dump(const EventLog& log, size_t mark) {
 
 struct RunCounts {
     int local = 0;
+    int network = 0;  // the hand-over's notice, a result of its own after the Windows 7 success
     int online = 0;
     int feedback = 0;
     int successes = 0;
@@ -150,9 +151,8 @@ RunCounts CountResults(const std::vector<std::wstring>& texts) {
         if (text.rfind(L"prompt ", 0) == 0) {
             const bool success = text.find(kSucceeded) != std::wstring::npos;
             if (success) ++counts.successes;
-            if (text.find(kLocalFailed) != std::wstring::npos ||
-                text.find(kNetworkMissing) != std::wstring::npos || (success && !dismSent))
-                ++counts.local;
+            if (text.find(kLocalFailed) != std::wstring::npos || (success && !dismSent)) ++counts.local;
+            if (text.find(kNetworkMissing) != std::wstring::npos) ++counts.network;
             if (text.find(kOnlineFailed) != std::wstring::npos || (success && dismSent)) ++counts.online;
         } else if (text.rfind(L"feedback ", 0) == 0) {
             ++counts.feedback;
@@ -182,7 +182,7 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
         size_t runStart = rig.log.Size();
         bool sawOnline = false;
         for (int action = 0; action < 120; ++action) {
-            const unsigned what = pieces.Pick(10);
+            const unsigned what = pieces.Pick(11);
             if (what < 5) {
                 const std::string piece = pieces.Make();
                 // Lengths of zero and below, and cut pieces, as a broken caller could hand them over.
@@ -193,10 +193,15 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
             } else if (what < 9) {
                 for (unsigned steps = 1 + pieces.Pick(pieces.Pick(4) == 0 ? 60 : 3); steps > 0; --steps)
                     rig.controller->MonitorStep();
+            } else if (what == 9) {
+                // The running command's process ends (sfc and DISM are judged by their command's end).
+                rig.console.EndCommand();
             } else if (rig.button.Enabled()) {
                 const RunCounts counts = CountResults(TextsSince(rig.log, runStart));
                 EXPECT_LE(counts.local, 1);
+                EXPECT_LE(counts.network, 1);
                 EXPECT_LE(counts.online, 1);
+                results += counts.local + counts.network + counts.online;
                 runStart = rig.log.Size();
                 rig.controller->OnBnClickedLocal();
                 ++clicks;
@@ -208,13 +213,15 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
             ASSERT_GE(rig.controller->LocalPercent(), 0);
             ASSERT_LE(rig.controller->LocalPercent(), 100);
             const RunCounts counts = CountResults(TextsSince(rig.log, runStart));
-            ASSERT_TRUE(counts.local <= 1 && counts.online <= 1 && counts.feedback == counts.successes)
-                << "results of one run: local " << counts.local << ", online " << counts.online
-                << ", records " << counts.feedback << " for " << counts.successes << " successes\n"
+            ASSERT_TRUE(counts.local <= 1 && counts.network <= 1 && counts.online <= 1 &&
+                        counts.feedback == counts.successes)
+                << "results of one run: local " << counts.local << ", network " << counts.network
+                << ", online " << counts.online << ", records " << counts.feedback << " for "
+                << counts.successes << " successes\n"
                 << Dump(rig.log, runStart);
         }
         const RunCounts counts = CountResults(TextsSince(rig.log, runStart));
-        results += counts.local + counts.online;
+        results += counts.local + counts.network + counts.online;
         onlinePhases += sawOnline ? 1 : 0;
     }
     // The walk must actually reach the places it is meant to shake.

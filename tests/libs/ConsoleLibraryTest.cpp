@@ -546,7 +546,7 @@ TEST_F(ConsoleQueries, CpuOfABusyToolIsClearlyAboveZeroAndOfAnIdleOneZero) {
 
 TEST_F(ConsoleFakes, SfcReportsAtItsEndInUtf16AndItsRefusalIsShort) {
     CScenarioFile scenario(
-        "[sfc.1]\nwait 300\nsfcreport\nexit 0\n"
+        "[sfc.1]\nwait 300\nsfcreport english\nexit 0\n"
         "[sfc.2]\nbuiltin sfc-denied\n");
     ASSERT_TRUE(Send(m_console, "sfc /scannow"));
     ASSERT_TRUE(m_log.WaitFor([](const std::string& all) { return all.size() > 3000; }, kOutputWaitMs));
@@ -569,7 +569,7 @@ TEST_F(ConsoleFakes, DismPrintsItsMarkersAndFramesAsGbk) {
     CScenarioFile scenario("[dism.1]\nframe 18.5\nframe 100.0\nexit 0\n[dism.2]\nbuiltin dism-fail\n");
     ASSERT_TRUE(Send(m_console, "DISM /Online /Cleanup-image /RestoreHealth"));
     ASSERT_TRUE(m_log.WaitForText("100.0%", kOutputWaitMs));
-    EXPECT_NE(m_log.Joined().find("[=====                      18.5%                          ]"),
+    EXPECT_NE(m_log.Joined().find("[==========                 18.5%                          ]"),
               std::string::npos);
     EXPECT_NE(m_log.Joined().find("[==========================100.0%==========================]"),
               std::string::npos);
@@ -577,7 +577,7 @@ TEST_F(ConsoleFakes, DismPrintsItsMarkersAndFramesAsGbk) {
     COutputLog failing;
     ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &failing));
     ASSERT_TRUE(Send(m_console, "DISM /Online /Cleanup-image /RestoreHealth"));
-    ASSERT_TRUE(failing.WaitForText("0x800f0954", 6000));
+    ASSERT_TRUE(failing.WaitForText("0x800f0915", 6000));
     EXPECT_NE(failing.Joined().find(kImageVersion + ": 10.0.19045.3803"), std::string::npos);
     bool errorAfterFirstByte = false;
     for (const auto& piece : failing.Pieces()) {

@@ -24,12 +24,17 @@ struct OutputCase {
     std::wstring prompt = {};
     std::optional<RepairPhase> phaseAfter = std::nullopt;
     std::optional<bool> localEnabled = std::nullopt;
+    int64_t localBytes = 0;  // what the run has received from sfc after the piece
+    bool longPiece = false;
 };
 
 void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kMarker = "\xD3\xB3\xCF\xF1\xB0\xE6\xB1\xBE";  // 映像版本
 const std::string kError = "\xB4\xED\xCE\xF3";                   // 错误
+// The same in UTF-8, as DISM writes them with the console's code page 65001.
+const std::string kMarkerUtf8 = "\xE6\x98\xA0\xE5\x83\x8F\xE7\x89\x88\xE6\x9C\xAC";
+const std::string kErrorUtf8 = "\xE9\x94\x99\xE8\xAF\xAF";
 const std::string kNul(1, '\0');
 
 const OutputCase kCases[] = {
@@ -43,6 +48,32 @@ const OutputCase kCases[] = {
      .piece = kMarker + ": 6.1",
      .imageVersionSeen = true},
     {.name = "ImageVersionAfterNul", .phase = PhaseOnlineRepair, .piece = "abc" + kNul + kMarker},
+    {.name = "ImageVersionUtf8",
+     .phase = PhaseOnlineRepair,
+     .piece = "\r\n" + kMarkerUtf8 + ": 10.0.19045.3803\r\n",
+     .imageVersionSeen = true},
+    {.name = "ImageVersionEnglish",
+     .phase = PhaseOnlineRepair,
+     .piece = "Version: 10.0.19041.844\r\n\r\nImage Version: 10.0.19045.3803\r\n",
+     .imageVersionSeen = true},
+    {.name = "VersionAloneIsNoImageVersion",
+     .phase = PhaseOnlineRepair,
+     .piece = "Version: 10.0.19041.844\r\n"},
+    {.name = "ErrorUtf8Fails",
+     .phase = PhaseOnlineRepair,
+     .piece = "\r\n" + kErrorUtf8 + ": 0x800f081f",
+     .status = L"",
+     .prompt = kOnlineFailed,
+     .phaseAfter = PhaseIdle,
+     .localEnabled = true},
+    {.name = "ErrorEnglishFails",
+     .phase = PhaseOnlineRepair,
+     .piece = "\r\nError: 0x800f081f\r\n",
+     .status = L"",
+     .prompt = kOnlineFailed,
+     .phaseAfter = PhaseIdle,
+     .localEnabled = true},
+    {.name = "ErrorEnglishAtFirstByteIgnored", .phase = PhaseOnlineRepair, .piece = "Error: 0x800f081f"},
     {.name = "ErrorAtFirstByteIgnored", .phase = PhaseOnlineRepair, .piece = kError + ": 0x800f0954"},
     {.name = "ErrorAtSecondByteFails",
      .phase = PhaseOnlineRepair,
@@ -146,37 +177,31 @@ const OutputCase kCases[] = {
      .numberText = "1e300"},
     {.name = "EmptyOnlinePiece", .phase = PhaseOnlineRepair, .piece = "x= 50%", .length = 0},
     {.name = "NegativeLengthOnlinePiece", .phase = PhaseOnlineRepair, .piece = "x= 50%", .length = -5},
-    // sfc
-    {.name = "LocalPieceOf3001BytesCompletes",
+    // sfc: a piece only adds to what the run received; the end of sfc's command decides (CommandEndTests).
+    {.name = "LocalPieceOf3001Bytes",
      .phase = PhaseLocalRepair,
      .piece = std::string(3001, 's'),
-     .percent = 100,
-     .progressText = L"100%"},
+     .localBytes = 3001,
+     .longPiece = true},
     {.name = "LocalPieceOf3001BytesLate",
      .phase = PhaseLocalRepair,
      .piece = std::string(3001, 's'),
      .percentBefore = 50,
-     .percent = 100,
-     .progressText = L"100%"},
-    {.name = "LocalPieceOf3000BytesAt0Fails",
+     .localBytes = 3001,
+     .longPiece = true},
+    {.name = "LocalPieceOf3000BytesAt0",
      .phase = PhaseLocalRepair,
      .piece = std::string(3000, 's'),
-     .status = L"",
-     .prompt = kLocalFailed,
-     .phaseAfter = PhaseIdle,
-     .localEnabled = true},
-    {.name = "LocalShortPieceAt1Fails",
+     .localBytes = 3000},
+    {.name = "LocalShortPieceAt1",
      .phase = PhaseLocalRepair,
      .piece = "x",
      .percentBefore = 1,
-     .status = L"",
-     .prompt = kLocalFailed,
-     .phaseAfter = PhaseIdle,
-     .localEnabled = true},
-    {.name = "LocalShortPieceAt2Ignored",
+     .localBytes = 1},
+    {.name = "LocalPieceWithNulCountsWhole",
      .phase = PhaseLocalRepair,
-     .piece = std::string(3000, 's'),
-     .percentBefore = 2},
+     .piece = std::string("\r\0\n\0", 4),
+     .localBytes = 4},
     {.name = "LocalEmptyPieceIgnored", .phase = PhaseLocalRepair, .piece = "x", .length = 0},
     // ping
     {.name = "PingReplyWithTtl",
@@ -187,6 +212,19 @@ const OutputCase kCases[] = {
     {.name = "PingTimeoutEnablesLocal",
      .phase = PhaseNetworkCheck,
      .piece = kPingTimeout,
+     .localEnabled = true},
+    {.name = "PingEnglishReply",
+     .phase = PhaseNetworkCheck,
+     .piece = "Reply from 93.184.216.34: bytes=32 time=7ms TTL=56\r\n",
+     .networkAvailable = true,
+     .localEnabled = true},
+    {.name = "PingExpiredInTransit",
+     .phase = PhaseNetworkCheck,
+     .piece = Gbk(L"来自 10.0.0.1 的回复: TTL 传输中过期。\r\n"),
+     .localEnabled = true},
+    {.name = "PingHostUnreachable",
+     .phase = PhaseNetworkCheck,
+     .piece = Gbk(L"来自 192.168.1.5 的回复: 无法访问目标主机。\r\n"),
      .localEnabled = true},
     {.name = "PingTtlAfterNul",
      .phase = PhaseNetworkCheck,
@@ -239,8 +277,10 @@ TEST_P(ConsoleOutput, Effects) {
     if (c.phase == PhaseOnlineRepair) {
         EXPECT_EQ(controller->AwaitingOnlineOutput(), length <= 0);
     }
-    if (c.phase == PhaseLocalRepair && c.percent == 100) {
-        EXPECT_EQ(controller->LocalPercent(), 100);
+    if (c.phase == PhaseLocalRepair) {
+        EXPECT_EQ(controller->LocalOutputBytes(), c.localBytes);
+        EXPECT_EQ(controller->LocalLongPiece(), c.longPiece);
+        EXPECT_EQ(controller->LocalPercent(), 0);
     }
     if (c.phase == PhaseIdle) {
         EXPECT_TRUE(texts.empty());

@@ -115,17 +115,30 @@ bool FakeConsole::CmdSend(uint32_t, const char* command, int lengthWithNul) {
     const std::string text(command);
     m_log.Add(L"send " + Widen(text));
     sentLengths.push_back(lengthWithNul);
-    for (const auto& [start, pieces] : m_scripts) {
+    if (!sendResult) return false;
+    // As the library does: a new command ends the one before.
+    const int generation = ++m_generation;
+    m_commandAlive = true;
+    for (const auto& [start, script] : m_scripts) {
         if (text.rfind(start, 0) != 0) continue;
-        for (const Piece& piece : pieces) {
+        int64_t endsAfterMs = script.pieces.empty() ? -1 : script.pieces.back().afterMs;
+        if (script.endsAfterMs != kEndsWithLastPiece) endsAfterMs = script.endsAfterMs;
+        for (const Piece& piece : script.pieces) {
             // A negative delay: the output arrives before CmdSend returns, as a fast output thread may do.
             if (piece.afterMs < 0 || m_clock == nullptr) {
                 Deliver(piece.bytes);
             } else {
-                m_clock->After(piece.afterMs, [this, bytes = piece.bytes, generation = m_generation] {
+                m_clock->After(piece.afterMs, [this, bytes = piece.bytes, generation] {
                     if (generation == m_generation) Deliver(bytes);
                 });
             }
+        }
+        if (endsAfterMs < 0) {
+            m_commandAlive = false;
+        } else if (endsAfterMs != kRunsOn && m_clock != nullptr) {
+            m_clock->After(endsAfterMs, [this, generation] {
+                if (generation == m_generation) m_commandAlive = false;
+            });
         }
     }
     return true;
@@ -134,6 +147,7 @@ bool FakeConsole::CmdSend(uint32_t, const char* command, int lengthWithNul) {
 bool FakeConsole::CmdClear(uint32_t) {
     m_log.Add(L"clear");
     ++m_generation;
+    m_commandAlive = false;
     return true;
 }
 
@@ -149,7 +163,7 @@ bool FakeConsole::Wow64RevertWow64Fs(uint32_t) {
 
 uint8_t FakeConsole::GetProcessState(uint32_t) {
     m_log.Add(L"state?");
-    return processState;
+    return m_commandAlive ? processState : 0;
 }
 
 double FakeConsole::GetProcessCpuInfo(uint32_t, const wchar_t* imageName) {

@@ -2,6 +2,8 @@
 // Test doubles of everything the repair controller talks to, writing one shared, time-stamped log.
 #include <windows.h>
 
+#include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -103,18 +105,27 @@ public:
     // A piece of output through the registered callback, as the library's thread would hand it over.
     int Deliver(const std::string& bytes);
 
-    // Output of a command that starts with the given text: pieces after the given virtual delays.
+    // Output of a command that starts with the given text: pieces after the given virtual delays. The
+    // command's process ends with its last piece (at once without pieces), at endsAfterMs, or never
+    // (kRunsOn); sending another command or clearing the console ends it too.
     struct Piece {
         int64_t afterMs;
         std::string bytes;
     };
-    void Script(const std::string& commandStart, std::vector<Piece> pieces) {
-        m_scripts[commandStart] = std::move(pieces);
+    static constexpr int64_t kEndsWithLastPiece = INT64_MIN;
+    static constexpr int64_t kRunsOn = INT64_MAX;
+    void Script(const std::string& commandStart, std::vector<Piece> pieces,
+                int64_t endsAfterMs = kEndsWithLastPiece) {
+        m_scripts[commandStart] = {std::move(pieces), endsAfterMs};
     }
+    // The running command's process ends now (a command without a script runs until then).
+    void EndCommand() { m_commandAlive = false; }
+    bool CommandAlive() const { return m_commandAlive.load(); }
 
     uint32_t openResult = 7;
     bool wow64Result = true;
-    uint8_t processState = 1;
+    bool sendResult = true;
+    uint8_t processState = 1;  // the library's answer while the command's process is alive
     std::string systemName = "Microsoft Windows 10";
     std::deque<double> cpuReadings;  // taken one by one; 0 when empty
     std::vector<int> sentLengths;
@@ -125,7 +136,12 @@ private:
     ConsoleOutputCallback m_callback = nullptr;
     void* m_context = nullptr;
     int m_generation = 0;  // CmdClear ends the running command: its pending output never arrives
-    std::map<std::string, std::vector<Piece>> m_scripts;
+    std::atomic<bool> m_commandAlive{false};
+    struct CommandScript {
+        std::vector<Piece> pieces;
+        int64_t endsAfterMs;
+    };
+    std::map<std::string, CommandScript> m_scripts;
 };
 
 // The prompt and overlay windows. Prompts return at once; an overlay's RunOverlay returns at once unless

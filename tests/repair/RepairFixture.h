@@ -74,13 +74,20 @@ protected:
         for (const LogEntry& entry : log.Since(mark)) texts.push_back(entry.text);
         return texts;
     }
+    // sfc prints its report and its command ends: two steps find it ended and complete the local repair.
+    void EndSfc(const std::string& report = std::string(3001, 'x')) {
+        console.Deliver(report);
+        console.EndCommand();
+        Step(2);
+        ASSERT_EQ(controller->LocalPercent(), 100);
+    }
     // Start-up, the ping's answer, LOCAL, sfc complete at once, and the hand-over up to DISM being sent.
     void RunToOnlineRepair() {
         console.Script("ping", {{30, kPingReply}});
         if (!controller->Monitor().IsRunning()) StartUp();
         console.Deliver(kPingReply);
         controller->OnBnClickedLocal();
-        console.Deliver(std::string(3001, 'x'));
+        EndSfc();
         const int steps = StepUntil([this] { return controller->Phase() == PhaseOnlineRepair; }, 5);
         ASSERT_EQ(steps, 1);
     }

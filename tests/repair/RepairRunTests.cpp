@@ -25,6 +25,9 @@ std::string SfcFinalOutput() {
 
 class RepairRun : public RepairFixture {};
 
+const std::string kPingExpired = Gbk(L"来自 10.0.0.1 的回复: TTL 传输中过期。\r\n");
+const std::string kPingUnreachable = Gbk(L"来自 192.168.1.5 的回复: 无法访问目标主机。\r\n");
+
 // The typical repair: start-up ping, LOCAL, the timed estimate, sfc's end, the hand-over with ping, idle wait
 // and pause, DISM's percentages, and success at the step after "100.0".
 TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
@@ -54,24 +57,29 @@ TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
     EXPECT_EQ(progress.StatusText(), kLocalStatus);
     EXPECT_EQ(progress.ProgressText(), L"0%");
 
-    // The timed estimate: n % at step 7n + 1; the process check from the first step above 5 %, once.
+    // The timed estimate: n % at step 7n + 1; every step asks whether sfc's command is still alive.
     for (int step = 1; step <= 700; ++step) {
         Step();
         const int expected = std::min((step - 1) / 7, 99);
         ASSERT_EQ(progress.Percent(), expected) << "step " << step;
         ASSERT_EQ(progress.ProgressText(), std::to_wstring(expected) + L"%") << "step " << step;
-        ASSERT_EQ(log.Count(L"state?"), step < 44 ? 0u : 1u) << "step " << step;
+        ASSERT_EQ(log.Count(L"state?"), static_cast<size_t>(step)) << "step " << step;
     }
     EXPECT_EQ(progress.StatusText(), kLocalStatus);
 
-    // sfc's final output.
+    // sfc's final output completes nothing while its command runs; its end, found at two steps, does.
     console.Deliver(SfcFinalOutput());
+    EXPECT_EQ(progress.Percent(), 99);
+    console.EndCommand();
+    Step();
+    EXPECT_EQ(progress.Percent(), 99);
+    Step();
     EXPECT_EQ(progress.Percent(), 100);
     EXPECT_EQ(progress.ProgressText(), L"100%");
 
     // The hand-over, all in the next step.
     const int64_t t = clock.NowMs();
-    ASSERT_EQ(t, 703000);
+    ASSERT_EQ(t, 705000);
     mark = log.Size();
     Step();
     EXPECT_EQ(log.Since(mark), (Entries{{t, L"name?"},
@@ -93,15 +101,19 @@ TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
     EXPECT_EQ(progress.Percent(), 0);
     EXPECT_TRUE(controller->ImageVersionSeen());
 
-    // DISM's percentages, then success at the step after "100.0" arrived.
+    // DISM's percentages; "100.0" arrives at t + 52000 and DISM's command ends at t + 52500. Success at the
+    // second step that finds it ended.
     mark = log.Size();
     const int steps = StepUntil([this] { return !presenter.Prompts().empty(); }, 100);
-    EXPECT_EQ(steps, 5);
-    EXPECT_EQ(log.Since(mark), (Entries{{t + 52000, L"overlay close"},
-                                        {t + 52000, kSucceeded},
-                                        {t + 52000, L"LOCAL on"},
-                                        {t + 52000, L"clear"},
-                                        {t + 52000, Feedback(t + 52000, 1)}}));
+    EXPECT_EQ(steps, 7);
+    EXPECT_EQ(log.Since(mark), (Entries{{t + 52000, L"state?"},
+                                        {t + 53000, L"state?"},
+                                        {t + 54000, L"state?"},
+                                        {t + 54000, L"overlay close"},
+                                        {t + 54000, kSucceeded},
+                                        {t + 54000, L"LOCAL on"},
+                                        {t + 54000, L"clear"},
+                                        {t + 54000, Feedback(t + 54000, 1)}}));
     ASSERT_EQ(presenter.Prompts().size(), 1u);
     EXPECT_EQ(presenter.Prompts()[0].scale, 1.25f);
     EXPECT_EQ(presenter.Prompts()[0].kind, 3);
@@ -128,27 +140,52 @@ TEST_F(RepairRun, Windows7SucceedsAtHandOverThenRunsOnline) {
     StartUp();
     console.Deliver(kPingReply);
     controller->OnBnClickedLocal();
-    console.Deliver(SfcFinalOutput());
+    EndSfc(SfcFinalOutput());
 
     const int64_t t = clock.NowMs();
     size_t mark = log.Size();
     Step();
     const Texts cpu(6, L"cpu TrustedInstaller.exe");
-    Texts expected{L"state?", L"name?",       L"overlay close", kSucceeded, L"LOCAL on",
-                   L"clear",  Feedback(t, 2), kSendPing,        L"LOCAL on"};
+    Texts expected{L"name?", L"overlay close", kSucceeded, L"LOCAL on",
+                   L"clear", Feedback(t, 2),   kSendPing,  L"LOCAL on"};
     expected.insert(expected.end(), cpu.begin(), cpu.end());
     expected.insert(expected.end(), {L"clear", kSendDism});
     EXPECT_EQ(TextsSince(mark), expected);
     EXPECT_EQ(controller->Phase(), PhaseOnlineRepair);
 
     mark = log.Size();
-    Step();
-    EXPECT_EQ(TextsSince(mark), (Texts{L"overlay close", kSucceeded, L"LOCAL on", L"clear",
-                                       Feedback(clock.NowMs() - 1000, 2)}));
+    Step(2);
+    EXPECT_EQ(TextsSince(mark), (Texts{L"state?", L"state?", L"overlay close", kSucceeded, L"LOCAL on",
+                                       L"clear", Feedback(clock.NowMs() - 1000, 2)}));
     EXPECT_EQ(presenter.Prompts().size(), 2u);
 }
 
-// A DISM percentage unchanged for more than 1800 monitor steps counts as success.
+// On "Microsoft Windows 7" without network the notice follows the success of the local repair as a result of
+// its own: the prompt shows, the run ends (idle, console cleared, LOCAL enabled) and nothing more happens.
+TEST_F(RepairRun, Windows7WithoutNetworkGivesTheNoticeAfterTheSuccess) {
+    console.systemName = "Microsoft Windows 7";
+    console.Script("ping", {{30, kPingReply}});
+    StartUp();
+    console.Deliver(kPingReply);
+    console.Script("ping", {});
+    controller->OnBnClickedLocal();
+    EndSfc(SfcFinalOutput());
+
+    const int64_t t = clock.NowMs();
+    const size_t mark = log.Size();
+    Step();
+    EXPECT_EQ(TextsSince(mark),
+              (Texts{L"name?", L"overlay close", kSucceeded, L"LOCAL on", L"clear", Feedback(t, 1), kSendPing,
+                     kNetworkMissing, L"overlay close", L"clear", L"LOCAL on"}));
+    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_TRUE(button.Enabled());
+    const size_t after = log.Size();
+    Step(100);
+    EXPECT_EQ(log.Size(), after);
+}
+
+// A DISM percentage unchanged for more than 1800 monitor steps counts as complete: success once DISM's
+// command has ended.
 TEST_F(RepairRun, StallOf1801StepsSucceeds) {
     RunToOnlineRepair();
     console.Deliver(kImageVersionLine + "[=====       50.0%        ]");
@@ -159,9 +196,13 @@ TEST_F(RepairRun, StallOf1801StepsSucceeds) {
     EXPECT_EQ(controller->StallCount(), 1800);
     EXPECT_TRUE(TextsSince(mark).empty());
     Step();
-    EXPECT_EQ(TextsSince(mark), (Texts{L"overlay close", kSucceeded, L"LOCAL on", L"clear",
-                                       Feedback(clock.NowMs() - 1000, 1)}));
     EXPECT_EQ(controller->StallCount(), 0);
+    EXPECT_TRUE(controller->OnlineComplete());
+    EXPECT_EQ(TextsSince(mark), (Texts{L"state?"}));
+    console.EndCommand();
+    Step(2);
+    EXPECT_EQ(TextsSince(mark), (Texts{L"state?", L"state?", L"state?", L"overlay close", kSucceeded,
+                                       L"LOCAL on", L"clear", Feedback(clock.NowMs() - 1000, 1)}));
 }
 
 // DISM that prints nothing is given up in the 61st step after it was sent.
@@ -210,7 +251,7 @@ TEST_P(PingAnswer, DecidesOnlineRepair) {
     console.Deliver(kPingReply);
     console.Script("ping", c.output);
     controller->OnBnClickedLocal();
-    console.Deliver(SfcFinalOutput());
+    EndSfc(SfcFinalOutput());
     if (c.lateAnswerDuringNotice) {
         presenter.duringPrompt = [this](const std::wstring&) { console.Deliver(kPingReply); };
     }
@@ -218,7 +259,7 @@ TEST_P(PingAnswer, DecidesOnlineRepair) {
     const size_t mark = log.Size();
     Step();
 
-    Entries expected{{t, L"state?"}, {t, L"name?"}, {t, kSendPing}};
+    Entries expected{{t, L"name?"}, {t, kSendPing}};
     for (int64_t at : c.localEnabledAt) expected.push_back({t + at, L"LOCAL on"});
     if (c.network) {
         expected.push_back({t + 2000, L"cpu TiWorker.exe"});
@@ -250,53 +291,47 @@ INSTANTIATE_TEST_SUITE_P(
         PingCase{"ReplyAt1999ms", {{1999, kPingReply}}, false, true, {1999}},
         PingCase{"TimeoutTextOnly", {{500, kPingTimeout}, {1500, kPingTimeout}}, false, false, {500, 1500}},
         PingCase{"NoOutput", {}, false, false, {}},
-        PingCase{"ReplyAfter2000ms", {{2500, kPingReply}}, true, false, {}}),
+        PingCase{"ReplyAfter2000ms", {{2500, kPingReply}}, true, false, {}},
+        PingCase{"EnglishReply",
+                 {{30, "Reply from 93.184.216.34: bytes=32 time=7ms TTL=56\r\n"}},
+                 false,
+                 true,
+                 {30}},
+        // "TTL" without "=": no echo reply.
+        PingCase{"ExpiredInTransit", {{30, kPingExpired}}, false, false, {30}},
+        PingCase{"HostUnreachable", {{30, kPingUnreachable}}, false, false, {30}}),
     [](const ::testing::TestParamInfo<PingCase>& info) { return info.param.name; });
 
-// Without redirection switched off sfc is never sent; the process check finds nothing alive and the run fails
-// 43 s after the click.
-TEST_F(RepairRun, Wow64DisableFailsAfter43Seconds) {
-    console.wow64Result = false;
-    console.processState = 0;
+// sfc never sent (redirection could not be switched off, or the console could not start the command): the run
+// fails at the first monitor step, without asking for a process.
+class SfcNotSent : public RepairFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SfcNotSent, FailsAtFirstStep) {
+    const bool wow64Fails = GetParam();
+    console.wow64Result = !wow64Fails;
+    console.sendResult = wow64Fails;
     StartUp();
     console.Deliver(kPingReply);
     size_t mark = log.Size();
     const int64_t clicked = clock.NowMs();
     controller->OnBnClickedLocal();
-    EXPECT_EQ(TextsSince(mark),
-              (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", L"overlay run"}));
+    Texts click{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", L"overlay run"};
+    if (!wow64Fails) click.insert(click.begin() + 4, kSendSfc);
+    EXPECT_EQ(TextsSince(mark), click);
     mark = log.Size();
-    EXPECT_EQ(StepUntil([this] { return !presenter.Prompts().empty(); }, 200), 44);
-    const int64_t failed = clicked + 43000;
-    EXPECT_EQ(log.Since(mark), (Entries{{failed, L"state?"},
-                                        {failed, kLocalFailed},
-                                        {failed, L"overlay close"},
-                                        {failed, L"clear"},
-                                        {failed, L"LOCAL on"}}));
+    EXPECT_EQ(StepUntil([this] { return !presenter.Prompts().empty(); }, 200), 1);
+    EXPECT_EQ(log.Since(mark), (Entries{{clicked, kLocalFailed},
+                                        {clicked, L"overlay close"},
+                                        {clicked, L"clear"},
+                                        {clicked, L"LOCAL on"}}));
     EXPECT_EQ(progress.StatusText(), L"");
     EXPECT_EQ(controller->Phase(), PhaseIdle);
 }
 
-// sfc's process gone at the first check fails the run; once it was seen alive, its later end goes unnoticed.
-TEST_F(RepairRun, ProcessCheck) {
-    StartUp();
-    console.Deliver(kPingReply);
-    console.processState = 0;
-    controller->OnBnClickedLocal();
-    EXPECT_EQ(StepUntil([this] { return !presenter.Prompts().empty(); }, 200), 44);
-    EXPECT_EQ(presenter.Prompts().back().text, kLocalFailed.substr(7));
-
-    // A new run: alive at the check, gone afterwards.
-    console.processState = 1;
-    controller->OnBnClickedLocal();
-    Step(44);
-    EXPECT_EQ(log.Count(L"state?"), 2u);
-    console.processState = 0;
-    Step(200);
-    EXPECT_EQ(log.Count(L"state?"), 2u);
-    EXPECT_EQ(presenter.Prompts().size(), 1u);
-    EXPECT_EQ(controller->Phase(), PhaseLocalRepair);
-}
+INSTANTIATE_TEST_SUITE_P(Click, SfcNotSent, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("RedirectionStaysOn") : std::string("SendFails");
+                         });
 
 // One step finds an online failure (no image version above 5 %) and "100.0": only the failure is reported,
 // and no result record is sent.
@@ -326,19 +361,22 @@ TEST_F(RepairRun, SimultaneousResultsOfOneRepairReportOne) {
     EXPECT_EQ(log.Count(L"overlay close"), 1u);
 }
 
-// sfc refuses at once, before the click handler has shown the overlay: the overlay of this run is closed all
-// the same, instead of staying open over a finished run.
-TEST_F(RepairRun, ImmediateRefusalClosesOverlayNotYetShown) {
+// sfc refuses at once: its short piece fails nothing by itself; the steps that find its command ended do, and
+// the overlay of this run closes after the prompt.
+TEST_F(RepairRun, ImmediateRefusalFailsAtTheEndOfItsCommand) {
     console.Script("sfc", {{-1, Gbk(L"您必须是管理员才能运行 sfc 实用程序。")}});
     StartUp();
     console.Deliver(kPingReply);
-    const size_t mark = log.Size();
+    size_t mark = log.Size();
     controller->OnBnClickedLocal();
     EXPECT_EQ(TextsSince(mark),
-              (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", kSendSfc, kLocalFailed,
-                     L"overlay close", L"clear", L"LOCAL on", L"overlay run"}));
+              (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", kSendSfc, L"overlay run"}));
+    mark = log.Size();
+    Step(2);
+    EXPECT_EQ(TextsSince(mark),
+              (Texts{L"state?", L"state?", kLocalFailed, L"overlay close", L"clear", L"LOCAL on"}));
     ASSERT_EQ(presenter.OverlayCount(), 1u);
-    EXPECT_TRUE(presenter.Overlay(0)->closedBeforeRun);
+    EXPECT_TRUE(presenter.Overlay(0)->closed);
 }
 
 // A click while the overlay of the run is open does nothing; after the run a click starts a new run from 0 %
@@ -355,7 +393,7 @@ TEST_F(RepairRun, LocalClickedDuringAndAfterRun) {
     EXPECT_FALSE(controller->OverlayOpen());
 
     // The run ends without network at 100 %.
-    console.Deliver(SfcFinalOutput());
+    EndSfc(SfcFinalOutput());
     Step();
     EXPECT_EQ(log.Count(kNetworkMissing), 1u);
     EXPECT_EQ(progress.Percent(), 100);
@@ -372,12 +410,15 @@ TEST_F(RepairRun, LocalClickedDuringAndAfterRun) {
     EXPECT_EQ(controller->Tick(), 0);
     EXPECT_EQ(controller->LocalPercent(), 0);
 
-    // From 0 %, the next step does not check the process, and an immediate refusal of sfc is recognised.
+    // From 0 %, an immediate refusal of sfc is recognised.
     mark = log.Size();
     Step();
-    EXPECT_TRUE(TextsSince(mark).empty());
+    EXPECT_EQ(TextsSince(mark), (Texts{L"state?"}));
     console.Deliver("x");
-    EXPECT_EQ(TextsSince(mark), (Texts{kLocalFailed, L"overlay close", L"clear", L"LOCAL on"}));
+    console.EndCommand();
+    Step(2);
+    EXPECT_EQ(TextsSince(mark), (Texts{L"state?", L"state?", L"state?", kLocalFailed, L"overlay close",
+                                       L"clear", L"LOCAL on"}));
 }
 
 // A second online repair after one that ended on "100.0" starts from an empty percentage text and does not
@@ -385,13 +426,13 @@ TEST_F(RepairRun, LocalClickedDuringAndAfterRun) {
 TEST_F(RepairRun, SecondOnlineRepairStartsWithoutOldPercentText) {
     console.Script("DISM", {{100, kImageVersionLine + kDismDone}});
     RunToOnlineRepair();
-    Step();
+    Step(2);
     ASSERT_EQ(log.Count(kSucceeded), 1u);
     EXPECT_EQ(controller->OnlinePercentText(), "100.0");
 
-    console.Script("DISM", {});
+    console.Script("DISM", {}, FakeConsole::kRunsOn);
     controller->OnBnClickedLocal();
-    console.Deliver(SfcFinalOutput());
+    EndSfc(SfcFinalOutput());
     Step();
     ASSERT_EQ(controller->Phase(), PhaseOnlineRepair);
     EXPECT_EQ(controller->OnlinePercentText(), "");
@@ -454,7 +495,7 @@ TEST_P(RepairClose, GivesUpTheRun) {
           }}},
         {"DISM running",
          {[this] {
-              console.Deliver(SfcFinalOutput());
+              EndSfc(SfcFinalOutput());
               Step();
               ASSERT_EQ(controller->Phase(), PhaseOnlineRepair);
           },
@@ -507,7 +548,7 @@ TEST_F(RepairRun, ClosingUnderTheSuccessPromptKeepsItsRecord) {
         return std::count_if(texts.begin(), texts.end(),
                              [](const std::wstring& text) { return text.rfind(L"feedback ", 0) == 0; });
     };
-    Step();
+    Step(2);
     ASSERT_EQ(log.Count(kSucceeded), 1u);
     EXPECT_EQ(log.Count(L"prompts ended"), 1u);
     EXPECT_EQ(records(), 1);

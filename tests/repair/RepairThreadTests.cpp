@@ -33,14 +33,19 @@ public:
         m_context = context;
         return true;
     }
+    // A command's process ends once its last piece has been delivered (a command without a script runs on);
+    // a new command or a clear ends the one before, with what it had still to print.
     bool CmdSend(uint32_t, const char* command, int) override {
         const std::string text(command);
         m_log.Add(L"send " + Widen(text));
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.clear();
+        m_alive = true;
         for (const auto& [start, pieces] : m_scripts) {
             if (text.rfind(start, 0) != 0) continue;
-            for (const FakeConsole::Piece& piece : pieces) {
-                m_queue.push_back({Clock::now() + std::chrono::milliseconds(piece.afterMs), piece.bytes});
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                m_queue.push_back({Clock::now() + std::chrono::milliseconds(pieces[i].afterMs),
+                                   pieces[i].bytes, i + 1 == pieces.size()});
             }
         }
         m_wake.notify_all();
@@ -50,6 +55,7 @@ public:
         m_log.Add(L"clear");
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.clear();
+        m_alive = false;
         return true;
     }
     bool Wow64DisableWow64Fs(uint32_t) override { return true; }
@@ -57,7 +63,10 @@ public:
         m_log.Add(L"wow64 revert");
         return true;
     }
-    uint8_t GetProcessState(uint32_t) override { return 1; }
+    uint8_t GetProcessState(uint32_t) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_alive ? 1 : 0;
+    }
     double GetProcessCpuInfo(uint32_t, const wchar_t* imageName) override {
         m_log.Add(std::wstring(L"cpu ") + imageName);
         return cpuLoad;
@@ -77,6 +86,7 @@ private:
     struct Pending {
         Clock::time_point due;
         std::string bytes;
+        bool last;  // the command's process ends after it
     };
 
     void Work() {
@@ -93,12 +103,15 @@ private:
                 continue;
             }
             const std::string bytes = std::move(m_queue.front().bytes);
+            const bool last = m_queue.front().last;
             m_queue.pop_front();
             const ConsoleOutputCallback callback = m_callback;
             void* context = m_context;
             lock.unlock();
             if (callback != nullptr) callback(bytes.data(), static_cast<int>(bytes.size()), context);
             lock.lock();
+            // Still this command's: a clear or a new command meanwhile emptied the queue.
+            if (last && m_queue.empty()) m_alive = false;
         }
     }
     void StopWorker() {
@@ -118,6 +131,7 @@ private:
     ConsoleOutputCallback m_callback = nullptr;
     void* m_context = nullptr;
     bool m_stop = false;
+    bool m_alive = false;
     std::thread m_worker;
     std::thread::id m_workerId;
 };
@@ -194,9 +208,9 @@ TEST_F(RepairThreads, SuccessfulRun) {
     EXPECT_EQ(Texts(texts.end() - 3, texts.end()), (Texts{L"clear", L"wow64 revert", L"close"}));
 }
 
-// sfc refuses at once: the output thread shows the prompt and closes the overlay the user-interface thread
-// runs, whether or not its window was already up.
-TEST_F(RepairThreads, RefusalOnOutputThreadClosesOverlay) {
+// sfc refuses at once: the monitor thread finds its command ended, shows the prompt and closes the overlay
+// the user-interface thread runs.
+TEST_F(RepairThreads, RefusalClosesOverlay) {
     console.Script("sfc", {{1, Gbk(L"您必须是管理员才能运行 sfc 实用程序。")}});
     presenter.blocking = true;
     clock.divisor = 1;  // real seconds: the estimate stays below 2 % however late the output thread runs
@@ -206,8 +220,9 @@ TEST_F(RepairThreads, RefusalOnOutputThreadClosesOverlay) {
 
     ASSERT_EQ(presenter.Prompts().size(), 1u);
     EXPECT_EQ(presenter.Prompts()[0].text, kLocalFailed.substr(7));
-    EXPECT_EQ(presenter.Prompts()[0].thread, console.WorkerId());
-    EXPECT_EQ(presenter.Overlay(0)->closeThread, console.WorkerId());
+    EXPECT_NE(presenter.Prompts()[0].thread, std::this_thread::get_id());
+    EXPECT_NE(presenter.Prompts()[0].thread, console.WorkerId());
+    EXPECT_EQ(presenter.Overlay(0)->closeThread, presenter.Prompts()[0].thread);
     ASSERT_TRUE(WaitUntil([this] { return button.Enabled(); }));
     controller->Shutdown();
 }

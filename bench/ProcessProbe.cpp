@@ -153,8 +153,8 @@ public:
         if (m_remoteBase == nullptr) return 0;
         const auto local = reinterpret_cast<BYTE*>(GetProcAddress(m_local, exportName));
         if (local == nullptr) return 0;
-        const auto routine =
-            reinterpret_cast<LPTHREAD_START_ROUTINE>(m_remoteBase + (local - reinterpret_cast<BYTE*>(m_local)));
+        const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            m_remoteBase + (local - reinterpret_cast<BYTE*>(m_local)));
         DWORD result = 0;
         return RunRemote(routine, nullptr, &result) ? result : 0;
     }
@@ -296,8 +296,8 @@ double ProcessCpuSeconds(HANDLE process) {
 // The name a thread gave itself (SetThreadDescription), where the system keeps one.
 std::wstring ThreadName(HANDLE thread) {
     using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
-    static const auto get = reinterpret_cast<GetDescription>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    static const auto get = reinterpret_cast<GetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
     PWSTR name = nullptr;
     if (get == nullptr || FAILED(get(thread, &name)) || name == nullptr) return L"-";
     std::wstring copy = *name ? name : L"-";
@@ -412,11 +412,11 @@ int Memory(DWORD pid) {
         return 2;
     }
     const Objects o = Sample(process, &counter);
-    std::printf("memory.working_set_mb=%.2f\nmemory.peak_working_set_mb=%.2f\nmemory.heap_busy_mb=%.2f\n"
-                "memory.private_committed_mb=%.2f\nmemory.gdi_objects=%lu\nmemory.windows=%lu\n",
-                o.workingSet / 1048576.0, o.peakWorkingSet / 1048576.0,
-                counter.Call("HeapBusyKilobytes") / 1024.0, counter.Call("PrivateCommittedKilobytes") / 1024.0,
-                o.gdi, o.windows);
+    std::printf(
+        "memory.working_set_mb=%.2f\nmemory.peak_working_set_mb=%.2f\nmemory.heap_busy_mb=%.2f\n"
+        "memory.private_committed_mb=%.2f\nmemory.gdi_objects=%lu\nmemory.windows=%lu\n",
+        o.workingSet / 1048576.0, o.peakWorkingSet / 1048576.0, counter.Call("HeapBusyKilobytes") / 1024.0,
+        counter.Call("PrivateCommittedKilobytes") / 1024.0, o.gdi, o.windows);
     CloseHandle(process);
     return 0;
 }
@@ -466,9 +466,9 @@ int main(int argc, char** argv) {
         return Memory(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)));
     if (argc >= 4 && std::strcmp(argv[1], "close") == 0)
         return CloseOwner(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
-    std::fprintf(
-        stderr,
-        "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS [SAMPLE_S]] | memory PID | "
-        "close PID ITEM\n");
+    std::fprintf(stderr,
+                 "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS [SAMPLE_S]] | "
+                 "memory PID | "
+                 "close PID ITEM\n");
     return 2;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dialogs_prompt/DialogProbe.h"
+#include "tests/support/DialogProbe.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestProgram.h"
 

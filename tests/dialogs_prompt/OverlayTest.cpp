@@ -9,7 +9,7 @@
 #include "dialogs/CExecutePromptChildDlg.h"
 #include "repair/CProgressState.h"
 #include "res/resource.h"
-#include "tests/dialogs_prompt/DialogProbe.h"
+#include "tests/support/DialogProbe.h"
 
 namespace {
 

@@ -1,21 +1,10 @@
-#include "tests/dialogs_prompt/DialogProbe.h"
+#include "tests/support/DialogProbe.h"
 
-#include <gtest/gtest.h>
-
-#include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
-#include "tests/support/GdiplusEnvironment.h"
 
 namespace dialogs_test {
 
 namespace {
-
-// The program starts GDI+ before its first window and stops it after the last; so does this test program.
-// The application object: the worker-thread test registers a main window with it, as start-up does.
-CWinApp g_app;
-
-const testing::Environment* const g_gdiplus =
-    testing::AddGlobalTestEnvironment(new test_support::GdiplusEnvironment);
 
 struct FindItem {
     int itemId;

@@ -1,6 +1,7 @@
 #pragma once
-// Test support for the prompt and overlay windows: runs them on threads of their own, as the program does,
-// and looks at them from the test's thread with plain Win32 calls.
+// The window probe: runs the program's dialogs on threads of their own, as the program does, and looks at
+// their windows from the test's thread with plain Win32 calls. A program that uses it has an application
+// object (CWinApp) and GDI+ running, as the program has.
 #include <windows.h>
 
 #include <atomic>

@@ -11,6 +11,7 @@
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "libs/common/CUnelevatedLauncher.h"
 #include "libs/common/WebAddress.h"
 #include "res/resource.h"
 
@@ -152,9 +153,10 @@ void CUsageArgeeementChildDlg::OpenAgreementAddress() {
     const FeedbackInfo* info = GetFeedbackInfo();
     if (!info) return;
     const wchar_t* address = info->text[1];
-    if (!IsWebAddress(address)) return;
-    // Whether a browser could be started is of no consequence here: nothing is reported.
-    ::ShellExecuteW(m_hWnd, L"open", address, L"", L"", SW_SHOW);
+    if (!web_address::IsWebAddress(address)) return;
+    // Whether a browser could be started is of no consequence here: nothing is reported. The desktop shell
+    // starts it, with the user's rights rather than the tool's.
+    CUnelevatedLauncher::OpenWebAddress(address);
 }
 
 void CUsageArgeeementChildDlg::OnDestroy() {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/DllSearch.h"
+
 namespace {
 
 std::unique_ptr<FeedbackInfo> g_feedbackInfo;
@@ -43,7 +45,9 @@ bool CFeedbackLibrary::Load() { return LoadFrom(ProgramFolder()); }
 bool CFeedbackLibrary::LoadFrom(const std::wstring& folder) {
     Unload();
     std::wstring path = folder + L"\\CorvaneFeedbackInformation.dll";
-    m_module = LoadLibraryW(path.c_str());
+    // By its full path, and what it needs from the system folder only: never a DLL planted beside the
+    // program.
+    m_module = static_cast<HMODULE>(app::LoadOwnLibrary(path.c_str()));
     bool complete = Bind(m_module, "InitFreedbackDll", m_initFreedbackDll) &&
                     Bind(m_module, "FeedbackQuestion", m_feedbackQuestion) &&
                     Bind(m_module, "OpenUrl", m_openUrl) &&

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "client/DeviceText.h"
 #include "res/AppInfo.h"
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
@@ -55,7 +56,7 @@ CProblemSolvingFeedbackChildDlg::RecordTexts CProblemSolvingFeedbackChildDlg::Ma
     std::time_t now, int deviceType) {
     // The record's time field is 32 bits wide; the device text is computed wide enough not to overflow.
     const auto seconds = static_cast<int32_t>(now);
-    return RecordTexts{std::to_wstring(seconds), std::to_wstring(static_cast<int64_t>(deviceType) + 1)};
+    return RecordTexts{std::to_wstring(seconds), client::DeviceText(deviceType)};
 }
 
 bool CProblemSolvingFeedbackChildDlg::IsSwallowedKey(const MSG& msg) {

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 #include <knownfolders.h>
-#include <shellapi.h>
 #include <shlobj.h>
+
+#include "libs/common/CUnelevatedLauncher.h"
+#include "libs/common/CUniqueHandle.h"
+#include "libs/common/ChildEnvironment.h"
 
 namespace OwnFolderRemoval {
 
@@ -78,6 +81,35 @@ std::wstring SystemFolder() {
     return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
+// The final path of an open handle in its usual form (C:\..., \\server\share\...); empty on failure.
+std::wstring FinalPath(HANDLE handle) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            std::wstring path(buffer.data(), length);
+            if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+            if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+            return path;
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+DWORD AttributesOf(HANDLE handle) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
+        return INVALID_FILE_ATTRIBUTES;
+    return tag.FileAttributes;
+}
+
+bool InUseError(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
+}
+
 }  // namespace
 
 bool IsSafeToQuote(const std::wstring& path) {
@@ -88,8 +120,10 @@ bool IsSafeToQuote(const std::wstring& path) {
 }
 
 const std::vector<std::wstring>& CompanionFiles() {
-    static const std::vector<std::wstring> files{L"CorvaneSfcRepair.dll", L"CorvaneFeedbackInformation.dll",
-                                                 L"rezazazu.ini", L"CorvaneFeedbackInformation.ini"};
+    static const std::vector<std::wstring> files{
+        L"CorvaneSfcRepair.dll", L"CorvaneFeedbackInformation.dll",
+        L"rezazazu.ini",         L"CorvaneFeedbackInformation.ini",
+        L"rezazazu.sample.ini",  L"CorvaneFeedbackInformation.sample.ini"};
     return files;
 }
 
@@ -182,6 +216,64 @@ std::vector<ProtectedFolder> KnownProtectedFolders() {
 
 std::wstring ProfilesRoot() { return LongPathOf(KnownFolder(FOLDERID_UserProfiles)); }
 
+std::vector<FileOutcome> DeleteOwnFiles(const std::wstring& folderPath,
+                                        const std::vector<std::wstring>& names) {
+    std::vector<FileOutcome> outcomes(names.size(), FileOutcome::Refused);
+    // Held without delete sharing while the files go: the folder cannot be renamed, removed or replaced by a
+    // link in the meantime. The folder itself must be a plain folder, not a link to another one.
+    CUniqueHandle folder(::CreateFileW(WithoutTrailingBackslashes(folderPath).c_str(),
+                                       FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!folder) return outcomes;
+    const DWORD folderAttributes = AttributesOf(folder.Get());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (folderAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return outcomes;
+    const std::wstring finalFolder = FinalPath(folder.Get());
+    if (finalFolder.empty()) return outcomes;
+
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::wstring& name = names[i];
+        if (name.empty() || name.find_first_of(L"\\/:") != std::wstring::npos || name == L"." ||
+            name == L"..")
+            continue;
+        const std::wstring path = WithoutTrailingBackslashes(folderPath) + L"\\" + name;
+        // The name itself is opened: a reparse point as such (never what it points to), a folder as a folder.
+        CUniqueHandle file(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!file) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+                outcomes[i] = FileOutcome::Deleted;
+            } else if (InUseError(error)) {
+                // What cannot even be opened is looked at once more by its attributes: only a plain file goes
+                // to the helper.
+                const DWORD attributes = ::GetFileAttributesW(path.c_str());
+                if (attributes != INVALID_FILE_ATTRIBUTES &&
+                    !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+                    outcomes[i] = FileOutcome::InUse;
+            }
+            continue;
+        }
+        const DWORD attributes = AttributesOf(file.Get());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            continue;
+        if (!SameText(FinalPath(file.Get()), finalFolder + L"\\" + name)) continue;
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        if (::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition)) {
+            outcomes[i] = FileOutcome::Deleted;
+        } else {
+            // The running program's image and the library it imports cannot be deleted while they are mapped.
+            outcomes[i] = FileOutcome::InUse;
+        }
+    }
+    return outcomes;
+}
+
 bool Start() {
     const std::wstring program = LongPathOf(ModulePath());
     const std::wstring folder = FolderOf(program);
@@ -192,16 +284,20 @@ bool Start() {
     for (const std::wstring& name : CompanionFiles()) {
         if (!SameText(name, files.front())) files.push_back(name);
     }
-    const std::wstring parameters = CommandParameters(folder, files);
+    const std::vector<FileOutcome> outcomes = DeleteOwnFiles(folder, files);
+    std::vector<std::wstring> inUse;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (outcomes[i] == FileOutcome::InUse) inUse.push_back(files[i]);
+    }
+    const std::wstring parameters = CommandParameters(folder, inUse);
     if (parameters.empty()) return false;
     const std::wstring system = SystemFolder();
     if (system.empty()) return false;
-    const std::wstring interpreter = system + L"\\cmd.exe";
-    // The interpreter works in the system folder: a process whose current folder is ours would keep it in
-    // use.
-    const auto started = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteW(nullptr, L"open", interpreter.c_str(), parameters.c_str(), system.c_str(), SW_HIDE));
-    return started > 32;
+    // The helper deletes what is still in use once the program has ended, then the folder if it is empty. It
+    // runs with the desktop shell's token: a link planted in the folder can lead it no further than the user
+    // could go anyway. In a folder only administrators may change it fails, and the folder stays. It works in
+    // the Windows folder: a process whose current folder is ours would keep it in use.
+    return CUnelevatedLauncher::StartHidden(system + L"\\cmd.exe", parameters, WindowsFolder());
 }
 
 }  // namespace OwnFolderRemoval

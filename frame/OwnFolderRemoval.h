@@ -1,7 +1,9 @@
 #pragma once
 // OwnFolderRemoval: removes the program's own files, and its folder when nothing else is left in it, after
-// the program has ended. The decisions are plain functions; Start() applies them to this process and hands
-// the work to a hidden command interpreter that outlives the process.
+// the program has ended. The decisions are plain functions; Start() applies them to this process: it deletes
+// what it can itself, through handles that never follow a link, and hands what is still in use (the program
+// and the library it imports) to a hidden command interpreter that outlives the process and runs with the
+// user's own rights, not the administrator's.
 #include <string>
 #include <vector>
 
@@ -22,8 +24,21 @@ struct ProtectedFolder {
     bool withSubfolders;
 };
 
-// The files a release folder holds beside the program itself, which the removal deletes with it.
+// The files a release folder holds beside the program itself, and the settings files made from its samples,
+// which the removal deletes with it.
 const std::vector<std::wstring>& CompanionFiles();
+
+// What became of one of the program's files when the program deleted it itself.
+enum class FileOutcome {
+    Deleted,  // gone (or was not there)
+    InUse,    // still in use (the running program, a library it holds): left for the helper
+    Refused,  // a link (reparse point), a folder, or a name that leads out of the folder: left alone
+};
+
+// Deletes `names` in `folder` through handles opened on the names themselves (a reparse point is opened, not
+// followed), while the folder is held open so that it cannot be swapped for a link meanwhile. Each file must
+// be a plain file whose final path lies in the folder. Returns one outcome per name, in order.
+std::vector<FileOutcome> DeleteOwnFiles(const std::wstring& folder, const std::vector<std::wstring>& names);
 
 // The part of a path before its last backslash (without a trailing one); empty when there is none.
 std::wstring FolderOf(const std::wstring& path);
@@ -49,7 +64,9 @@ std::vector<ProtectedFolder> KnownProtectedFolders();
 std::wstring ProfilesRoot();
 
 // Starts the removal for the running program: its own executable and the companion files, then its folder.
-// Returns whether an interpreter was started; nothing waits for it.
+// Deletes what it can at once; returns whether the helper for the rest was started (with the desktop shell's
+// token, so with the user's rights; without a shell nothing is started and the files in use stay). Nothing
+// waits for it.
 bool Start();
 
 }  // namespace OwnFolderRemoval

@@ -14,6 +14,7 @@
 #include "feedback/CProblemSolvingFeedbackDlg.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "libs/common/CUnelevatedLauncher.h"
 #include "libs/common/WebAddress.h"
 #include "res/resource.h"
 
@@ -209,8 +210,8 @@ void CCorvaneSfcRepairDlgOP::OnBnClickedMoreTools() {
     const wchar_t* address = info->text[kMoreToolsAddressIndex];
     // The address comes from the feedback library's configuration: only a web page is opened, never a
     // program or a file.
-    if (!IsWebAddress(address)) return;
-    ::ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+    if (!web_address::IsWebAddress(address)) return;
+    CUnelevatedLauncher::OpenWebAddress(address);
 }
 
 LRESULT CCorvaneSfcRepairDlgOP::OnApplyLocalState(WPARAM, LPARAM) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "client/DeviceText.h"
 #include "res/AppInfo.h"
 #include "repair/CMonitorClock.h"
 #include "repair/ConsoleText.h"
@@ -119,7 +120,13 @@ void CRepairController::StartMonitor() {
     m_monitor.SetRunning(true);
 }
 
-void CRepairController::StopMonitor() { m_monitor.Stop(kMonitorStopWaitMs); }
+void CRepairController::StopMonitor() {
+    // Nothing of the feedback library is cut off mid-call (a thread ended there could leave its locks held):
+    // the record of a success is let through first, up to the library's own limit.
+    const ULONGLONG until = ::GetTickCount64() + kFeedbackCallLimitMs;
+    while (m_recordPending && ::GetTickCount64() < until) ::Sleep(10);
+    m_monitor.Stop(kMonitorStopWaitMs);
+}
 
 void CRepairController::SendPing() {
     if (m_console == 0) return;
@@ -321,7 +328,12 @@ void CRepairController::OnNetworkMissing() {
 }
 
 void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
-    if (!ClaimResult(resultOf)) return;
+    // Set before the result is claimed: a stop that finds it clear finds the result claimed by the close.
+    m_recordPending = true;
+    if (!ClaimResult(resultOf)) {
+        m_recordPending = false;
+        return;
+    }
     m_onlineRunning = false;
     m_phase = PhaseIdle;
     CloseExecutePrompt();
@@ -330,11 +342,12 @@ void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
     ClearConsole();
     m_offerFeedbackOnClose = false;
     SendResultFeedback();
+    m_recordPending = false;
 }
 
 void CRepairController::SendResultFeedback() {
     const std::wstring timeText = std::to_wstring(static_cast<int32_t>(m_clock->Now()));
-    const std::wstring deviceText = std::to_wstring(m_deviceType + 1);
+    const std::wstring deviceText = client::DeviceText(m_deviceType);
     m_feedback.CustomerFeedbackEx(app::kToolId, app::kVersion, kResultAnswerKind, timeText.c_str(),
                                   deviceText.c_str());
 }

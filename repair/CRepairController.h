@@ -32,6 +32,9 @@ public:
     // A monitor that is only pausing ends at once; only one inside a prompt or a slow library call is cut
     // off.
     static constexpr uint32_t kMonitorStopWaitMs = 2000;
+    // A result record being handed to the feedback library is waited for this long before the monitor is
+    // stopped: the library's own limit (3 s for the collector, and the spool) with room to spare.
+    static constexpr uint32_t kFeedbackCallLimitMs = 5000;
     static constexpr uint32_t kMonitorStepPauseMs = 1000;
     static constexpr uint32_t kPingAnswerWaitMs = 2000;
     static constexpr uint32_t kIdleReadingPauseMs = 5000;
@@ -199,8 +202,9 @@ private:
     std::atomic<bool> m_localResultGiven{false};
     std::atomic<bool> m_onlineResultGiven{false};
     std::atomic<bool> m_networkResultGiven{false};
-    std::atomic<bool> m_overlayOpen{false};  // a click is being handled or its overlay is up
-    std::atomic<bool> m_closing{false};      // the main window is closing: no new run, result or prompt
+    std::atomic<bool> m_overlayOpen{false};    // a click is being handled or its overlay is up
+    std::atomic<bool> m_closing{false};        // the main window is closing: no new run, result or prompt
+    std::atomic<bool> m_recordPending{false};  // a success is being shown and its record sent
 
     // The overlay of the latest run; replaced on the user-interface thread while other threads may close it.
     CRobustMutex m_overlayLock;

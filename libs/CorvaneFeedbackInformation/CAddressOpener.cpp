@@ -1,10 +1,8 @@
 #include "libs/CorvaneFeedbackInformation/CAddressOpener.h"
 
 #include <windows.h>
-#include <objbase.h>
-#include <shellapi.h>
 
-#include "libs/CorvaneFeedbackInformation/CHttpClient.h"
+#include "libs/common/CUnelevatedLauncher.h"
 
 namespace {
 
@@ -49,14 +47,6 @@ std::wstring CAddressOpener::WithToolQuery(const std::wstring& page, const std::
 }
 
 bool CAddressOpener::Open(const std::wstring& address) {
-    if (!CHttpClient::IsWebAddress(address)) {
-        return false;
-    }
-    // The shell may hand the address to a COM server; it wants COM on the calling thread.
-    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    HINSTANCE result = ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
-    }
-    return reinterpret_cast<INT_PTR>(result) > 32;
+    // Through the desktop shell: the browser gets the user's rights, not the calling program's.
+    return CUnelevatedLauncher::OpenWebAddress(address);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Opens web addresses with the user's browser through the shell; anything but http(s) is refused.
+// Opens web addresses with the user's browser through the desktop shell, with the user's rights; anything but
+// an ordinary http(s) address is refused.
 #include <string>
 
 class CAddressOpener {

@@ -40,15 +40,27 @@ std::wstring CFeedbackConfig::LibraryFolder() {
     }
 }
 
+bool CFeedbackConfig::IsNetworkPath(const std::wstring& path) {
+    auto isSlash = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    return path.size() >= 2 && isSlash(path[0]) && isSlash(path[1]);
+}
+
 bool CFeedbackConfig::Load(CFeedbackConfig& config) {
     config = CFeedbackConfig();
     std::wstring file;
+    bool explicitFile = false;
+#ifdef CORVANE_FEEDBACK_TEST_SETTINGS
     wchar_t named[MAX_PATH * 2] = {};
     DWORD namedLength = GetEnvironmentVariableW(L"CORVANE_FEEDBACK_INI", named, MAX_PATH * 2);
-    bool explicitFile = namedLength > 0 && namedLength < MAX_PATH * 2;
+    explicitFile = namedLength > 0 && namedLength < MAX_PATH * 2;
     if (explicitFile) {
         file = named;
-    } else {
+        if (IsNetworkPath(file)) {
+            return false;
+        }
+    }
+#endif
+    if (!explicitFile) {
         file = LibraryFolder() + L"CorvaneFeedbackInformation.ini";
         if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES &&
             GetLastError() == ERROR_FILE_NOT_FOUND) {
@@ -69,6 +81,9 @@ bool CFeedbackConfig::Load(CFeedbackConfig& config) {
     config.feedbackPage = ReadValue(file, L"Service", L"FeedbackPage");
     config.downloadPage = ReadValue(file, L"Service", L"DownloadPage");
     config.updateManifest = ReadValue(file, L"Service", L"UpdateManifest");
+    if (IsNetworkPath(config.updateManifest)) {
+        config.updateManifest.clear();
+    }
     config.recordEndpoint = ReadValue(file, L"Service", L"RecordEndpoint");
     return true;
 }

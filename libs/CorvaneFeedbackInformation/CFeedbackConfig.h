@@ -1,6 +1,8 @@
 #pragma once
-// The library's settings, read from CorvaneFeedbackInformation.ini beside the DLL (or from the file named by
-// the environment variable CORVANE_FEEDBACK_INI). Every setting is optional; see the sample INI for the keys.
+// The library's settings, read from CorvaneFeedbackInformation.ini beside the DLL. Only a test build also
+// honours a file named by the environment variable CORVANE_FEEDBACK_INI: the environment comes from the
+// user's registry (HKCU\Environment), which anything the user runs may change. Every setting is optional;
+// see the sample INI for the keys.
 #include <string>
 
 class CFeedbackConfig {
@@ -16,4 +18,8 @@ public:
 
     // Folder of the DLL, with a trailing backslash.
     static std::wstring LibraryFolder();
+    // A path that names a file on another machine (\\server\share\..., also written with forward slashes
+    // or in the \\?\UNC\ form): opening it would send the user's credentials to that server. Neither the
+    // settings nor the update manifest are read from such a path.
+    static bool IsNetworkPath(const std::wstring& path);
 };

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "libs/CorvaneFeedbackInformation/CDetachedTask.h"
+#include "libs/common/WebAddress.h"
 
 namespace {
 
 constexpr size_t kMaxBody = 256 * 1024;
 constexpr DWORD kPhaseTimeoutMs = 15000;
+// WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3, which older headers lack; a system that does not know it refuses the
+// option, and TLS 1.2 alone is asked for then.
+constexpr DWORD kSecureProtocolTls13 = 0x00002000;
 
 // Closes a WinHTTP handle when it goes.
 class CInternetHandle {
@@ -41,21 +45,7 @@ struct SharedCall {
 
 }  // namespace
 
-bool CHttpClient::IsWebAddress(const std::wstring& text) {
-    auto startsWith = [&](const wchar_t* prefix) {
-        size_t n = wcslen(prefix);
-        return text.size() > n && _wcsnicmp(text.c_str(), prefix, n) == 0;
-    };
-    if (!startsWith(L"http://") && !startsWith(L"https://")) {
-        return false;
-    }
-    for (wchar_t c : text) {
-        if (c <= L' ' || c == 0x7F) {
-            return false;
-        }
-    }
-    return true;
-}
+bool CHttpClient::IsWebAddress(const std::wstring& text) { return web_address::IsWebAddress(text); }
 
 CHttpClient::Response CHttpClient::Exchange(const std::wstring& method, const std::wstring& url,
                                             const std::string& body, DWORD phaseTimeoutMs) {
@@ -83,6 +73,12 @@ CHttpClient::Response CHttpClient::Exchange(const std::wstring& method, const st
     }
     int timeout = static_cast<int>(phaseTimeoutMs);
     WinHttpSetTimeouts(session.Get(), timeout, timeout, timeout, timeout);
+    // TLS 1.2 (and 1.3 where the system knows it) explicitly: Windows 7's default offers neither.
+    DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | kSecureProtocolTls13;
+    if (!WinHttpSetOption(session.Get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
+        protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+        WinHttpSetOption(session.Get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
+    }
     CInternetHandle connection(WinHttpConnect(session.Get(), host.c_str(), parts.nPort, 0));
     if (!connection) {
         return response;
@@ -92,6 +88,16 @@ CHttpClient::Response CHttpClient::Exchange(const std::wstring& method, const st
                                                WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     if (!request) {
         return response;
+    }
+    if (flags & WINHTTP_FLAG_SECURE) {
+        DWORD revocation = WINHTTP_ENABLE_SSL_REVOCATION;
+        WinHttpSetOption(request.Get(), WINHTTP_OPTION_ENABLE_FEATURE, &revocation, sizeof revocation);
+    }
+    if (method != L"GET") {
+        // A redirect would resend a POST as a GET without its body, and the target's 2xx would then count as
+        // a delivery: a 3xx is answered as it is and is no delivery.
+        DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+        WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
     }
     const wchar_t* headers =
         body.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : L"Content-Type: application/json; charset=utf-8\r\n";

@@ -12,6 +12,11 @@ public:
         DWORD status = 0;
         std::string body;
         bool Succeeded() const { return answered && status >= 200 && status < 300; }
+        // The server will never take this request as it is (a 4xx other than time-out and too many requests):
+        // sending it again changes nothing.
+        bool Refused() const {
+            return answered && status >= 400 && status < 500 && status != 408 && status != 429;
+        }
     };
 
     // Sends the request and waits at most `deadlineMs` for the whole exchange. When the deadline passes
@@ -21,7 +26,7 @@ public:
                             DWORD deadlineMs, std::function<void()> onGiveUp = {},
                             std::function<void(const Response&)> onLateResponse = {});
 
-    // True for an absolute http:// or https:// address without blanks or control characters.
+    // True for an ordinary absolute http:// or https:// address (the one shared check, WebAddress.h).
     static bool IsWebAddress(const std::wstring& text);
 
 private:

@@ -1,12 +1,18 @@
 #include "libs/CorvaneFeedbackInformation/CRecordSpool.h"
 
+#include <sddl.h>
 #include <shlobj.h>
 
+#include <set>
+
 #include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
+#include "libs/CorvaneFeedbackInformation/CVerifiedFolder.h"
 
 namespace {
 
 constexpr DWORD kLockWaitMs = 30000;
+constexpr wchar_t kFileName[] = L"records.jsonl";
+constexpr wchar_t kNewFileName[] = L"records.jsonl.new";
 
 std::wstring LocalAppData() {
     wchar_t path[MAX_PATH] = {};
@@ -31,6 +37,19 @@ std::wstring LockName(const wchar_t* kind, const std::wstring& folder) {
     return name;
 }
 
+// The system and administrators only: no program of the user's (unelevated) may take or hold our locks.
+HANDLE CreateProtectedMutex(const std::wstring& name) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;SY)(A;;GA;;;BA)", SDDL_REVISION_1,
+                                                              &descriptor, nullptr)) {
+        return nullptr;
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    HANDLE mutex = CreateMutexW(&attributes, FALSE, name.c_str());
+    LocalFree(descriptor);
+    return mutex;
+}
+
 // Holds a mutex for a scope; an abandoned mutex (its owner died) is ours all the same.
 class CMutexGuard {
 public:
@@ -52,20 +71,18 @@ private:
     bool m_held = false;
 };
 
-bool Transient(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-}
+bool Transient(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
 
 // Another program reading the spool at that moment (a virus scanner, a backup) may hold it for a while; that
 // is waited out rather than losing a record or sending one twice.
 constexpr int kRetries = 100;
 constexpr DWORD kRetryPauseMs = 20;
 
-HANDLE OpenSpoolFile(const std::wstring& path, DWORD access, DWORD disposition) {
+CUniqueHandle OpenSpoolFile(const CVerifiedFolder& folder, const wchar_t* name, DWORD access,
+                            DWORD disposition) {
     for (int attempt = 0;; ++attempt) {
-        HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || attempt >= kRetries || !Transient(GetLastError())) {
+        CUniqueHandle file = folder.Open(name, access, FILE_SHARE_READ, disposition);
+        if (file || attempt >= kRetries || !Transient(GetLastError())) {
             return file;
         }
         Sleep(kRetryPauseMs);
@@ -78,43 +95,48 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
            written == bytes.size();
 }
 
+// The newest records that fit the limits, in their order.
+std::vector<std::string> Trimmed(std::vector<std::string> records) {
+    size_t bytes = 0;
+    size_t keep = 0;
+    for (auto it = records.rbegin(); it != records.rend() && keep < CRecordSpool::kMaxRecords; ++it) {
+        if (bytes + it->size() + 1 > CRecordSpool::kMaxBytes) {
+            break;
+        }
+        bytes += it->size() + 1;
+        ++keep;
+    }
+    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(keep));
+    return records;
+}
+
 }  // namespace
 
-CRecordSpool::CRecordSpool()
-    : CRecordSpool(LocalAppData().empty() ? std::wstring() : LocalAppData() + L"\\Corvane\\Feedback") {}
+CRecordSpool::CRecordSpool() : CRecordSpool(LocalAppData(), L"Corvane\\Feedback") {}
 
-CRecordSpool::CRecordSpool(std::wstring folder) : m_folder(std::move(folder)) {
-    if (m_folder.empty()) {
+CRecordSpool::CRecordSpool(std::wstring base, std::wstring relative)
+    : m_base(std::move(base)), m_relative(std::move(relative)) {
+    if (m_base.empty() || m_relative.empty()) {
         return;
     }
-    m_file = m_folder + L"\\records.jsonl";
-    m_fileLock.Reset(CreateMutexW(nullptr, FALSE, LockName(L"Spool", m_folder).c_str()));
-    m_senderLock.Reset(CreateMutexW(nullptr, FALSE, LockName(L"Sender", m_folder).c_str()));
+    const std::wstring folder = m_base + L"\\" + m_relative;
+    m_file = folder + L"\\" + kFileName;
+    m_fileLock.Reset(CreateProtectedMutex(LockName(L"Spool", folder)));
+    m_senderLock.Reset(CreateProtectedMutex(LockName(L"Sender", folder)));
 }
 
-bool CRecordSpool::Append(const std::string& record) {
-    if (m_file.empty()) {
-        return false;
-    }
-    CMutexGuard guard(m_fileLock.Get(), kLockWaitMs);
-    if (!guard.Held()) {
-        return false;
-    }
-    SHCreateDirectoryExW(nullptr, m_folder.c_str(), nullptr);
-    CUniqueHandle file(OpenSpoolFile(m_file, FILE_APPEND_DATA, OPEN_ALWAYS));
-    return file && WriteAll(file.Get(), record + "\n") && FlushFileBuffers(file.Get());
-}
-
-bool CRecordSpool::ReadLocked(std::vector<std::string>& records) {
+bool CRecordSpool::ReadLocked(const CVerifiedFolder& folder, std::vector<std::string>& records) {
     records.clear();
-    CUniqueHandle file(OpenSpoolFile(m_file, GENERIC_READ, OPEN_EXISTING));
+    CUniqueHandle file = OpenSpoolFile(folder, kFileName, GENERIC_READ, OPEN_EXISTING);
     if (!file) {
-        return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
     }
     std::string text;
     char buffer[16 * 1024];
     DWORD got = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    // Read no more than a spool can hold by its limits, with room for a line torn at the end.
+    while (text.size() <= 2 * kMaxBytes && ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) &&
+           got > 0) {
         text.append(buffer, got);
     }
     size_t pos = 0;
@@ -138,7 +160,11 @@ std::vector<std::string> CRecordSpool::Records() {
     }
     CMutexGuard guard(m_fileLock.Get(), kLockWaitMs);
     std::vector<std::string> records;
-    if (!guard.Held() || !ReadLocked(records)) {
+    if (!guard.Held()) {
+        return records;
+    }
+    CVerifiedFolder folder(m_base, m_relative);
+    if (!ReadLocked(folder, records)) {
         records.clear();
     }
     return records;
@@ -146,9 +172,31 @@ std::vector<std::string> CRecordSpool::Records() {
 
 // Written beside the spool and moved over it in one step: a crash leaves the old or the new spool, never
 // half.
-bool CRecordSpool::Rewrite(const std::vector<std::string>& records) {
+bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vector<std::string>& records) {
+    if (records.empty()) {
+        return folder.Delete(kFileName);
+    }
     for (int attempt = 0;; ++attempt) {
-        if (TryRewrite(records)) {
+        // Whatever lies under the temporary name (left by a crash, or planted) goes first, as a name: a new
+        // file is then created, never an existing one opened and cut short.
+        bool moved = false;
+        if (folder.Delete(kNewFileName)) {
+            CUniqueHandle file = folder.Open(kNewFileName, GENERIC_WRITE | DELETE, 0, CREATE_NEW);
+            if (file) {
+                std::string text;
+                for (const auto& record : records) {
+                    text += record + "\n";
+                }
+                moved = WriteAll(file.Get(), text) && FlushFileBuffers(file.Get()) &&
+                        folder.MoveOver(file.Get(), kFileName);
+                if (!moved) {
+                    FILE_DISPOSITION_INFO disposition{TRUE};
+                    SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition,
+                                               sizeof disposition);
+                }
+            }
+        }
+        if (moved) {
             return true;
         }
         if (attempt >= kRetries || !Transient(GetLastError())) {
@@ -158,26 +206,31 @@ bool CRecordSpool::Rewrite(const std::vector<std::string>& records) {
     }
 }
 
-bool CRecordSpool::TryRewrite(const std::vector<std::string>& records) {
-    if (records.empty()) {
-        return DeleteFileW(m_file.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+bool CRecordSpool::AppendLocked(const CVerifiedFolder& folder, const std::string& line) {
+    CUniqueHandle file = OpenSpoolFile(folder, kFileName, FILE_APPEND_DATA, OPEN_ALWAYS);
+    return file && WriteAll(file.Get(), line) && FlushFileBuffers(file.Get());
+}
+
+bool CRecordSpool::Append(const std::string& record) {
+    if (m_file.empty()) {
+        return false;
     }
-    std::wstring temporary = m_file + L".new";
-    {
-        CUniqueHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            return false;
-        }
-        std::string text;
-        for (const auto& record : records) {
-            text += record + "\n";
-        }
-        if (!WriteAll(file.Get(), text) || !FlushFileBuffers(file.Get())) {
-            return false;
-        }
+    CMutexGuard guard(m_fileLock.Get(), kLockWaitMs);
+    if (!guard.Held()) {
+        return false;
     }
-    return MoveFileExW(temporary.c_str(), m_file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    CVerifiedFolder folder(m_base, m_relative);
+    std::vector<std::string> records;
+    if (!folder.IsOpen() || !ReadLocked(folder, records)) {
+        return false;
+    }
+    records.push_back(record);
+    std::vector<std::string> kept = Trimmed(records);
+    if (kept.size() == records.size()) {
+        return AppendLocked(folder, record + "\n");
+    }
+    // Over the limits: the spool cannot be sent for a while; the oldest records make room.
+    return !kept.empty() && kept.back() == record && RewriteLocked(folder, kept);
 }
 
 bool CRecordSpool::Remove(const std::string& recordId) {
@@ -188,8 +241,9 @@ bool CRecordSpool::Remove(const std::string& recordId) {
     if (!guard.Held()) {
         return false;
     }
+    CVerifiedFolder folder(m_base, m_relative);
     std::vector<std::string> records;
-    if (!ReadLocked(records)) {
+    if (!folder.IsOpen() || !ReadLocked(folder, records)) {
         return false;
     }
     std::vector<std::string> kept;
@@ -198,11 +252,11 @@ bool CRecordSpool::Remove(const std::string& recordId) {
             kept.push_back(std::move(record));
         }
     }
-    return kept.size() == records.size() || Rewrite(kept);
+    return kept.size() == records.size() || RewriteLocked(folder, kept);
 }
 
 void CRecordSpool::SendPending(
-    const std::function<bool(const std::string& record, const std::string& recordId)>& send) {
+    const std::function<Outcome(const std::string& record, const std::string& recordId)>& send) {
     if (m_file.empty()) {
         return;
     }
@@ -210,15 +264,28 @@ void CRecordSpool::SendPending(
     if (!sender.Held()) {
         return;
     }
-    // The file lock is held only between sends: appends go on meanwhile.
+    // The file lock is held only between sends: appends go on meanwhile. A record appended meanwhile is being
+    // sent by whoever appended it; sending it here too would deliver it twice.
+    std::set<std::string> present;
+    for (const std::string& record : Records()) {
+        present.insert(CFeedbackRecord::IdOf(record));
+    }
     for (;;) {
+        const std::string* next = nullptr;
         std::vector<std::string> records = Records();
-        if (records.empty()) {
+        for (const std::string& record : records) {
+            if (present.count(CFeedbackRecord::IdOf(record))) {
+                next = &record;
+                break;
+            }
+        }
+        if (next == nullptr) {
             return;
         }
-        const std::string& oldest = records.front();
-        std::string id = CFeedbackRecord::IdOf(oldest);
-        if (!send(oldest, id) || !Remove(id)) {
+        const std::string id = CFeedbackRecord::IdOf(*next);
+        present.erase(id);
+        const Outcome outcome = send(*next, id);
+        if (outcome == Outcome::Failed || (outcome == Outcome::Delivered && !Remove(id))) {
             return;
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
-// Feedback records that could not be delivered yet, one JSON line each, in records.jsonl under the user's
-// local application data (never beside the program: its folder is removed when it ends). Safe across threads
-// and processes: file changes are serialised by a named mutex, and only one sender works through it at a
-// time.
+// Feedback records not yet delivered, one JSON line each, in records.jsonl under the user's local application
+// data (never beside the program: its folder is removed when it ends). Every record is put here before it is
+// sent and taken out once delivered. Safe across threads and processes: file changes are serialised by a
+// named mutex, and only one sender works through it at a time. The file and its folder are reached only
+// through checked handles (CVerifiedFolder): a link planted in their place is refused, never followed. The
+// spool is kept small: beyond kMaxRecords records or kMaxBytes bytes the oldest go first.
 #include <windows.h>
 
 #include <functional>
@@ -13,28 +15,43 @@
 
 class CRecordSpool {
 public:
+    static constexpr size_t kMaxRecords = 100;
+    static constexpr size_t kMaxBytes = 64 * 1024;
+
+    // What became of one record handed to the collector.
+    enum class Outcome {
+        Delivered,  // taken: out of the spool
+        Refused,    // refused (a 4xx): kept for a later start, and the next one is tried all the same
+        Failed,     // not now (no network, no answer, a server error): kept, and the sending stops
+    };
+
     // %LOCALAPPDATA%\Corvane\Feedback
     CRecordSpool();
-    explicit CRecordSpool(std::wstring folder);
+    // <base>\<relative>; `base` must exist.
+    CRecordSpool(std::wstring base, std::wstring relative);
 
-    // Appends one record durably (flushed before it returns).
+    // Appends one record durably (flushed before it returns), dropping the oldest beyond the limits.
     bool Append(const std::string& record);
     // Removes the record with this id, if it is there.
     bool Remove(const std::string& recordId);
     // The records in the order they were spooled; torn lines are skipped.
     std::vector<std::string> Records();
-    // Sends the records oldest first, removing each one once `send` reports it delivered, and stops at the
-    // first that fails. Returns at once when another sender is at work.
-    void SendPending(const std::function<bool(const std::string& record, const std::string& recordId)>& send);
+    // Sends the records that are in the spool when it starts, oldest first, removing each one that `send`
+    // reports delivered, passing over one that is refused, and stopping at the first that fails. Returns at
+    // once when another sender is at work. Records added meanwhile are left to whoever added them.
+    void SendPending(
+        const std::function<Outcome(const std::string& record, const std::string& recordId)>& send);
 
+    // <base>\<relative>\records.jsonl as the path reads; empty without a base.
     const std::wstring& File() const { return m_file; }
 
 private:
-    bool Rewrite(const std::vector<std::string>& records);
-    bool TryRewrite(const std::vector<std::string>& records);
-    bool ReadLocked(std::vector<std::string>& records);
+    bool ReadLocked(const class CVerifiedFolder& folder, std::vector<std::string>& records);
+    bool RewriteLocked(const class CVerifiedFolder& folder, const std::vector<std::string>& records);
+    bool AppendLocked(const class CVerifiedFolder& folder, const std::string& line);
 
-    std::wstring m_folder;
+    std::wstring m_base;
+    std::wstring m_relative;
     std::wstring m_file;
     CUniqueHandle m_fileLock;
     CUniqueHandle m_senderLock;

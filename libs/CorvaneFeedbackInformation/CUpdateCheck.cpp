@@ -34,6 +34,9 @@ bool CUpdateCheck::Fetch(const std::wstring& location, std::string& bytes) {
         return true;
     }
     std::wstring path = location;
+    if (CFeedbackConfig::IsNetworkPath(path)) {
+        return false;
+    }
     if (PathIsRelativeW(path.c_str())) {
         path = CFeedbackConfig::LibraryFolder() + path;
     }

@@ -29,12 +29,18 @@ CFeedbackConfig CurrentConfig() {
     return config;
 }
 
-// Posts one record. Should the answer come only after the deadline, the record (spooled meanwhile by the
-// caller's onGiveUp) is taken out of the spool again, so that it is not sent twice.
-CHttpClient::Response Post(const std::wstring& endpoint, const std::string& record,
-                           std::function<void()> onGiveUp) {
+CRecordSpool::Outcome OutcomeOf(const CHttpClient::Response& response) {
+    if (response.Succeeded()) {
+        return CRecordSpool::Outcome::Delivered;
+    }
+    return response.Refused() ? CRecordSpool::Outcome::Refused : CRecordSpool::Outcome::Failed;
+}
+
+// Posts one record that is in the spool. Should the answer come only after the deadline, the record is taken
+// out of the spool then, if the collector took it, so that it is not sent again.
+CHttpClient::Response Post(const std::wstring& endpoint, const std::string& record) {
     std::string id = CFeedbackRecord::IdOf(record);
-    return CHttpClient::Request(L"POST", endpoint, record, kSendDeadlineMs, std::move(onGiveUp),
+    return CHttpClient::Request(L"POST", endpoint, record, kSendDeadlineMs, {},
                                 [id](const CHttpClient::Response& late) {
                                     if (late.Succeeded()) {
                                         CRecordSpool().Remove(id);
@@ -50,29 +56,27 @@ void SendSpoolInBackground(const std::wstring& endpoint) {
         [endpoint] {
             CRecordSpool spool;
             spool.SendPending([&](const std::string& record, const std::string&) {
-                return Post(endpoint, record, {}).Succeeded();
+                return OutcomeOf(Post(endpoint, record));
             });
         },
         0);
 }
 
+// 1 when the record was delivered or is kept for a later start; 0 when no collector is configured or the
+// record could be neither sent nor kept.
 int Deliver(const std::string& record) {
     CFeedbackConfig config = CurrentConfig();
-    CRecordSpool spool;
+    // Without a collector a record could never be sent: none is kept.
     if (!CHttpClient::IsWebAddress(config.recordEndpoint)) {
-        return spool.Append(record) ? 1 : 0;
+        return 0;
     }
-    bool gaveUp = false;
-    bool spooled = false;
-    CHttpClient::Response response = Post(config.recordEndpoint, record, [&] {
-        gaveUp = true;
-        spooled = spool.Append(record);
-    });
-    if (response.Succeeded()) {
+    // Kept before it is sent, and taken out once delivered: whatever ends the call or the program meanwhile
+    // (the tool closing, a crash, a kill), the record is sent at the next start.
+    CRecordSpool spool;
+    const bool spooled = spool.Append(record);
+    if (Post(config.recordEndpoint, record).Succeeded()) {
+        spool.Remove(CFeedbackRecord::IdOf(record));
         return 1;
-    }
-    if (!gaveUp) {
-        spooled = spool.Append(record);
     }
     return spooled ? 1 : 0;
 }
@@ -155,6 +159,10 @@ int __cdecl CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, in
 int __cdecl WriteCustomerFeedbackInfoFile(const wchar_t* toolId, const wchar_t* version, int answerKind,
                                           const wchar_t* timeText, const wchar_t* deviceText) {
     try {
+        // Kept only for a collector that will take it at a later start.
+        if (!CHttpClient::IsWebAddress(CurrentConfig().recordEndpoint)) {
+            return 0;
+        }
         CRecordSpool spool;
         return spool.Append(CFeedbackRecord::Make(Text(toolId), Text(version), answerKind, Text(timeText),
                                                   Text(deviceText)))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "libs/CorvaneSfcRepair/CWow64Redirection.h"
+#include "libs/common/ChildEnvironment.h"
 
 namespace {
 
@@ -97,6 +98,11 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
     const DWORD baseFlags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                             (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
     const DWORD attempts[3] = {baseFlags, baseFlags | CREATE_BREAKAWAY_FROM_JOB, baseFlags};
+    // The interpreter looks for a bare command name (ping, sfc, DISM) in its current folder before the path:
+    // it works in the Windows folder, which holds none of them and only administrators may change, never in
+    // the folder the tool was started from; and the environment tells it not to look there at all.
+    std::vector<wchar_t> environment = ChildEnvironmentBlock();
+    const std::wstring currentFolder = WindowsFolder();
     bool started = false;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
         std::vector<wchar_t> mutableLine(commandLine.begin(), commandLine.end());
@@ -108,8 +114,9 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
             SetHandleInformation(input, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
             SetHandleInformation(output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
             CWow64Redirection redirection(nativeSystemFolder);
-            created = CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, attempts[attempt],
-                                     nullptr, nullptr, &startup.StartupInfo, &process);
+            created =
+                CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, attempts[attempt],
+                               environment.data(), currentFolder.c_str(), &startup.StartupInfo, &process);
             SetHandleInformation(input, HANDLE_FLAG_INHERIT, 0);
             SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
             ReleaseSRWLockExclusive(&g_inheritLock);

@@ -1,6 +1,6 @@
 #pragma once
-// One command line running hidden as "cmd.exe /D /C <command>", with every process it starts in one job and
-// its stdout and stderr on one pipe that the session's reader reads.
+// One command line running hidden as "cmd.exe /D /C <command>" in the Windows folder, with every process it
+// starts in one job and its stdout and stderr on one pipe that the session's reader reads.
 #include <windows.h>
 
 #include <memory>

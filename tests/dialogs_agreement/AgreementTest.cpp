@@ -227,7 +227,7 @@ public:
         m_hadPrevious = ::RegQueryValueExW(m_key, nullptr, nullptr, nullptr,
                                            reinterpret_cast<BYTE*>(previous), &bytes) == ERROR_SUCCESS;
         m_previous = previous;
-        Set(L"\"" + ExePath() + L"\" " + kRecordAddress + L" \"%1\"");
+        Set(L"\"" + ExePath() + L"\" " + kRecordAddress + L" \"" + RecordPath() + L"\" \"%1\"");
     }
     ~AddressHandler() {
         if (m_key) {
@@ -243,8 +243,10 @@ public:
     AddressHandler(const AddressHandler&) = delete;
     AddressHandler& operator=(const AddressHandler&) = delete;
 
-    // The addresses opened so far, once every stand-in browser started until now has finished.
-    std::vector<std::wstring> Opened() const {
+    // The addresses opened so far, once every stand-in browser started until now has finished. The desktop
+    // shell starts them on its own time: at least `atLeast` are waited for first.
+    std::vector<std::wstring> Opened(size_t atLeast = 0) const {
+        WaitUntil([&] { return ReadLines(RecordPath()).size() >= atLeast; });
         WaitUntil([] {
             for (DWORD pid : windriver::WindowFinder::ProcessesNamed(ExeName())) {
                 if (pid != ::GetCurrentProcessId()) return false;
@@ -298,7 +300,7 @@ TEST(Agreement, ClickInsideTheLinkOpensTheAgreementAddress) {
         ::SendMessageW(content, WM_LBUTTONUP, 0, MAKELPARAM(click.point.x, click.point.y));
         if (click.opens) ++expected;
     }
-    EXPECT_EQ(std::vector<std::wstring>(expected, kAgreementAddress), handler.Opened());
+    EXPECT_EQ(std::vector<std::wstring>(expected, kAgreementAddress), handler.Opened(expected));
 }
 
 }  // namespace

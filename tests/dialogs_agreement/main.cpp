@@ -2,8 +2,10 @@
 //   --agreement-child <report>         start-up's first window, which may end the process while it binds the
 //                                      feedback library;
 //   --version-child <report> <device>  the start-up version check, which may end the process;
-//   --record-address <address>         a stand-in browser, registered for web addresses, that appends the
-//                                      address it was asked to open to the file named by RZ_ADDRESS_RECORD.
+//   --record-address [<record>] <address>  a stand-in browser, registered for web addresses, that appends
+//                                      the address it was asked to open to <record> (by default the file
+//                                      named by RZ_ADDRESS_RECORD; the desktop shell, which starts it, has an
+//                                      environment of its own).
 // A child that shows a prompt writes what the user sees into the report and presses the prompt's accepting
 // button. Exit code kReturnedNormally means the part returned instead of ending the process.
 #include <gtest/gtest.h>
@@ -70,9 +72,13 @@ int RunVersionChild(const std::wstring& report, int deviceType) {
     return kReturnedNormally;
 }
 
-int RecordAddress(const std::wstring& address) {
+int RecordAddress(const std::wstring& record, const std::wstring& address) {
     wchar_t path[MAX_PATH] = {};
-    if (!::GetEnvironmentVariableW(L"RZ_ADDRESS_RECORD", path, MAX_PATH)) return 1;
+    if (!record.empty()) {
+        wcsncpy(path, record.c_str(), MAX_PATH - 1);
+    } else if (!::GetEnvironmentVariableW(L"RZ_ADDRESS_RECORD", path, MAX_PATH)) {
+        return 1;
+    }
     std::ofstream(path, std::ios::binary | std::ios::app) << windriver::OutputLine::ToUtf8(address) << "\n";
     return 0;
 }
@@ -83,7 +89,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring part = argc > 1 ? argv[1] : L"";
     if (part == kAgreementChild && argc > 2) return RunAgreementChild(argv[2]);
     if (part == kVersionChild && argc > 3) return RunVersionChild(argv[2], _wtoi(argv[3]));
-    if (part == kRecordAddress && argc > 2) return RecordAddress(argv[2]);
+    if (part == kRecordAddress && argc > 3) return RecordAddress(argv[2], argv[3]);
+    if (part == kRecordAddress && argc > 2) return RecordAddress({}, argv[2]);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

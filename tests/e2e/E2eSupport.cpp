@@ -38,8 +38,11 @@ void SetRegistryText(const std::wstring& key, const std::wstring& value) {
 // Web addresses, and files of the made-up type .rze, open in this program as a stand-in browser: no address
 // a test hands to the shell ever reaches a real browser, and each one is recorded. Wine's shell reads the
 // machine's class registrations; the prefix is the test's own.
-void RegisterStandInBrowser() {
-    const std::wstring command = L"\"" + ExeFolder() + L"\\rezazazu_e2e.exe\" " + kRecordAddress + L" \"%1\"";
+// The record file is named in the command itself: the desktop shell, which starts the browser for the
+// program, has an environment of its own.
+void RegisterStandInBrowser(const std::wstring& record) {
+    const std::wstring command =
+        L"\"" + ExeFolder() + L"\\rezazazu_e2e.exe\" " + kRecordAddress + L" \"" + record + L"\" \"%1\"";
     for (const wchar_t* scheme : {L"http", L"https", L"rzefile"}) {
         SetRegistryText(std::wstring(L"Software\\Classes\\") + scheme + L"\\shell\\open\\command", command);
     }
@@ -133,7 +136,7 @@ bool Stage::Prepare(const std::string& scenario, const StageOptions& options, co
         return false;
     if (!WriteTextFile(m_scenario, scenario)) return false;
 
-    RegisterStandInBrowser();
+    RegisterStandInBrowser(m_addresses);
     ForgetSpooledRecords();
     m_env.clear();
     m_env.push_back(std::make_unique<ScopedEnv>(L"PATH", build + L"\\fakes;" + Environment(L"PATH")));
@@ -176,12 +179,19 @@ uint64_t Stage::ToolLastStartMs(const wchar_t* tool) const {
 
 std::vector<std::string> Stage::OpenedAddresses() const { return ReadLines(m_addresses); }
 
+std::vector<DWORD> Stage::AddressOpeners() const {
+    std::vector<DWORD> openers;
+    for (const std::string& line : ReadLines(m_addresses + kOpenerRecordSuffix))
+        openers.push_back(static_cast<DWORD>(std::strtoul(line.c_str(), nullptr, 10)));
+    return openers;
+}
+
 // ---------------------------------------------------------------- program
 
-bool ProgramUnderTest::Start(const Stage& stage) {
+bool ProgramUnderTest::Start(const Stage& stage, const std::wstring& workDir) {
     windriver::ChildProcess::Options options;
-    // Not the release folder: a process working in it would keep it in use.
-    options.workDir = stage.Root();
+    // Not the release folder unless asked: a process working in it would keep it in use.
+    options.workDir = workDir.empty() ? stage.Root() : workDir;
     return m_process.Start(L"\"" + stage.Program() + L"\"", options);
 }
 

@@ -67,6 +67,8 @@ public:
     uint64_t ToolLastStartMs(const wchar_t* tool) const;
     // The addresses the shell handed to the stand-in browser, in order.
     std::vector<std::string> OpenedAddresses() const;
+    // The process that started the stand-in browser, for each address in order.
+    std::vector<DWORD> AddressOpeners() const;
     LoopbackCollector& Collector() { return m_collector; }
 
 private:
@@ -82,7 +84,8 @@ private:
 // The program under test, in a kill-on-close job, and its windows.
 class ProgramUnderTest {
 public:
-    bool Start(const Stage& stage);
+    // Started from `workDir`, by default the stage's root.
+    bool Start(const Stage& stage, const std::wstring& workDir = {});
     DWORD Pid() const { return m_process.Id(); }
     std::optional<DWORD> WaitExit(uint32_t timeoutMs) const { return m_process.WaitExit(timeoutMs); }
     bool IsRunning() const { return m_process.IsRunning(); }

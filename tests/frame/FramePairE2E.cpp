@@ -420,9 +420,13 @@ TEST_F(MainPair, Screenshot) {
 // ---------------------------------------------------------------------------------------------------------
 // Removal of the program's own files after the main window closes
 
-const std::vector<std::string> kOwnFiles{"rezazazu.exe", "CorvaneSfcRepair.dll",
-                                         "CorvaneFeedbackInformation.dll", "rezazazu.ini",
-                                         "CorvaneFeedbackInformation.ini"};
+const std::vector<std::string> kOwnFiles{"rezazazu.exe",
+                                         "CorvaneSfcRepair.dll",
+                                         "CorvaneFeedbackInformation.dll",
+                                         "rezazazu.ini",
+                                         "CorvaneFeedbackInformation.ini",
+                                         "rezazazu.sample.ini",
+                                         "CorvaneFeedbackInformation.sample.ini"};
 
 fs::path KnownFolder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;

@@ -92,8 +92,11 @@ TEST(OwnFolderRemoval, CommandRefusesWhatCannotBeQuotedSafely) {
 }
 
 TEST(OwnFolderRemoval, CompanionFilesAreTheReleaseFolderOnly) {
-    const std::vector<std::wstring> expected{L"CorvaneSfcRepair.dll", L"CorvaneFeedbackInformation.dll",
-                                             L"rezazazu.ini", L"CorvaneFeedbackInformation.ini"};
+    // The release folder also ships the two commented samples of the settings files.
+    const std::vector<std::wstring> expected{
+        L"CorvaneSfcRepair.dll", L"CorvaneFeedbackInformation.dll",
+        L"rezazazu.ini",         L"CorvaneFeedbackInformation.ini",
+        L"rezazazu.sample.ini",  L"CorvaneFeedbackInformation.sample.ini"};
     EXPECT_EQ(OwnFolderRemoval::CompanionFiles(), expected);
 }
 

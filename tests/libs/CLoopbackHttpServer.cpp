@@ -120,6 +120,11 @@ void CLoopbackHttpServer::Serve(const std::string& path, const std::string& body
     m_bodies[path] = body;
 }
 
+std::vector<std::string> CLoopbackHttpServer::Requests() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
 std::vector<std::string> CLoopbackHttpServer::Posted() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_posted;
@@ -151,11 +156,22 @@ void CLoopbackHttpServer::Handle(SOCKET client) {
     if (ReadRequest(client, method, path, body)) {
         Mode mode;
         std::string answer;
+        std::string extraHeaders;
         int status = 200;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             mode = m_mode;
-            if ((mode == Mode::Answer || mode == Mode::Slow) && method == "POST") {
+            m_requests.push_back(method + " " + path);
+            if (mode == Mode::Redirect) {
+                status = method == "POST" ? 302 : 200;
+                answer = method == "POST" ? "moved" : "ok";
+                if (method == "POST") extraHeaders = "Location: /moved\r\n";
+            } else if (mode == Mode::RefuseFirst && method == "POST" && !m_refused) {
+                m_refused = true;
+                status = 400;
+                answer = "bad record";
+            } else if ((mode == Mode::Answer || mode == Mode::Slow || mode == Mode::RefuseFirst) &&
+                       method == "POST") {
                 m_posted.push_back(body);
                 answer = "ok";
             } else if (mode == Mode::Answer || mode == Mode::Slow) {
@@ -174,7 +190,8 @@ void CLoopbackHttpServer::Handle(SOCKET client) {
                 WaitForSingleObject(m_stop, kSlowMs);
             }
             SendAll(client, "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
-                                "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                                "\r\n" + extraHeaders +
+                                "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
                                 std::to_string(answer.size()) + "\r\n\r\n" + answer);
         }
     }

@@ -13,8 +13,10 @@
 class CLoopbackHttpServer {
 public:
     // Answer: 200 (404 for unknown GET paths); Fail: 500 to everything; Silent: never answers;
-    // Slow: takes the request at once but answers as Answer only after kSlowMs.
-    enum class Mode { Answer, Fail, Silent, Slow };
+    // Slow: takes the request at once but answers as Answer only after kSlowMs;
+    // Redirect: answers every POST with 302 to /moved, whose GET answers 200 (a POST is not kept);
+    // RefuseFirst: answers the first POST with 400 without keeping it, then as Answer.
+    enum class Mode { Answer, Fail, Silent, Slow, Redirect, RefuseFirst };
     static constexpr int kSlowMs = 4500;
 
     CLoopbackHttpServer();
@@ -30,6 +32,8 @@ public:
     void SetMode(Mode mode);
     void Serve(const std::string& path, const std::string& body);
     std::vector<std::string> Posted();
+    // "METHOD path" of every request taken, in order.
+    std::vector<std::string> Requests();
     // Waits until at least `count` bodies were posted.
     bool WaitForPosts(size_t count, int timeoutMs);
 
@@ -45,5 +49,7 @@ private:
     Mode m_mode = Mode::Answer;
     std::map<std::string, std::string> m_bodies;
     std::vector<std::string> m_posted;
+    std::vector<std::string> m_requests;
+    bool m_refused = false;
     HANDLE m_stop = nullptr;
 };

@@ -2,6 +2,7 @@
 // (CORVANE_FEEDBACK_INI), its spool in a temporary LOCALAPPDATA and a loopback HTTP server as the network.
 #include <winsock2.h>
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -16,78 +17,12 @@
 #include "libs/CorvaneFeedbackInformation/CDottedVersion.h"
 #include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
 #include "tests/libs/CFakeTools.h"
+#include "tests/libs/FeedbackFixture.h"
 #include "tests/libs/CLoopbackHttpServer.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long long MsSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::string ReadAll(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return {};
-    }
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        text.append(buffer, got);
-    }
-    CloseHandle(file);
-    return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        if (end > pos) {
-            lines.push_back(text.substr(pos, end - pos));
-        }
-        pos = end + 1;
-    }
-    return lines;
-}
-
-class FeedbackLibrary : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetEnvironmentVariableW(L"CORVANE_FEEDBACK_INI", Ini().c_str());
-        SetEnvironmentVariableW(L"LOCALAPPDATA", (m_folder.Path() + L"\\appdata").c_str());
-        ASSERT_TRUE(m_library.Load());
-    }
-    void TearDown() override {
-        m_library.Unload();
-        SetEnvironmentVariableW(L"CORVANE_FEEDBACK_INI", nullptr);
-    }
-    std::wstring Ini() const { return m_folder.Path() + L"\\feedback.ini"; }
-    void WriteIni(const std::string& text) { m_folder.WriteFile(L"feedback.ini", text); }
-    std::wstring Spool() const { return m_folder.Path() + L"\\appdata\\Corvane\\Feedback\\records.jsonl"; }
-    std::vector<std::string> Spooled() const { return Lines(ReadAll(Spool())); }
-
-    int NewVersion() { return m_library.GetToolIsNewVersion(L"10027", L"1.6.22.1104"); }
-    int Record(int answerKind, const wchar_t* device = L"1") {
-        return m_library.CustomerFeedbackEx(L"10027", L"1.6.22.1104", answerKind, L"1700000000", device);
-    }
-    int Init() {
-        FeedbackInfo info = {};
-        return m_library.InitFreedbackDll(&info);
-    }
-
-    CTempFolder m_folder;
-    CFeedbackLibrary m_library;
-};
+using namespace feedback_test;
 
 class FeedbackSettings : public FeedbackLibrary {};
 class FeedbackUpdate : public FeedbackLibrary {};
@@ -272,14 +207,14 @@ TEST_F(FeedbackRecords, ACollectorTooSlowToAnswerDoesNotHoldTheCallerAndGetsTheR
     EXPECT_NE(CFeedbackRecord::IdOf(posted[1]), slowId);
 }
 
-TEST_F(FeedbackRecords, RecordsWithoutAnEndpointAreKept) {
+// Without a collector a record could never be sent: nothing is kept, nothing piles up over the years.
+TEST_F(FeedbackRecords, RecordsWithoutAnEndpointAreNotKept) {
     WriteIni("[Service]\r\n");
-    ASSERT_EQ(Record(1), 1);
-    ASSERT_EQ(m_library.WriteCustomerFeedbackInfoFile(L"10027", L"1.6.22.1104", 3, L"1", L"1"), 1);
-    EXPECT_EQ(Spooled().size(), 2u);
+    EXPECT_EQ(Record(1), 0);
+    EXPECT_EQ(m_library.WriteCustomerFeedbackInfoFile(L"10027", L"1.6.22.1104", 3, L"1", L"1"), 0);
     EXPECT_EQ(Init(), 1);
-    Sleep(300);
-    EXPECT_EQ(Spooled().size(), 2u);
+    EXPECT_TRUE(Spooled().empty());
+    EXPECT_FALSE(PathFileExistsW(Spool().c_str()));
 }
 
 TEST_F(FeedbackSettings, OnlyWebAddressesAreOpened) {

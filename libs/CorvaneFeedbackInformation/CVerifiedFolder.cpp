@@ -1,0 +1,173 @@
+#include "libs/CorvaneFeedbackInformation/CVerifiedFolder.h"
+
+#include <sddl.h>
+
+#include <vector>
+
+namespace {
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// The folder handle lets others read and write in it but never move or delete it while we hold it.
+HANDLE OpenFolder(const std::wstring& path) {
+    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+bool CreateProtectedFolder(const std::wstring& path) {
+    // Full access for the system and administrators only, not inherited from the user's folder above.
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)",
+                                                              SDDL_REVISION_1, &descriptor, nullptr)) {
+        return false;
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    const bool created =
+        CreateDirectoryW(path.c_str(), &attributes) || GetLastError() == ERROR_ALREADY_EXISTS;
+    LocalFree(descriptor);
+    return created;
+}
+
+DWORD AttributesOf(HANDLE handle) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return tag.FileAttributes;
+}
+
+}  // namespace
+
+std::wstring CVerifiedFolder::FinalPath(HANDLE handle) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            return {};
+        }
+        if (length < buffer.size()) {
+            std::wstring path(buffer.data(), length);
+            if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+                return L"\\\\" + path.substr(8);
+            }
+            if (path.rfind(L"\\\\?\\", 0) == 0) {
+                return path.substr(4);
+            }
+            return path;
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+bool CVerifiedFolder::IsPlainFile(HANDLE file, const std::wstring& expected) {
+    const DWORD attributes = AttributesOf(file);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        return false;
+    }
+    // A second name would make the file also some other file, wherever that name lies.
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information) || information.nNumberOfLinks != 1) {
+        return false;
+    }
+    return SameText(FinalPath(file), expected);
+}
+
+bool CVerifiedFolder::IsPlainFolder(HANDLE folder, const std::wstring& expected) {
+    const DWORD attributes = AttributesOf(folder);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && SameText(FinalPath(folder), expected);
+}
+
+CVerifiedFolder::CVerifiedFolder(const std::wstring& base, const std::wstring& relative) {
+    if (base.empty() || relative.empty()) {
+        return;
+    }
+    // The base is the user's own choice (their profile); from it downwards every step is ours and checked.
+    CUniqueHandle current(OpenFolder(base));
+    if (!current) {
+        return;
+    }
+    std::wstring path = FinalPath(current.Get());
+    if (path.empty() || (AttributesOf(current.Get()) & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return;
+    }
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find(L'\\', start);
+        if (end == std::wstring::npos) {
+            end = relative.size();
+        }
+        const std::wstring part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == L"." || part == L"..") {
+            return;
+        }
+        const std::wstring next = path + L"\\" + part;
+        // Created while the folder above is held: it cannot be swapped for a link in between.
+        if (!CreateProtectedFolder(next)) {
+            return;
+        }
+        CUniqueHandle child(OpenFolder(next));
+        if (!child || !IsPlainFolder(child.Get(), next)) {
+            return;
+        }
+        current = std::move(child);
+        path = next;
+    }
+    m_folder = std::move(current);
+    m_path = path;
+}
+
+CUniqueHandle CVerifiedFolder::Open(const std::wstring& name, DWORD access, DWORD share,
+                                    DWORD disposition) const {
+    if (!IsOpen() || name.find_first_of(L"\\/:") != std::wstring::npos ||
+        (disposition != OPEN_EXISTING && disposition != OPEN_ALWAYS && disposition != CREATE_NEW)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return {};
+    }
+    const std::wstring path = m_path + L"\\" + name;
+    // The reparse point itself is opened, never what it points to; a folder does not open as a file.
+    CUniqueHandle file(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, nullptr,
+                                   disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                   nullptr));
+    if (!file) {
+        return {};
+    }
+    if (!IsPlainFile(file.Get(), path)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return {};
+    }
+    return file;
+}
+
+bool CVerifiedFolder::Delete(const std::wstring& name) const {
+    CUniqueHandle file =
+        Open(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    if (!file) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    }
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+bool CVerifiedFolder::MoveOver(HANDLE file, const std::wstring& name) const {
+    if (!IsOpen() || name.find_first_of(L"\\/:") != std::wstring::npos) {
+        return false;
+    }
+    // The full target path: the folder is held, so the path leads into it. An existing entry of that name,
+    // a link included, is replaced as an entry; what a link points to is never touched.
+    const std::wstring target = m_path + L"\\" + name;
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    memcpy(rename->FileName, target.data(), target.size() * sizeof(wchar_t));
+    return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
+}

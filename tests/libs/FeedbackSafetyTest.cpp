@@ -1,0 +1,252 @@
+// What the feedback library does with what others may have written: addresses from its settings, links in
+// the place of its spool, a collector that redirects or refuses, settings and manifests on other machines.
+#include <winsock2.h>
+#include <windows.h>
+#include <winioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "libs/CorvaneFeedbackInformation/CFeedbackConfig.h"
+#include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
+#include "libs/CorvaneFeedbackInformation/CHttpClient.h"
+#include "libs/CorvaneFeedbackInformation/CRecordSpool.h"
+#include "libs/common/WebAddress.h"
+#include "tests/libs/CLoopbackHttpServer.h"
+#include "tests/libs/FeedbackFixture.h"
+
+namespace {
+
+using namespace feedback_test;
+
+TEST(WebAddresses, OnlyOrdinaryWebAddressesPassTheOneCheck) {
+    const struct {
+        const wchar_t* address;
+        bool accepted;
+    } cases[] = {
+        {L"https://example.com/", true},
+        {L"HTTP://Example.com", true},
+        {L"https://example.com:8443/a/b.html?x=1&y=%E7%89%88#top", true},
+        {L"https://user@example.com/~me/(1);a,b=c*+!$'", true},
+        {L"http://[::1]:8080/", true},
+        {L"https://example.com/a b", false},        // blank
+        {L"https://example.com/\"onmouse", false},  // quote
+        {L"https://example.com/a\tb", false},       // control character
+        {L"https://example.com/a\r\nb", false},
+        {L"https://example.com/<script>", false},
+        {L"https://example.com/a|b", false},
+        {L"https://example.com/a\\b", false},
+        {L"https://example.com/a^b", false},
+        {L"https://example.com/a`b", false},
+        {L"https://example.com/{x}", false},
+        {L"https://例子.com/", false},  // beyond ASCII: written percent-encoded, or not at all
+        {L"https://example.com/%zz", false},
+        {L"https://example.com/100%", false},
+        {L"https://", false},
+        {L"https:///path", false},
+        {L"http:example.com", false},
+        {L"file:///C:/windows/notepad.exe", false},
+        {L"C:\\windows\\notepad.exe", false},
+        {L"javascript:alert(1)", false},
+        {L"mailto:a@b", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(web_address::IsWebAddress(c.address), c.accepted) << Narrow(c.address);
+        EXPECT_EQ(CHttpClient::IsWebAddress(c.address), c.accepted) << Narrow(c.address);
+    }
+    EXPECT_FALSE(web_address::IsWebAddress(nullptr));
+    EXPECT_FALSE(web_address::IsWebAddress(std::wstring(L"https://example.com/\0.exe", 25)));
+}
+
+TEST(FeedbackSettingsPlaces, PathsOnOtherMachinesAreNotRead) {
+    const struct {
+        const wchar_t* path;
+        bool network;
+    } cases[] = {
+        {L"\\\\server\\share\\feedback.ini", true},
+        {L"//server/share/versions.ini", true},
+        {L"\\/server/share/versions.ini", true},
+        {L"\\\\?\\UNC\\server\\share\\versions.ini", true},
+        {L"\\\\127.0.0.1\\c$\\versions.ini", true},
+        {L"C:\\corvane\\versions.ini", false},
+        {L"versions.ini", false},
+        {L"\\corvane\\versions.ini", false},
+        {L"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFeedbackConfig::IsNetworkPath(c.path), c.network) << Narrow(c.path);
+}
+
+class FeedbackSafety : public FeedbackLibrary {
+protected:
+    std::wstring SpoolFolder() const { return m_folder.Path() + L"\\appdata\\Corvane\\Feedback"; }
+    void UseCollector(const CLoopbackHttpServer& collector) {
+        WriteIni("[Service]\r\nRecordEndpoint=" + Narrow(collector.Url("/records")) + "\r\n");
+    }
+};
+
+TEST_F(FeedbackSafety, SettingsAndManifestOnAnotherMachineAreRefused) {
+    SetEnvironmentVariableW(L"CORVANE_FEEDBACK_INI", L"\\\\rz-nowhere.invalid\\share\\feedback.ini");
+    EXPECT_EQ(Init(), 0);
+    SetEnvironmentVariableW(L"CORVANE_FEEDBACK_INI", Ini().c_str());
+    m_folder.WriteFile(L"versions.ini", "[10027]\r\nVersion=9.9\r\n");
+    WriteIni("[Service]\r\nUpdateManifest=" + Narrow(m_folder.Path()) + "\\versions.ini\r\n");
+    ASSERT_EQ(NewVersion(), 3) << "the same manifest from this machine is read";
+    WriteIni("[Service]\r\nUpdateManifest=\\\\rz-nowhere.invalid\\share\\versions.ini\r\n");
+    EXPECT_EQ(NewVersion(), 0);
+}
+
+// The record is in the spool before the collector sees it: a close, crash or kill during the send cannot
+// lose it. The late answer then takes it out.
+TEST_F(FeedbackSafety, EachRecordIsKeptBeforeItIsSentAndTakenOutOnDelivery) {
+    CLoopbackHttpServer collector;
+    ASSERT_TRUE(collector.Start());
+    UseCollector(collector);
+    collector.SetMode(CLoopbackHttpServer::Mode::Slow);
+    std::atomic<int> result{-1};
+    std::thread call([&] { result = Record(1); });
+    ASSERT_TRUE(collector.WaitForPosts(1, 10000));
+    const std::vector<std::string> spooledWhileSending = Spooled();
+    call.join();
+    ASSERT_EQ(spooledWhileSending.size(), 1u) << "the collector had the record before the spool did";
+    EXPECT_EQ(spooledWhileSending[0], collector.Posted()[0]);
+    EXPECT_EQ(result, 1);
+    for (int i = 0; i < 300 && !Spooled().empty(); ++i) Sleep(20);
+    EXPECT_TRUE(Spooled().empty()) << "the late answer takes the delivered record out";
+}
+
+// WinHTTP would resend the POST as a GET without its body and count the target's 200 as delivery.
+TEST_F(FeedbackSafety, ARedirectingCollectorIsNoDelivery) {
+    CLoopbackHttpServer collector;
+    ASSERT_TRUE(collector.Start());
+    UseCollector(collector);
+    collector.SetMode(CLoopbackHttpServer::Mode::Redirect);
+    EXPECT_EQ(Record(1), 1) << "kept";
+    EXPECT_EQ(Spooled().size(), 1u);
+    EXPECT_EQ(collector.Requests(), std::vector<std::string>{"POST /records"})
+        << "the redirect is not followed";
+    // The spool is sent again at the next start, and again not followed.
+    ASSERT_EQ(Init(), 1);
+    for (int i = 0; i < 250 && collector.Requests().size() < 2; ++i) Sleep(20);
+    Sleep(300);
+    EXPECT_EQ(collector.Requests(), (std::vector<std::string>{"POST /records", "POST /records"}));
+    EXPECT_EQ(Spooled().size(), 1u);
+}
+
+TEST_F(FeedbackSafety, ARecordTheCollectorRefusesDoesNotHoldUpTheOthers) {
+    CLoopbackHttpServer collector;
+    ASSERT_TRUE(collector.Start());
+    UseCollector(collector);
+    collector.Stop();
+    ASSERT_EQ(Record(1, L"1"), 1);
+    ASSERT_EQ(Record(2, L"2"), 1);
+    const std::vector<std::string> spooled = Spooled();
+    ASSERT_EQ(spooled.size(), 2u);
+
+    collector.SetMode(CLoopbackHttpServer::Mode::RefuseFirst);
+    ASSERT_TRUE(collector.Start());  // the same address again
+    ASSERT_EQ(Init(), 1);
+    ASSERT_TRUE(collector.WaitForPosts(1, 10000)) << "the record after the refused one is sent";
+    EXPECT_EQ(collector.Posted()[0], spooled[1]);
+    for (int i = 0; i < 100 && Spooled().size() != 1; ++i) Sleep(20);
+    EXPECT_EQ(Spooled(), std::vector<std::string>{spooled[0]}) << "the refused record is kept for later";
+
+    // The next start, the collector takes it.
+    ASSERT_EQ(Init(), 1);
+    ASSERT_TRUE(collector.WaitForPosts(2, 10000));
+    EXPECT_EQ(collector.Posted()[1], spooled[0]);
+    for (int i = 0; i < 100 && !Spooled().empty(); ++i) Sleep(20);
+    EXPECT_TRUE(Spooled().empty());
+}
+
+TEST_F(FeedbackSafety, TheSpoolKeepsTheNewestRecordsWithinItsLimits) {
+    CLoopbackHttpServer collector;
+    ASSERT_TRUE(collector.Start());
+    UseCollector(collector);
+    collector.Stop();
+    const int made = static_cast<int>(CRecordSpool::kMaxRecords) + 5;
+    for (int i = 0; i < made; ++i) ASSERT_EQ(Record(1, std::to_wstring(i).c_str()), 1) << i;
+    const std::vector<std::string> spooled = Spooled();
+    ASSERT_EQ(spooled.size(), CRecordSpool::kMaxRecords);
+    EXPECT_NE(spooled.front().find("\"deviceText\":\"5\""), std::string::npos) << spooled.front();
+    EXPECT_NE(spooled.back().find("\"deviceText\":\"" + std::to_string(made - 1) + "\""), std::string::npos);
+    EXPECT_LE(ReadAll(Spool()).size(), CRecordSpool::kMaxBytes);
+
+    // A long record: the byte limit holds as well.
+    const std::wstring longDevice(4000, L'7');
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(Record(1, longDevice.c_str()), 1);
+    EXPECT_LE(ReadAll(Spool()).size(), CRecordSpool::kMaxBytes);
+    EXPECT_NE(Spooled().back().find(Narrow(longDevice)), std::string::npos);
+}
+
+// records.jsonl as a second name of some other file (a hard link, which Wine can make): the spool neither
+// writes into it nor reads a record out of it, and leaves the other file as it was.
+TEST_F(FeedbackSafety, ASpoolThatIsALinkToAnotherFileIsRefused) {
+    CLoopbackHttpServer collector;
+    ASSERT_TRUE(collector.Start());
+    UseCollector(collector);
+    ASSERT_EQ(CreateDirectoryW((m_folder.Path() + L"\\appdata\\Corvane").c_str(), nullptr), TRUE);
+    ASSERT_EQ(CreateDirectoryW(SpoolFolder().c_str(), nullptr), TRUE);
+    const std::string precious =
+        "{\"recordId\":\"someone-elses\",\"toolId\":\"1\",\"version\":\"1\",\"answerKind\":1,"
+        "\"timeText\":\"1\",\"deviceText\":\"1\"}\n";
+    m_folder.WriteFile(L"outside.txt", precious);
+    ASSERT_TRUE(CreateHardLinkW(Spool().c_str(), (m_folder.Path() + L"\\outside.txt").c_str(), nullptr));
+
+    ASSERT_EQ(Init(), 1);
+    Sleep(500);
+    EXPECT_TRUE(collector.Posted().empty()) << "nothing is read through the link";
+    collector.Stop();
+    EXPECT_EQ(Record(1), 0) << "neither delivered nor kept";
+    EXPECT_EQ(ReadAll(m_folder.Path() + L"\\outside.txt"), precious);
+    EXPECT_TRUE(CRecordSpool(m_folder.Path() + L"\\appdata", L"Corvane\\Feedback").Records().empty());
+}
+
+// A junction in the place of the spool's folder. Wine 8 cannot make one (the test then says so and
+// skips); Windows can, and the spool must refuse it.
+TEST_F(FeedbackSafety, ASpoolFolderThatIsAJunctionIsRefused) {
+    const std::wstring target = m_folder.Path() + L"\\elsewhere";
+    ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((m_folder.Path() + L"\\appdata\\Corvane").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(SpoolFolder().c_str(), nullptr));
+    HANDLE folder = CreateFileW(SpoolFolder().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+    // A mount-point reparse buffer: \??\<target>, then the print name.
+    const std::wstring substitute = L"\\??\\" + target;
+    std::vector<unsigned char> buffer(8 + 8 + (substitute.size() + 2) * sizeof(wchar_t));
+    auto* words = reinterpret_cast<USHORT*>(buffer.data());
+    *reinterpret_cast<DWORD*>(buffer.data()) = IO_REPARSE_TAG_MOUNT_POINT;
+    words[2] = static_cast<USHORT>(buffer.size() - 8);
+    words[4] = 0;
+    words[5] = static_cast<USHORT>(substitute.size() * sizeof(wchar_t));
+    words[6] = static_cast<USHORT>((substitute.size() + 1) * sizeof(wchar_t));
+    words[7] = 0;
+    memcpy(buffer.data() + 16, substitute.c_str(), substitute.size() * sizeof(wchar_t));
+    DWORD returned = 0;
+    const BOOL made = DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                                      static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+    CloseHandle(folder);
+    if (!made) GTEST_SKIP() << "this system cannot make a junction (Wine 8 cannot)";
+
+    CLoopbackHttpServer collector;
+    ASSERT_TRUE(collector.Start());
+    UseCollector(collector);
+    collector.Stop();
+    EXPECT_EQ(Record(1), 0);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((target + L"\\*.*").c_str(), &found);
+    int entries = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0) ++entries;
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    EXPECT_EQ(entries, 0) << "nothing written where the junction points";
+}
+
+}  // namespace

@@ -1,8 +1,8 @@
 # The layers of the program, each a library of one folder's files, linked in one direction:
-#   libs/common, res            (headers shared by everything)
-#   framework → controls → frame base (layered frame, content dialog, frame geometry)
-#   client, repair logic, feedback binding          (no windows)
-#   dialogs → feedback windows → main panel → frames → app
+#   CorvaneCommon (libs/common), rz_res (res/), rz_dll_search (app/)        shared by everything
+#   framework → rz_controls → rz_frame_base (layered frame, content dialog, frame geometry)
+#   rz_client → rz_repair, rz_feedback_binding                                 logic without windows
+#   rz_dialogs → rz_feedback → rz_panel → rz_frames → rezazazu                 the windows and the program
 #
 # rz_layer(<target> [HEADERS <header-only files>...]) publishes the headers of <target> to the targets that
 # link it: the header beside each of its .cpp files and the header-only files named. They are found as

@@ -24,14 +24,8 @@ stage_release() {
         echo "$folder"
 }
 
-# The prefix reports Windows 10, as the machines the tool serves do: under Wine's default, Windows 7, the
-# program ends its run with success at the end of sfc and never reaches the network check or DISM.
+# The prefix (tools/wineprefix.sh) reports Windows 10, as the machines the tool serves do: under Wine's default,
+# Windows 7, the program ends its run with success at the end of sfc and never reaches the network check or DISM.
 windows10_prefix() {
-    [ -f "$prefix/.rezazazu-ready" ] || "$root/tools/wineprefix.sh" "$prefix" || return 1
-    [ -f "$prefix/.rezazazu-win10" ] && return 0
-    # A server of this prefix that is kept running would make the wait below endless.
-    "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1
-    (. "$root/tools/wine-env.sh" "$prefix" && wine winecfg -v win10 </dev/null >/dev/null 2>&1 9>&- &&
-        wineserver -w) || return 1
-    touch "$prefix/.rezazazu-win10"
+    "$root/tools/wineprefix.sh" "$prefix" --windows win10
 }

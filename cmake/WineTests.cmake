@@ -6,17 +6,39 @@ set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine LABELS "unit;e2e
 add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-stop.sh ${RZ_WINEPREFIX})
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS "unit;e2e")
 
-# rz_add_test(<name> <target> LABEL unit|e2e [TIMEOUT s] [ARGS ...])
+# rz_add_test(<name> <target> [LABEL unit|e2e] [TIMEOUT s] [RUN_SERIAL] [ARGS ...]
+#             [PREFIX <suffix> [DPI n] [WINDOWS win7|win10] [DRIVES L:folder ...]])
+# Without PREFIX the program runs in the build's prefix. With PREFIX it runs in a prefix of its own,
+# <build prefix>-<suffix>, a copy of the build's prefix made by tools/wineprefix.sh with the dpi, Windows version
+# and drive letters given (tools/prefix-run.sh; such a test needs DISPLAY set to an X display).
 function(rz_add_test name target)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "ARGS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "LABEL;TIMEOUT;PREFIX;DPI;WINDOWS" "ARGS;DRIVES" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
+  if(T_PREFIX)
+    set(options --from ${RZ_WINEPREFIX})
+    if(T_DPI)
+      list(APPEND options --dpi ${T_DPI})
+    endif()
+    if(T_WINDOWS)
+      list(APPEND options --windows ${T_WINDOWS})
+    endif()
+    foreach(drive ${T_DRIVES})
+      list(APPEND options --drive ${drive})
+    endforeach()
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/prefix-run.sh ${RZ_WINEPREFIX}-${T_PREFIX} ${options}
+                                  -- $<TARGET_FILE:${target}> ${T_ARGS})
+  else()
+    add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT})
+  if(T_RUN_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
 # A GoogleTest program of ours: strict warnings, gtest_main, one CTest entry.

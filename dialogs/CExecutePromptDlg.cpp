@@ -54,14 +54,17 @@ BOOL CExecutePromptDlg::OnInitDialog() {
         closeRequested = m_closeRequested;
     }
     // Ending here, before the modal loop starts, means the frame is never shown.
-    if (closeRequested) OnOK();
+    if (closeRequested) EndDialog(IDOK);
     return TRUE;
 }
 
 LRESULT CExecutePromptDlg::OnCloseExecutePrompt(WPARAM, LPARAM) {
-    OnOK();
+    EndDialog(IDOK);
     return 0;
 }
+
+void CExecutePromptDlg::OnOK() {}
+void CExecutePromptDlg::OnCancel() {}
 
 void CExecutePromptDlg::OnDestroy() {
     {

@@ -1,7 +1,9 @@
 #pragma once
 // CExecutePromptDlg: the frame of the execute prompt overlay shown while a repair runs. It is the same size
 // at every screen resolution, cannot be dragged, and ends with IDOK when WM_CLOSE_EXECUTE_PROMPT reaches it.
-// RequestClose lets any thread close it at any time, even before its window exists.
+// RequestClose lets any thread close it at any time, even before its window exists. Nothing else ends it:
+// neither Enter, Escape nor Alt+F4 (the frame holds the keyboard, the content is shown without activation),
+// since the repair goes on behind it and only the end of the run may take its progress away.
 #include <mutex>
 
 #include "frame/CLayeredFrameDlg.h"
@@ -29,6 +31,9 @@ protected:
 
     // Ends the modal loop with IDOK; returns 0.
     LRESULT OnCloseExecutePrompt(WPARAM wParam, LPARAM lParam);
+    // The dialog manager's answers to Enter and Escape, and WM_CLOSE (Alt+F4): ignored.
+    void OnOK() override;
+    void OnCancel() override;
     void OnDestroy();
 
     DECLARE_MESSAGE_MAP()

@@ -109,6 +109,9 @@ void CPromptChildDlg::LayoutControls() {
     m_btnCancel.MoveWindow(layout.cancel, TRUE);
     m_btnCancel.SetImages(cancel.normal, cancel.hover, cancel.pressed, cancel.disabled);
     m_btnCancel.SetStretch(true);
+    // Each button's name is the caption in its picture, for the keyboard and for screen readers.
+    m_btnOk.SetWindowText(UsesConfirmPictures(m_kind) ? L"确认" : L"是");
+    m_btnCancel.SetWindowText(UsesConfirmPictures(m_kind) ? L"取消" : L"否");
     m_btnOk.ShowWindow(SW_SHOW);
     m_btnCancel.ShowWindow(layout.twoButtons ? SW_SHOW : SW_HIDE);
 
@@ -122,6 +125,8 @@ CRect CPromptChildDlg::GetDragStrip(const CRect& clientOnScreen) const {
 }
 
 BOOL CPromptChildDlg::PreTranslateMessage(MSG* msg) {
+    // Enter on a focused button presses it; anywhere else Enter, like Escape, does nothing here.
+    if (PressFocusedButton(msg)) return TRUE;
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
     return CContentDlg::PreTranslateMessage(msg);
 }

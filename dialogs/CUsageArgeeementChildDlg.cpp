@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/ProcessEnd.h"
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
 #include "dialogs/ShowPrompt.h"
@@ -92,11 +93,11 @@ void CUsageArgeeementChildDlg::InitFeedbackBinding() {
     CFeedbackLibrary& library = CFeedbackLibrary::Instance();
     if (!library.Load()) {
         ShowInitFailed(3);
-        std::exit(0);
+        EndProcessNow(0);
     }
     if (library.InitFreedbackDll(info) == 0) {
         ShowInitFailed(1);
-        std::exit(0);
+        EndProcessNow(0);
     }
 }
 

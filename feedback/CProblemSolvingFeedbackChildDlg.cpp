@@ -109,6 +109,12 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls() {
     m_btnOther.SetImages(IDB_FEEDBACK_OTHER, IDB_FEEDBACK_OTHER + 1, IDB_FEEDBACK_OTHER + 2,
                          IDB_FEEDBACK_OTHER + 3);
     m_btnOther.MoveWindow(layout.other, TRUE);
+    // The template's texts are not all the captions of the pictures ("Button1"): the names follow the
+    // pictures.
+    m_btnClose.SetWindowText(L"关闭");
+    m_btnSolved.SetWindowText(L"解决");
+    m_btnUnsolved.SetWindowText(L"未解决");
+    m_btnOther.SetWindowText(L"其他");
 }
 
 CRect CProblemSolvingFeedbackChildDlg::GetDragStrip(const CRect& clientOnScreen) const {
@@ -116,6 +122,7 @@ CRect CProblemSolvingFeedbackChildDlg::GetDragStrip(const CRect& clientOnScreen)
 }
 
 BOOL CProblemSolvingFeedbackChildDlg::PreTranslateMessage(MSG* msg) {
+    if (PressFocusedButton(msg)) return TRUE;  // Enter on a focused button presses it
     if (IsSwallowedKey(*msg)) return TRUE;
     return CContentDlg::PreTranslateMessage(msg);
 }

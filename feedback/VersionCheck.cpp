@@ -1,9 +1,8 @@
 #include "feedback/VersionCheck.h"
 
-#include <cstdlib>
-
-#include "res/AppInfo.h"
+#include "app/ProcessEnd.h"
 #include "dialogs/ShowPrompt.h"
+#include "res/AppInfo.h"
 #include "feedback/CFeedbackLibrary.h"
 
 std::optional<UpdateNotice> UpdateNoticeFor(int versionResult, int deviceType) {
@@ -31,7 +30,7 @@ bool CheckForNewVersion(CFeedbackLibrary& library, int deviceType, float scale, 
     if (exitProcess) {
         exitProcess(0);
     } else {
-        std::exit(0);
+        EndProcessNow(0);
     }
     return false;
 }

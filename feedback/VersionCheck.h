@@ -19,7 +19,7 @@ struct UpdateNotice {
 // The notice for a version-check result and device type; none when the result is not kNewerVersionExists.
 std::optional<UpdateNotice> UpdateNoticeFor(int versionResult, int deviceType);
 
-// How the process ends after the notice: the C runtime's exit in the program; tests pass their own.
+// How the process ends after the notice: EndProcessNow in the program; tests pass their own.
 using ProcessExit = void (*)(int exitCode);
 
 // Asks the library whether a newer version exists. Returns true when the tool may go on. Otherwise shows the

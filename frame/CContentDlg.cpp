@@ -32,3 +32,13 @@ void CContentDlg::OnMove(int x, int y) {
     GetWindowRect(&window);
     frame->FollowContent(window.left, window.top, window.right, window.bottom);
 }
+
+bool CContentDlg::TakeKeyboard(bool last) {
+    if (!IsWindow() || !IsWindowVisible() || !IsWindowEnabled()) return false;
+    // With no starting control the search returns the first (or last) enabled, visible tab stop.
+    HWND target = ::GetNextDlgTabItem(m_hWnd, nullptr, last ? TRUE : FALSE);
+    if (!target || ::GetParent(target) != m_hWnd) return false;
+    ShowKeyboardCues();
+    ::SetFocus(target);
+    return true;
+}

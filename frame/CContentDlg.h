@@ -19,6 +19,10 @@ public:
     // holds a loop of its own above the frame's (a modal window opened from it) ends that work here.
     virtual void OnFrameClosing() {}
 
+    // Gives the keyboard focus to this content's first tab stop (its last with `last`), which activates the
+    // content, and shows the focus cues. False when the content is not shown or has no control to take it.
+    bool TakeKeyboard(bool last);
+
     // Scale factor of the pair; the frame writes it before the window is created.
     float m_scale = 1.0f;
 

@@ -147,6 +147,14 @@ void CLayeredFrameDlg::OnDestroy() {
     m_content.reset();
 }
 
+BOOL CLayeredFrameDlg::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && msg->hwnd == m_hWnd && m_content &&
+        m_content->TakeKeyboard(::GetKeyState(VK_SHIFT) < 0)) {
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
 void CLayeredFrameDlg::OnClose() {
     CDialog::OnClose();
     // After the loop has been told to end: whatever the content ends now lets control return to it.

@@ -45,6 +45,10 @@ public:
     bool HasShadowImage() const { return m_shadow != nullptr; }
     bool FrameLeads() const { return m_frameLeads; }
 
+    // Tab at the frame (which holds the keyboard when the pair opens, the content being shown without
+    // activation) moves the keyboard into the content's controls; everything else as for any dialog.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
 protected:
     // Runs the base dialog initialisation, OnFrameInit, then scale, frame rectangle, shadow push and content
     // creation. When the shadow picture cannot be loaded the dialog ends at once with IDCANCEL, so that no

@@ -11,4 +11,10 @@ public:
 
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // After the button has painted itself: the focus cue, while it has the keyboard focus and the keyboard
+    // has been used in its dialog (CDialog::KeyboardCuesShown). Focus and cue changes repaint it.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void DrawFocusCue();
 };

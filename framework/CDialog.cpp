@@ -59,8 +59,13 @@ HWND CDialog::CreateFromTemplate(HWND owner, bool hideDuringInit) {
     m_templateStyle = *style;
     // A modal dialog stays hidden until it has initialised and been placed.
     if (hideDuringInit) *style &= ~static_cast<DWORD>(WS_VISIBLE);
-    return ::CreateDialogIndirectParamW(AfxGetResourceHandle(), copy.Get(), owner, &CDialog::StaticDlgProc,
-                                        reinterpret_cast<LPARAM>(this));
+    HWND hwnd = ::CreateDialogIndirectParamW(AfxGetResourceHandle(), copy.Get(), owner,
+                                             &CDialog::StaticDlgProc, reinterpret_cast<LPARAM>(this));
+    // Focus cues stay hidden until the keyboard is used (PreTranslateMessage shows them). Set once the dialog
+    // manager has initialised the state itself (it shows them where the system is set to show them always),
+    // and as an update, not a change request, which an owned popup would hand to its owner.
+    if (hwnd) ::SendMessageW(hwnd, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    return hwnd;
 }
 
 // The dialog manager calls this for every message of the dialog. At WM_INITDIALOG the object binds itself
@@ -78,6 +83,11 @@ INT_PTR CALLBACK CDialog::StaticDlgProc(HWND hwnd, UINT message, WPARAM wParam, 
         const bool visibleBefore = ::IsWindowVisible(hwnd) != FALSE;
         const LRESULT result = dialog->Dispatch(WM_INITDIALOG, wParam, lParam);
         if (dialog->m_modal && !visibleBefore && dialog->m_hWnd == hwnd) dialog->AutoCenterAfterInit(before);
+        // A modeless dialog (a window pair's content) takes no focus when it is created: the dialog manager
+        // would give it to the first control, which activates the still hidden window and takes activation
+        // from the window that has it; under X11 the late focus events of that then restack the windows.
+        // It gets the keyboard when the user moves there (CContentDlg::TakeKeyboard).
+        if (!dialog->m_modal) return FALSE;
         return static_cast<INT_PTR>(result);
     } catch (...) {
         return FALSE;
@@ -151,7 +161,13 @@ INT_PTR CDialog::DoModal() {
 
     if (m_disabledOwner && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
     if (hwnd && ::IsWindow(hwnd)) {
-        if (owner && ::GetActiveWindow() == hwnd && ::IsWindowEnabled(owner)) ::SetActiveWindow(owner);
+        // The active window may also be one that this dialog owns (a content that holds the keyboard).
+        bool activeIsOurs = false;
+        for (HWND active = ::GetActiveWindow(); active && !activeIsOurs;
+             active = ::GetWindow(active, GW_OWNER)) {
+            activeIsOurs = active == hwnd;
+        }
+        if (owner && activeIsOurs && ::IsWindowEnabled(owner)) ::SetActiveWindow(owner);
         ::DestroyWindow(hwnd);
     }
     m_disabledOwner = false;
@@ -210,11 +226,48 @@ void CDialog::OnClose() { OnCancel(); }
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
-    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hWnd &&
-        ::IsDialogMessageW(m_hWnd, msg)) {
-        return TRUE;
+    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST || !m_hWnd) return FALSE;
+    if (msg->message == WM_KEYDOWN) {
+        switch (msg->wParam) {
+            case VK_TAB:
+            case VK_LEFT:
+            case VK_RIGHT:
+            case VK_UP:
+            case VK_DOWN:
+                ShowKeyboardCues();
+                break;
+            default:
+                break;
+        }
     }
-    return FALSE;
+    if (PressFocusedButton(msg)) return TRUE;
+    return ::IsDialogMessageW(m_hWnd, msg) ? TRUE : FALSE;
+}
+
+BOOL CDialog::PressFocusedButton(const MSG* msg) {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || !m_hWnd) return FALSE;
+    // The key reaches the window that has the focus; only a button of ours that has it is pressed.
+    HWND focus = msg->hwnd;
+    if (!focus || focus != ::GetFocus() || ::GetParent(focus) != m_hWnd || !::IsWindowEnabled(focus) ||
+        !::IsWindowVisible(focus)) {
+        return FALSE;
+    }
+    wchar_t className[16] = {};
+    ::GetClassNameW(focus, className, 16);
+    if (lstrcmpiW(className, L"Button") != 0) return FALSE;
+    const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
+    if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW) return FALSE;
+    const int id = ::GetDlgCtrlID(focus);
+    ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(focus));
+    return TRUE;
+}
+
+void CDialog::ShowKeyboardCues() {
+    if (!m_hWnd || m_keyboardCues) return;
+    m_keyboardCues = true;
+    // The controls repaint themselves (and with them the cue) when their state changes.
+    ::SendMessageW(m_hWnd, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -34,8 +34,22 @@ public:
     virtual void OnCancel();      // EndDialog(IDCANCEL)
     virtual void DoDataExchange(CDataExchange* dx);
 
-    // Keyboard navigation of the dialog manager (Enter, Escape, Tab) for this dialog.
+    // Keyboard navigation of the dialog manager (Enter, Escape, Tab) for this dialog. Enter on one of its
+    // push buttons that has the focus presses that button (PressFocusedButton); a navigation key makes the
+    // focus cue visible (ShowKeyboardCues).
     BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Enter (WM_KEYDOWN VK_RETURN) while one of this dialog's enabled push buttons has the focus: the
+    // button's click is sent to the dialog and TRUE returned. The dialog manager would send the default
+    // button's id instead, which for a picture button is never the focused one. Contents that swallow Enter
+    // ask this first.
+    BOOL PressFocusedButton(const MSG* msg);
+
+    // The focus cues of this dialog's controls: hidden from creation until the keyboard is used in the
+    // dialog, as the system does, so that windows look the same until then. Our buttons draw their cue only
+    // once KeyboardCuesShown is true (the system's own setting may show cues from the start).
+    void ShowKeyboardCues();
+    bool KeyboardCuesShown() const { return m_keyboardCues; }
 
     // Centres the window over `over` (its window rectangle), or over the work area of the monitor of the
     // application's main window when `over` is null, hidden or minimised; kept inside that work area.
@@ -66,4 +80,5 @@ private:
     HWND m_modalOwner = nullptr;
     bool m_disabledOwner = false;  // DoModal disabled the owner and enables it again
     DWORD m_templateStyle = 0;     // style of the template as written (before WS_VISIBLE was taken away)
+    bool m_keyboardCues = false;   // the keyboard has been used in this dialog
 };

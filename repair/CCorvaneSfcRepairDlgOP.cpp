@@ -141,6 +141,11 @@ void CCorvaneSfcRepairDlgOP::LayoutControls() {
                              IDB_MAIN_MORETOOLS + 3);
     m_btnMoreTools.MoveWindow(layout.moreTools, TRUE);
     m_btnMoreTools.ShowWindow(ShowsMoreTools(m_deviceType) ? SW_SHOW : SW_HIDE);
+    // Named after the captions in their pictures, for the keyboard and for screen readers.
+    m_btnClose.SetWindowText(L"关闭");
+    m_btnMin.SetWindowText(L"最小化");
+    m_btnLocal.SetWindowText(L"一键修复");
+    m_btnMoreTools.SetWindowText(L"更多工具");
 
     m_versionText.SetWindowText(app::kTitleWithVersion);
     m_versionText.InitFontFromParent();

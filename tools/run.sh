@@ -110,12 +110,9 @@ EOF
 cp "$scenario_file" "$run/scenario.txt"
 
 [ -n "${DISPLAY:-}" ] || rz_start_display || exit 1
-"$RZ_ROOT/tools/wineprefix.sh" "$prefix" || { rz_say "cannot create the Wine prefix $prefix"; exit 1; }
-. "$RZ_ROOT/tools/wine-env.sh" "$prefix"
 # The tool serves Windows 10 (Wine says Windows 7 by default, which ends a repair after sfc).
-if [ ! -f "$prefix/.rezazazu-win10" ]; then
-    wine winecfg -v win10 </dev/null >/dev/null 2>&1 9>&- && wineserver -w && touch "$prefix/.rezazazu-win10"
-fi
+"$RZ_ROOT/tools/wineprefix.sh" "$prefix" --windows win10 || { rz_say "cannot create the Wine prefix $prefix"; exit 1; }
+. "$RZ_ROOT/tools/wine-env.sh" "$prefix"
 if [ -d "$build/bin/fakes" ]; then
     WINEPATH=$(winepath -w "$build/bin/fakes" 2>/dev/null)
     export WINEPATH

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 xvfb xdotool imagemagick xcompmgr x11-utils
-  fonts-wqy-zenhei fonts-noto-cjk locales
+  fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core locales tesseract-ocr tesseract-ocr-chi-sim
   cmake ninja-build googletest zip unzip
   python3 python3-pil
   clang-14 libclang-rt-14-dev clang-format

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -180,6 +182,34 @@ int CountPixels(HWND hwnd, const std::function<bool(COLORREF)>& match) {
         }
     }
     return count;
+}
+
+// Smoothed text (grey or ClearType, as a Windows 10 user has it) blends the text colour into the background
+// at the strokes' edges. A blend keeps every channel between the two colours; any other colour is another
+// drawing.
+bool IsBlendOf(COLORREF c, COLORREF text, COLORREF back) {
+    const int channels[3][3] = {{GetRValue(c), GetRValue(text), GetRValue(back)},
+                                {GetGValue(c), GetGValue(text), GetGValue(back)},
+                                {GetBValue(c), GetBValue(text), GetBValue(back)}};
+    for (const auto& channel : channels) {
+        if (channel[0] < (std::min)(channel[1], channel[2]) - 2 ||
+            channel[0] > (std::max)(channel[1], channel[2]) + 2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A blend that is at least half text: the body of a stroke.
+bool IsMostlyText(COLORREF c, COLORREF text, COLORREF back) {
+    if (!IsBlendOf(c, text, back)) return false;
+    const int distanceToText = std::abs(GetRValue(c) - GetRValue(text)) +
+                               std::abs(GetGValue(c) - GetGValue(text)) +
+                               std::abs(GetBValue(c) - GetBValue(text));
+    const int distanceToBack = std::abs(GetRValue(c) - GetRValue(back)) +
+                               std::abs(GetGValue(c) - GetGValue(back)) +
+                               std::abs(GetBValue(c) - GetBValue(back));
+    return distanceToText <= distanceToBack;
 }
 
 std::string Hex(COLORREF c) {
@@ -422,8 +452,8 @@ TEST_F(ControlsE2E, CheckBoxClickTogglesAndShowsItsOwnDrawingAtOnce) {
 
 TEST_F(ControlsE2E, TextStaticDrawsInItsColoursAndAlignmentCode5DrawsNoText) {
     EXPECT_PIXEL(Text(), 148, 1, kTextBack);
-    const auto isText = [](COLORREF c) { return c == kTextColor; };
-    const auto isOther = [](COLORREF c) { return c != kTextColor && c != kTextBack; };
+    const auto isText = [](COLORREF c) { return IsMostlyText(c, kTextColor, kTextBack); };
+    const auto isOther = [](COLORREF c) { return !IsBlendOf(c, kTextColor, kTextBack); };
     EXPECT_GT(CountPixels(Text(), isText), 10);
     EXPECT_EQ(CountPixels(Text(), isOther), 0);
 
@@ -443,10 +473,11 @@ TEST_F(ControlsE2E, TextStaticBackColourIsFixedAtTheFirstPaint) {
 TEST_F(ControlsE2E, TextStaticNewWindowTextShowsInItsOwnLookOnly) {
     m_dlg.m_text.SetWindowText(L"WWWW 新的文字");
     // Before anything is dispatched: no pixel of the static class's own look.
-    EXPECT_EQ(CountPixels(Text(), [](COLORREF c) { return c != kTextColor && c != kTextBack; }), 0);
+    const auto isOther = [](COLORREF c) { return !IsBlendOf(c, kTextColor, kTextBack); };
+    EXPECT_EQ(CountPixels(Text(), isOther), 0);
     PumpFor(50);
-    EXPECT_GT(CountPixels(Text(), [](COLORREF c) { return c == kTextColor; }), 10);
-    EXPECT_EQ(CountPixels(Text(), [](COLORREF c) { return c != kTextColor && c != kTextBack; }), 0);
+    EXPECT_GT(CountPixels(Text(), [](COLORREF c) { return IsMostlyText(c, kTextColor, kTextBack); }), 10);
+    EXPECT_EQ(CountPixels(Text(), isOther), 0);
 }
 
 TEST_F(ControlsE2E, TextStaticHitTestIsItsWindowRectangle) {
@@ -462,11 +493,12 @@ TEST_F(ControlsE2E, TextStaticHitTestIsItsWindowRectangle) {
 
 TEST_F(ControlsE2E, StateStaticShowsItsBackgroundPieceAndNewTextThroughItsRefresh) {
     EXPECT_PIXEL(State(), 140, 10, kTeal);
-    EXPECT_EQ(CountPixels(State(), [](COLORREF c) { return c == kWhite; }), 0);
+    const auto isText = [](COLORREF c) { return IsMostlyText(c, kWhite, kTeal); };
+    EXPECT_EQ(CountPixels(State(), isText), 0);
 
     m_dlg.m_state.SetText(L"WWWW 正在修复");
     // Shown by the refresh thread's invalidation; the test itself asks for no repaint.
-    EXPECT_TRUE(PumpUntil([&] { return CountPixels(State(), [](COLORREF c) { return c == kWhite; }) > 10; }));
+    EXPECT_TRUE(PumpUntil([&] { return CountPixels(State(), isText) > 10; }));
     EXPECT_PIXEL(State(), 140, 10, kTeal);
 }
 

@@ -162,9 +162,12 @@ TEST_F(FeedbackQuestion, EscapeAndEnterDoNothing) {
     // The Unsolved button takes the focus as the default button would: a key that reached the dialog manager
     // now would press it, or cancel the frame.
     ::PostMessageW(pair.content, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(unsolved), TRUE);
+    // Enter at the focused button itself presses it, as a keyboard user expects (PromptTest covers that).
     for (HWND target : {unsolved, pair.content, pair.frame}) {
-        ::PostMessageW(target, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-        ::PostMessageW(target, WM_KEYUP, VK_RETURN, 0xC01C0001);
+        if (target != unsolved) {
+            ::PostMessageW(target, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+            ::PostMessageW(target, WM_KEYUP, VK_RETURN, 0xC01C0001);
+        }
         ::PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
         ::PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
     }

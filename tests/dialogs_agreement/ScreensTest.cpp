@@ -1,8 +1,7 @@
-// Pictures of the agreement page and of the feedback question for the documentation. Runs only when
-// RZ_SCREENS_DIR names the folder to write them to; a compositor on the display keeps the shadows' alpha:
-//   xcompmgr -n &   (on the Xvfb display in DISPLAY)
-//   RZ_SCREENS_DIR=$PWD/docs/screens tests/dialogs_agreement/run-in-prefix.sh build/wineprefix 96
-//       build/bin/agreement_test/dialogs_agreement_e2e.exe --gtest_filter=Screens.*   (one command line)
+// Pictures of the agreement page and of the feedback question for the documentation, named after the screen's
+// dpi. Runs only when RZ_SCREENS_DIR names the folder to write them to (see tools/screens.sh); a compositor
+// on the display keeps the shadows' alpha. With RZ_SCREENS_TEXTS set, each picture gets a list of the texts
+// its controls draw.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"
+#include "tools/windriver/DrawnTexts.h"
 #include "tools/windriver/Screenshot.h"
 #include "tools/windriver/SystemClock.h"
 
@@ -57,21 +57,31 @@ private:
     HWND m_window = nullptr;
 };
 
-// Runs `show` on a dialog thread over the backdrop, photographs the pair that holds `itemId`, then closes it.
-void Photograph(const std::wstring& file, int itemId, const std::function<void()>& show) {
+// Runs `show` on a dialog thread over the backdrop, photographs the pair that holds `itemId` as
+// <name>-<dpi>.png, then closes it.
+void Photograph(const std::wstring& name, int itemId, const std::function<void()>& show) {
     DialogThread ui([&] {
         Backdrop backdrop;
         show();
     });
     const Pair pair = WaitForPair(ui.Id(), itemId);
-    ASSERT_TRUE(pair.frame) << "no window for " << std::string(file.begin(), file.end());
+    ASSERT_TRUE(pair.frame) << "no window for " << std::string(name.begin(), name.end());
     ::Sleep(kSettleMs);
     CRect rect;
     ::GetWindowRect(pair.frame, &rect);
     ::InflateRect(&rect, kMargin, kMargin);
     windriver::SystemClock clock;
     std::string error;
-    EXPECT_TRUE(windriver::Screenshot(clock).Take(rect, ScreensDir() + L"/" + file, 20000, error)) << error;
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    const std::wstring path = ScreensDir() + L"/" + name + L"-" + std::to_wstring(dpi) + L".png";
+    EXPECT_TRUE(windriver::Screenshot(clock).Take(rect, path, 20000, error)) << error;
+    if (std::getenv("RZ_SCREENS_TEXTS")) {
+        using windriver::DrawnTexts;
+        EXPECT_TRUE(
+            DrawnTexts::Write(DrawnTexts::Collect({pair.frame, pair.content}, rect), path + L".texts"));
+    }
     ::SendMessageW(pair.frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(ui.Join());
 }
@@ -79,14 +89,14 @@ void Photograph(const std::wstring& file, int itemId, const std::function<void()
 TEST(Screens, AgreementAndFeedbackQuestion) {
     if (ScreensDir().empty()) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
     ScopedEnv address(L"RZ_FEEDBACK_INFO_1", L"https://agreement.example.com/terms");
-    Photograph(L"agreement.png", IDC_AGREEMENT_START, [] {
+    Photograph(L"agreement", IDC_AGREEMENT_START, [] {
         CUsageArgeementsDlg agreement;
         agreement.DoModal();
     });
     ReleaseFeedbackInfo();
 
     ASSERT_TRUE(CFeedbackLibrary::Instance().Load());
-    Photograph(L"feedback-question.png", IDC_FEEDBACK_SOLVED, [] {
+    Photograph(L"feedback-question", IDC_FEEDBACK_SOLVED, [] {
         CProblemSolvingFeedbackDlg question;
         question.SetFeedbackLibrary(&CFeedbackLibrary::Instance());
         question.DoModal();

@@ -2,11 +2,13 @@
 // from any thread at any moment.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include "controls/CDrawStateInfoStatic.h"
 #include "dialogs/CDialogPresenter.h"
 #include "dialogs/CExecutePromptChildDlg.h"
+#include "dialogs/CExecutePromptDlg.h"
 #include "repair/CProgressState.h"
 #include "res/resource.h"
 #include "tests/support/DialogProbe.h"
@@ -170,6 +172,74 @@ TEST(Overlay, CloseBeforeTheWindowExistsIsNotLost) {
         DialogThread ui([&] { overlay->RunOverlay(); });
         overlay->CloseOverlay();
         EXPECT_TRUE(EndsWithoutHelp(ui));
+    }
+}
+
+// Whether the overlay's thread took WM_CLOSE_EXECUTE_PROMPT from its queue: a loop that a key had ended
+// before would never fetch it.
+std::atomic<bool> g_closeMessageFetched{false};
+
+LRESULT CALLBACK NoteCloseMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_CLOSE_EXECUTE_PROMPT) {
+        g_closeMessageFetched = true;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The window of the overlay's thread that a key press reaches: the one with the keyboard focus, else the
+// active one.
+HWND KeyboardWindow(DWORD threadId) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(threadId, &info)) return nullptr;
+    return info.hwndFocus ? info.hwndFocus : info.hwndActive;
+}
+
+// A key press or a close gesture of the user arrives while a repair runs: the overlay stays, and only the
+// run's close message ends it (with IDOK, as always).
+TEST(Overlay, KeysAndCloseGesturesLeaveItOpen) {
+    enum class Target { Keyboard, Frame, Content };
+    struct Case {
+        const char* what;
+        Target target;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } cases[] = {
+        {"Escape", Target::Keyboard, WM_KEYDOWN, VK_ESCAPE, 0x00010001},
+        {"Enter", Target::Keyboard, WM_KEYDOWN, VK_RETURN, 0x001C0001},
+        {"Escape at the frame", Target::Frame, WM_KEYDOWN, VK_ESCAPE, 0x00010001},
+        {"Enter at the frame", Target::Frame, WM_KEYDOWN, VK_RETURN, 0x001C0001},
+        {"Escape at the content", Target::Content, WM_KEYDOWN, VK_ESCAPE, 0x00010001},
+        {"Alt+F4", Target::Keyboard, WM_SYSKEYDOWN, VK_F4, 0x203E0001},
+        {"system menu Close", Target::Frame, WM_SYSCOMMAND, SC_CLOSE, 0},
+        {"WM_CLOSE", Target::Frame, WM_CLOSE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CProgressState progress;
+        CExecutePromptDlg overlay(progress);
+        std::atomic<INT_PTR> result{-1};
+        g_closeMessageFetched = false;
+        DialogThread ui([&] {
+            HHOOK hook =
+                ::SetWindowsHookExW(WH_GETMESSAGE, &NoteCloseMessage, nullptr, ::GetCurrentThreadId());
+            result = overlay.DoModal();
+            if (hook) ::UnhookWindowsHookEx(hook);
+        });
+        const Pair pair = WaitForPair(ui.Id(), IDC_OVERLAY_STATUS);
+        ASSERT_TRUE(pair.frame);
+        HWND target = c.target == Target::Frame ? pair.frame : pair.content;
+        if (c.target == Target::Keyboard) target = KeyboardWindow(ui.Id());
+        ASSERT_TRUE(target);
+        ::PostMessageW(target, c.message, c.wParam, c.lParam);
+        // Posted after the gesture, so it arrives after it: fetched only if the gesture left the loop
+        // running.
+        ::PostMessageW(pair.frame, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+        ASSERT_TRUE(ui.Join());
+        EXPECT_TRUE(g_closeMessageFetched);
+        EXPECT_EQ(IDOK, result.load());
     }
 }
 

@@ -2,8 +2,11 @@
 // worker thread over the repair overlay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/CDialogPresenter.h"
 #include "dialogs/CPromptDlg.h"
@@ -135,23 +138,189 @@ TEST(Prompt, ButtonsAndMessagesGiveTheirResults) {
     }
 }
 
-TEST(Prompt, EscapeAndEnterDoNothing) {
+TEST(Prompt, EscapeAndEnterAtTheContentDoNothing) {
     RunningPrompt prompt(4, L"确认?");
     ASSERT_TRUE(prompt.Windows().frame);
     const HWND content = prompt.Windows().content;
     const HWND cancel = prompt.Item(IDC_PROMPT_CANCEL);
-    // The Cancel button takes the focus the way keyboard navigation gives it, as the default button; a key
-    // that reached the dialog manager now would press it.
+    // Escape at a focused button, and both keys at the content itself, are swallowed there (Enter at a
+    // focused button presses it: KeyboardReachesAndPressesEveryButton).
     ::PostMessageW(content, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(cancel), TRUE);
-    for (HWND target : {cancel, content}) {
-        ::PostMessageW(target, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-        ::PostMessageW(target, WM_KEYUP, VK_RETURN, 0xC01C0001);
-        ::PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-        ::PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
-    }
+    ::PostMessageW(cancel, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    ::PostMessageW(cancel, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    ::PostMessageW(content, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    ::PostMessageW(content, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    ::PostMessageW(content, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    ::PostMessageW(content, WM_KEYUP, VK_ESCAPE, 0xC0010001);
     // Posted messages arrive in order: had a key ended the prompt, the result would not be IDOK.
     PostClick(prompt.Item(IDC_PROMPT_OK));
     EXPECT_EQ(IDOK, prompt.Result());
+}
+
+// The window of a thread that a key press reaches: the one with the keyboard focus, else the active one.
+HWND KeyboardWindow(DWORD threadId) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(threadId, &info)) return nullptr;
+    return info.hwndFocus ? info.hwndFocus : info.hwndActive;
+}
+
+HWND FocusOf(DWORD threadId) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
+}
+
+void PostKey(HWND target, WPARAM key) {
+    const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16;
+    ::PostMessageW(target, WM_KEYDOWN, key, scan | 1);
+    ::PostMessageW(target, WM_KEYUP, key, scan | 0xC0000001);
+}
+
+// What the button shows now, read from its window's own pixels (which no other window covers in them).
+std::vector<uint32_t> Pixels(HWND window) {
+    RECT rect{};
+    ::GetClientRect(window, &rect);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = rect.right;
+    info.bmiHeader.biHeight = -rect.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC windowDc = ::GetDC(window);
+    HDC memory = ::CreateCompatibleDC(windowDc);
+    HBITMAP bitmap = ::CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, rect.right, rect.bottom, windowDc, 0, 0, SRCCOPY);
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                 static_cast<const uint32_t*>(bits) + rect.right * rect.bottom);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, windowDc);
+    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+// The button's picture once it has painted it: not blank, and the same on two looks a moment apart.
+std::vector<uint32_t> SettledPixels(HWND window) {
+    std::vector<uint32_t> last;
+    std::vector<uint32_t> now;
+    WaitUntil([&] {
+        last = now;
+        ::Sleep(150);
+        now = Pixels(window);
+        const bool blank = std::all_of(now.begin(), now.end(), [&](uint32_t p) { return p == now.front(); });
+        return !blank && now == last;
+    });
+    return now;
+}
+
+// Waits until the window shows `expected` (true) or anything else (false); its repaints are asynchronous.
+bool Shows(HWND window, const std::vector<uint32_t>& expected, bool same) {
+    return WaitUntil([&] { return (Pixels(window) == expected) == same; }, 3000);
+}
+
+// Tab from wherever the keyboard is; returns the control that has the focus afterwards.
+HWND TabOnce(DWORD threadId) {
+    const HWND before = FocusOf(threadId);
+    PostKey(KeyboardWindow(threadId), VK_TAB);
+    HWND after = nullptr;
+    WaitUntil([&] { return (after = FocusOf(threadId)) != before && after != nullptr; });
+    return after;
+}
+
+// A keyboard user reaches every button of the prompt with Tab, sees where the keyboard is, and presses the
+// button with Space or Enter. Until the keyboard is used no focus cue shows.
+TEST(Prompt, KeyboardReachesAndPressesEveryButton) {
+    {
+        SCOPED_TRACE("tab order and cues");
+        RunningPrompt prompt(4, L"确认?");
+        ASSERT_TRUE(prompt.Windows().frame);
+        const DWORD thread = ::GetWindowThreadProcessId(prompt.Windows().frame, nullptr);
+        const HWND ok = prompt.Item(IDC_PROMPT_OK);
+        const std::vector<uint32_t> untouched = SettledPixels(ok);
+        // The OK button's focus, given without the keyboard, shows nothing.
+        ::SendMessageW(prompt.Windows().content, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ok), TRUE);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(thread) == ok; }));
+        ::Sleep(300);
+        EXPECT_EQ(untouched, Pixels(ok));
+        std::vector<int> order;
+        for (int i = 0; i < 4; ++i) order.push_back(::GetDlgCtrlID(TabOnce(thread)));
+        EXPECT_EQ((std::vector<int>{IDC_PROMPT_CANCEL, IDC_PROMPT_CLOSE, IDC_PROMPT_OK, IDC_PROMPT_CANCEL}),
+                  order);
+        // Once the keyboard is used, the focused button shows a cue, and only while it has the focus.
+        PostKey(KeyboardWindow(thread), VK_TAB);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(thread) == prompt.Item(IDC_PROMPT_CLOSE); }));
+        PostKey(KeyboardWindow(thread), VK_TAB);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(thread) == ok; }));
+        EXPECT_TRUE(Shows(ok, untouched, false)) << "no focus cue";
+        PostKey(KeyboardWindow(thread), VK_TAB);
+        EXPECT_TRUE(Shows(ok, untouched, true)) << "the cue stays after the focus has gone";
+        EXPECT_TRUE(prompt.StillOpen());
+        PostClick(prompt.Item(IDC_PROMPT_OK));
+        EXPECT_EQ(IDOK, prompt.Result());
+    }
+    {
+        SCOPED_TRACE("the keyboard enters the prompt from its frame");
+        RunningPrompt prompt(4, L"确认?");
+        ASSERT_TRUE(prompt.Windows().frame);
+        const DWORD thread = ::GetWindowThreadProcessId(prompt.Windows().frame, nullptr);
+        EXPECT_EQ(IDC_PROMPT_CLOSE, ::GetDlgCtrlID(TabOnce(thread)));
+        PostClick(prompt.Item(IDC_PROMPT_OK));
+        EXPECT_EQ(IDOK, prompt.Result());
+    }
+    struct Case {
+        const char* what;
+        int kind;
+        int tabs;  // Tab presses from the opened prompt to the button
+        WPARAM key;
+        INT_PTR expected;
+    } cases[] = {
+        {"Enter on Yes", 2, 2, VK_RETURN, IDOK},
+        {"Space on Yes", 2, 2, VK_SPACE, IDOK},
+        {"Enter on No", 2, 3, VK_RETURN, IDCANCEL},
+        {"Space on Cancel", 4, 3, VK_SPACE, IDCANCEL},
+        {"Enter on the close cross", 3, 1, VK_RETURN, IDCANCEL},
+        {"Enter on the single Confirm", 3, 2, VK_RETURN, IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningPrompt prompt(c.kind, L"确认?");
+        ASSERT_TRUE(prompt.Windows().frame);
+        const DWORD thread = ::GetWindowThreadProcessId(prompt.Windows().frame, nullptr);
+        HWND focus = nullptr;
+        for (int i = 0; i < c.tabs; ++i) focus = TabOnce(thread);
+        ASSERT_TRUE(focus);
+        PostKey(focus, c.key);
+        EXPECT_EQ(c.expected, prompt.Result());
+    }
+}
+
+// The buttons carry their pictures' captions as their names, which screen readers announce; the templates
+// keep their own texts.
+TEST(Prompt, ButtonsAreNamedAfterTheirCaptions) {
+    struct Case {
+        int kind;
+        const wchar_t* ok;
+        const wchar_t* cancel;
+    } cases[] = {{1, L"是", L"否"}, {2, L"是", L"否"}, {3, L"确认", L"取消"}, {4, L"确认", L"取消"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        RunningPrompt prompt(c.kind, L"确认?");
+        ASSERT_TRUE(prompt.Windows().frame);
+        auto text = [&](int id) {
+            wchar_t buffer[32] = {};
+            ::GetWindowTextW(prompt.Item(id), buffer, 32);
+            return std::wstring(buffer);
+        };
+        EXPECT_EQ(std::wstring(c.ok), text(IDC_PROMPT_OK));
+        EXPECT_EQ(std::wstring(c.cancel), text(IDC_PROMPT_CANCEL));
+        EXPECT_EQ(std::wstring(L"关闭"), text(IDC_PROMPT_CLOSE));
+        PostClick(prompt.Item(IDC_PROMPT_CLOSE));
+        EXPECT_EQ(IDCANCEL, prompt.Result());
+    }
 }
 
 // The program's situation: the overlay runs modally on the user-interface thread, over the main window, and a

@@ -1,10 +1,13 @@
-// Pictures of the prompt kinds and of the overlay for the documentation. Runs only when RZ_SCREENS_DIR names
-// the folder to write them to (see make_screens.sh); a compositor on the display keeps the shadows' alpha.
+// Pictures of the prompt kinds and of the overlay for the documentation, named after the screen's dpi. Runs
+// only when RZ_SCREENS_DIR names the folder to write them to (see tools/screens.sh); a compositor on the
+// display keeps the shadows' alpha. With RZ_SCREENS_TEXTS set, each picture gets a list of the texts its
+// controls draw.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dialogs/CDialogPresenter.h"
 #include "framework/CWinApp.h"
@@ -14,6 +17,7 @@
 #include "repair/RepairTexts.h"
 #include "res/resource.h"
 #include "tests/support/DialogProbe.h"
+#include "tools/windriver/DrawnTexts.h"
 #include "tools/windriver/Screenshot.h"
 #include "tools/windriver/SystemClock.h"
 
@@ -48,8 +52,9 @@ HWND CreateBackdrop() {
 }
 
 // Runs `show` on a dialog thread over the backdrop, photographs the pair holding `itemId`, then closes it.
+// `statusText` is what the overlay's status line draws from the progress state (its window text is not that).
 void Photograph(const std::wstring& file, int itemId, const std::function<void()>& show,
-                const std::function<void(const Pair&)>& close) {
+                const std::function<void(const Pair&)>& close, const std::wstring& statusText = {}) {
     CWnd backdrop;
     DialogThread ui([&] {
         backdrop.SubclassWindow(CreateBackdrop());
@@ -66,9 +71,26 @@ void Photograph(const std::wstring& file, int itemId, const std::function<void()
     ::InflateRect(&rect, kMargin, kMargin);
     windriver::SystemClock clock;
     std::string error;
-    EXPECT_TRUE(windriver::Screenshot(clock).Take(rect, ScreensDir() + L"/" + file, 20000, error)) << error;
+    const std::wstring path = ScreensDir() + L"/" + file;
+    EXPECT_TRUE(windriver::Screenshot(clock).Take(rect, path, 20000, error)) << error;
+    if (std::getenv("RZ_SCREENS_TEXTS")) {
+        using windriver::DrawnTexts;
+        std::vector<windriver::DrawnText> texts = DrawnTexts::Collect({pair.frame, pair.content}, rect);
+        for (windriver::DrawnText& text : texts) {
+            if (text.id == IDC_OVERLAY_STATUS) text.text = statusText;
+        }
+        EXPECT_TRUE(DrawnTexts::Write(texts, path + L".texts"));
+    }
     close(pair);
     EXPECT_TRUE(ui.Join());
+}
+
+// "-96.png" at 96 dpi.
+std::wstring DpiSuffix() {
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return L"-" + std::to_wstring(dpi) + L".png";
 }
 
 TEST(Screens, PromptKindsAndOverlay) {
@@ -85,7 +107,7 @@ TEST(Screens, PromptKindsAndOverlay) {
     for (const PromptShot& shot : prompts) {
         CDialogPresenter presenter;
         Photograph(
-            L"prompt-kind" + std::to_wstring(shot.kind) + L".png", IDC_PROMPT_OK,
+            L"prompt-kind" + std::to_wstring(shot.kind) + DpiSuffix(), IDC_PROMPT_OK,
             [&] { presenter.ShowPrompt(1.0f, shot.text, shot.kind); },
             [](const Pair& pair) { ::SendMessageW(pair.frame, WM_CLOSE, 0, 0); });
     }
@@ -94,12 +116,13 @@ TEST(Screens, PromptKindsAndOverlay) {
         CProgressState progress;
         progress.SetPercent(percent);
         progress.SetProgressText(std::to_wstring(percent) + L"%");
-        progress.SetStatusText(percent == 0 ? repair_text::kLocalStatus : repair_text::kOnlineStatus);
+        const std::wstring status(percent == 0 ? repair_text::kLocalStatus : repair_text::kOnlineStatus);
+        progress.SetStatusText(status);
         CDialogPresenter presenter(progress);
         std::unique_ptr<IExecuteOverlay> overlay = presenter.CreateOverlay();
         Photograph(
-            L"overlay-" + std::to_wstring(percent) + L".png", IDC_OVERLAY_STATUS,
-            [&] { overlay->RunOverlay(); }, [&](const Pair&) { overlay->CloseOverlay(); });
+            L"overlay-" + std::to_wstring(percent) + DpiSuffix(), IDC_OVERLAY_STATUS,
+            [&] { overlay->RunOverlay(); }, [&](const Pair&) { overlay->CloseOverlay(); }, status);
     }
 }
 

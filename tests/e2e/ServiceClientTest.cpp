@@ -61,7 +61,8 @@ bool PlaceClient(const ClientFolder& client, const std::string& deviceType) {
 }
 
 TEST(ServiceClient, MoreToolsOnlyWithoutClient) {
-    if (!PathExists(kUsbRoot)) GTEST_SKIP() << "drive U: is mapped by run-e2e.sh";
+    if (!PathExists(kUsbRoot))
+        GTEST_SKIP() << "drive U: is mapped by the test's prefix (tests/e2e/CMakeLists.txt)";
     const struct Case {
         const char* what;
         ClientFolder client;
@@ -121,7 +122,8 @@ std::string DeviceText(const std::string& record) {
 // ending with the device type that the panel shows (MORETOOLS) and reports (the device text of the record
 // that the answer to the closing question sends: type plus one).
 TEST(ServiceClient, RawDeviceFileValues) {
-    if (!PathExists(kUsbRoot)) GTEST_SKIP() << "drive U: is mapped by run-e2e.sh";
+    if (!PathExists(kUsbRoot))
+        GTEST_SKIP() << "drive U: is mapped by the test's prefix (tests/e2e/CMakeLists.txt)";
     const std::string one = EncryptedType("1");
     const std::string two = EncryptedType("2");
     ASSERT_EQ(24u, one.size());

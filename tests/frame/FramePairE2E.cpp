@@ -397,8 +397,8 @@ TEST_F(MainPair, ShadowPictureThatCannotLoadEndsTheDialogInsteadOfHidingIt) {
 }
 
 #ifdef RZ_HAVE_WINDRIVER
-// The documentation's picture of the main frame with its panel at this prefix's dpi. Runs only when
-// RZ_SCREENS_DIR names the folder to write to (see make_screens.sh).
+// A picture of the main frame with the frame tests' panel at this prefix's dpi. Runs only when RZ_SCREENS_DIR
+// names the folder to write to (the documentation shows the program's own main window: tools/screens.sh).
 TEST_F(MainPair, Screenshot) {
     const char* dir = std::getenv("RZ_SCREENS_DIR");
     if (!dir || !*dir) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";

@@ -4,7 +4,7 @@
 
 #include "controls/GdiplusOnDemand.h"
 #include "frame/CCorvaneSfcRepairDlg.h"
-#include "frame/CUsageArgeementsDlg.h"
+#include "dialogs/CUsageArgeementsDlg.h"
 
 // The one application object, made during static initialisation.
 CCorvaneSfcRepairApp theApp;

@@ -504,7 +504,6 @@ int main(int argc, char** argv) {
                      std::max(1, std::atoi(argv[4])));
     std::fprintf(stderr,
                  "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS [SAMPLE_S]] | "
-                 "memory PID | "
-                 "close PID ITEM | paint PID ITEM RUNS\n");
+                 "memory PID | close PID ITEM | paint PID ITEM RUNS\n");
     return 2;
 }

@@ -5,6 +5,7 @@
 
 #include "dialogs/CExecutePromptDlg.h"
 #include "dialogs/CPromptDlg.h"
+#include "dialogs/ShowPrompt.h"
 #include "repair/CProgressState.h"
 
 // One run's overlay. The frame object lives as long as this object, so a late close request from another
@@ -32,16 +33,17 @@ CDialogPresenter::CDialogPresenter(CProgressState& progress) : m_progress(progre
 CDialogPresenter::CDialogPresenter() : CDialogPresenter(CProgressState::Instance()) {}
 
 void CDialogPresenter::ShowPrompt(float scale, const std::wstring& text, int kind) {
-    CPromptDlg prompt;
-    prompt.m_scale = scale;
-    prompt.SetText(text);
-    prompt.SetKind(kind);
-    {
-        std::lock_guard<std::mutex> guard(m_promptsLock);
-        if (m_promptsEnded) return;
-        m_openPrompts.push_back(&prompt);
-    }
-    prompt.DoModal();
+    ::ShowPrompt(text, kind, scale, this);
+}
+
+bool CDialogPresenter::PromptOpening(CPromptDlg& prompt) {
+    std::lock_guard<std::mutex> guard(m_promptsLock);
+    if (m_promptsEnded) return false;
+    m_openPrompts.push_back(&prompt);
+    return true;
+}
+
+void CDialogPresenter::PromptClosed(CPromptDlg& prompt) {
     std::lock_guard<std::mutex> guard(m_promptsLock);
     m_openPrompts.erase(std::find(m_openPrompts.begin(), m_openPrompts.end(), &prompt));
 }

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ShowPrompt.h"
 #include "repair/IRepairPresenter.h"
 
 class CProgressState;
-class CPromptDlg;
 
-class CDialogPresenter : public IRepairPresenter {
+class CDialogPresenter : public IRepairPresenter, private IPromptWatcher {
 public:
     // The overlays show `progress`; the program uses the process's one shared progress state.
     explicit CDialogPresenter(CProgressState& progress);
@@ -25,6 +25,10 @@ public:
 
 private:
     class Overlay;
+
+    // Open prompts are remembered so that EndPrompts reaches them; none opens after EndPrompts.
+    bool PromptOpening(CPromptDlg& prompt) override;
+    void PromptClosed(CPromptDlg& prompt) override;
 
     CProgressState& m_progress;
     std::mutex m_promptsLock;

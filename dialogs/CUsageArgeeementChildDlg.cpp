@@ -4,30 +4,24 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cwctype>
 
 #include "app/ProcessEnd.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
-#include "dialogs/CPromptDlg.h"
+#include "dialogs/ShowPrompt.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
+#include "framework/CDataExchange.h"
 #include "libs/common/CUnelevatedLauncher.h"
 #include "libs/common/WebAddress.h"
-#include "framework/CDataExchange.h"
 #include "res/resource.h"
 
 namespace {
 
 int Trunc(double value) { return static_cast<int>(std::trunc(value)); }
 
-// A prompt with no parent at factor 1.0: the main window does not exist yet.
-void ShowInitFailed(int kind) {
-    CPromptDlg prompt;
-    prompt.SetText(CUsageArgeeementChildDlg::kInitFailedText);
-    prompt.SetKind(kind);
-    prompt.DoModal();
-}
+// At factor 1.0: the main window does not exist yet.
+void ShowInitFailed(int kind) { ShowPrompt(CUsageArgeeementChildDlg::kInitFailedText, kind, 1.0f); }
 
 }  // namespace
 
@@ -63,8 +57,6 @@ CUsageArgeeementChildDlg::Layout CUsageArgeeementChildDlg::ComputeLayout(const R
     layout.link = CRect(linkLeft, rowTop, linkLeft + 14 * steps, Trunc(rowTop + s * 20));
     return layout;
 }
-
-bool CUsageArgeeementChildDlg::IsWebAddress(const wchar_t* address) { return web_address::IsWebAddress(address); }
 
 CUsageArgeeementChildDlg::CUsageArgeeementChildDlg()
     : CContentDlg(IDD_AGREEMENT_CONTENT, /*dragging=*/true, IDB_AGREEMENT_BACK) {}
@@ -151,7 +143,7 @@ void CUsageArgeeementChildDlg::OpenAgreementAddress() {
     const FeedbackInfo* info = GetFeedbackInfo();
     if (!info) return;
     const wchar_t* address = info->text[1];
-    if (!IsWebAddress(address)) return;
+    if (!web_address::IsWebAddress(address)) return;
     // Whether a browser could be started is of no consequence here: nothing is reported. The desktop shell
     // starts it, with the user's rights rather than the tool's.
     CUnelevatedLauncher::OpenWebAddress(address);

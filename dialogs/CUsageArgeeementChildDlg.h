@@ -30,11 +30,6 @@ public:
     };
     static Layout ComputeLayout(const RECT& client, float scale, int captionWidth);
 
-    // True for an ordinary http:// or https:// address (the one shared check, libs/common/WebAddress.h). The
-    // agreement address comes from the feedback library's configuration; only such an address is handed to
-    // the shell, never a program or a file.
-    static bool IsWebAddress(const wchar_t* address);
-
     CUsageArgeeementChildDlg();
     ~CUsageArgeeementChildDlg() override;
 

@@ -45,7 +45,8 @@ bool CFeedbackLibrary::Load() { return LoadFrom(ProgramFolder()); }
 bool CFeedbackLibrary::LoadFrom(const std::wstring& folder) {
     Unload();
     std::wstring path = folder + L"\\CorvaneFeedbackInformation.dll";
-    // By its full path, and what it needs from the system folder only: never a DLL planted beside the program.
+    // By its full path, and what it needs from the system folder only: never a DLL planted beside the
+    // program.
     m_module = static_cast<HMODULE>(app::LoadOwnLibrary(path.c_str()));
     bool complete = Bind(m_module, "InitFreedbackDll", m_initFreedbackDll) &&
                     Bind(m_module, "FeedbackQuestion", m_feedbackQuestion) &&

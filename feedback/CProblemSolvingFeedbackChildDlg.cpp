@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/AppInfo.h"
 #include "client/DeviceText.h"
+#include "res/AppInfo.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
 #include "feedback/CFeedbackLibrary.h"
@@ -104,7 +104,8 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls() {
     m_btnUnsolved.MoveWindow(layout.unsolved, TRUE);
     m_btnOther.SetImages(ImageSet::PressedBeforeHover(IDB_FEEDBACK_OTHER));
     m_btnOther.MoveWindow(layout.other, TRUE);
-    // The template's texts are not all the captions of the pictures ("Button1"): the names follow the pictures.
+    // The template's texts are not all the captions of the pictures ("Button1"): the names follow the
+    // pictures.
     m_btnClose.SetWindowText(L"关闭");
     m_btnSolved.SetWindowText(L"解决");
     m_btnUnsolved.SetWindowText(L"未解决");

@@ -1,8 +1,8 @@
 #include "feedback/VersionCheck.h"
 
-#include "app/AppInfo.h"
 #include "app/ProcessEnd.h"
-#include "dialogs/CPromptDlg.h"
+#include "dialogs/ShowPrompt.h"
+#include "res/AppInfo.h"
 #include "feedback/CFeedbackLibrary.h"
 
 std::optional<UpdateNotice> UpdateNoticeFor(int versionResult, int deviceType) {
@@ -23,13 +23,7 @@ bool CheckForNewVersion(CFeedbackLibrary& library, int deviceType, float scale, 
     const std::optional<UpdateNotice> notice = UpdateNoticeFor(result, deviceType);
     if (!notice) return true;
 
-    {
-        CPromptDlg prompt;
-        prompt.m_scale = scale;
-        prompt.SetText(notice->message);
-        prompt.SetKind(notice->promptKind);
-        prompt.DoModal();
-    }
+    ShowPrompt(notice->message, notice->promptKind, scale);
     if (notice->openDownloadAddress) library.OpenToolDownUrl();
 
     // The tool does not run in an outdated version; its folder stays, as the main window never closes.

@@ -25,9 +25,9 @@ public:
 };
 
 CWinApp* AfxGetApp();
-CWnd* AfxGetMainWnd();               // the application's main window object, from any thread
+CWnd* AfxGetMainWnd();  // the application's main window object, from any thread
 HINSTANCE AfxGetInstanceHandle();
-HINSTANCE AfxGetResourceHandle();    // where templates, strings, icons and PNGs are looked up
+HINSTANCE AfxGetResourceHandle();  // where templates, strings, icons and PNGs are looked up
 void AfxSetResourceHandle(HINSTANCE module);
 
 // Runs the application object (called by the framework's wWinMain; tests may call it directly).

@@ -61,8 +61,8 @@ public:
     std::wstring GetWindowText() const;
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    HWND GetParent() const;        // owner for popups, parent for children (::GetParent)
-    CWnd* GetParentWnd() const;    // the bound object of GetParent(), or nullptr
+    HWND GetParent() const;      // owner for popups, parent for children (::GetParent)
+    CWnd* GetParentWnd() const;  // the bound object of GetParent(), or nullptr
     HWND GetDlgItem(int id) const;
     HMENU GetSystemMenu(BOOL revert) const;
     HICON SetIcon(HICON icon, BOOL big);
@@ -84,7 +84,7 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Default processing: the original window procedure when subclassed, else ::DefWindowProcW.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // After WM_NCDESTROY, once the object is no longer bound: the one place where an object may delete itself.
+    // After WM_NCDESTROY, once the object is no longer bound: the one place an object may delete itself.
     virtual void PostNcDestroy() {}
 
     // Default handlers named by the map entries; each passes the message to Default().

@@ -1,8 +1,8 @@
 #pragma once
 // Message maps: each class lists the messages it handles in a BEGIN_MESSAGE_MAP/END_MESSAGE_MAP block in its
 // .cpp file. The block expands into one dispatch function per class (OnWndMsg); the first entry that matches
-// handles the message, and a message no entry matches goes on to the base class's map, up to CWnd, and then to
-// the window's default processing.
+// handles the message, and a message no entry matches goes on to the base class's map, up to CWnd, and then
+// to the window's default processing.
 //
 //   class CMyDlg : public CDialog {
 //       ...
@@ -21,6 +21,8 @@
 // windowsx.h's function-like macro of the same name would rewrite CWnd::SubclassWindow.
 #undef SubclassWindow
 
+// The entries keep one line each, so that the table reads at a glance.
+// clang-format off
 #define DECLARE_MESSAGE_MAP() \
 protected:                    \
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -99,3 +101,4 @@ protected:                    \
         result = (this->*(memberFxn))(wParam, lParam);               \
         return TRUE;                                                 \
     }
+// clang-format on

@@ -36,7 +36,7 @@ void DecodeWithLimit(const std::string& text, int limit) {
 
 // What the program does with a device file value: the 254-character read buffer of discovery, and others.
 void DecryptInto(const std::string& text, std::size_t outputSize) {
-    // Texts shorter than one group (empty included) are fed too: they decode to nothing and must copy nothing.
+    // Texts shorter than one group (empty too) are fed as well: they decode to nothing and copy nothing.
     CDeviceTypeCipher cipher(kCounterBlock);
     std::vector<char> output(outputSize == 0 ? 1 : outputSize, '\x7F');
     const unsigned length = cipher.DecryptDeviceTypeText(text.c_str(), output.data(), outputSize, kDeviceKey);

@@ -4,18 +4,18 @@
 
 #include <cmath>
 
-#include "app/AppInfo.h"
+#include "res/AppInfo.h"
 #include "client/CServiceClientDetector.h"
 #include "client/CSettings.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
-#include "dialogs/CUsageArgeeementChildDlg.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "feedback/VersionCheck.h"
-#include "frame/CProblemSolvingFeedbackDlg.h"
+#include "feedback/CProblemSolvingFeedbackDlg.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
 #include "libs/common/CUnelevatedLauncher.h"
+#include "libs/common/WebAddress.h"
 #include "res/resource.h"
 
 namespace {
@@ -195,7 +195,7 @@ void CCorvaneSfcRepairDlgOP::OnBnClickedMoreTools() {
     const wchar_t* address = info->text[kMoreToolsAddressIndex];
     // The address comes from the feedback library's configuration: only a web page is opened, never a
     // program or a file.
-    if (!CUsageArgeeementChildDlg::IsWebAddress(address)) return;
+    if (!web_address::IsWebAddress(address)) return;
     CUnelevatedLauncher::OpenWebAddress(address);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/AppInfo.h"
 #include "client/DeviceText.h"
+#include "res/AppInfo.h"
 #include "repair/CMonitorClock.h"
 #include "repair/ConsoleText.h"
 #include "repair/RepairTexts.h"

@@ -202,8 +202,8 @@ private:
     std::atomic<bool> m_localResultGiven{false};
     std::atomic<bool> m_onlineResultGiven{false};
     std::atomic<bool> m_networkResultGiven{false};
-    std::atomic<bool> m_overlayOpen{false};  // a click is being handled or its overlay is up
-    std::atomic<bool> m_closing{false};      // the main window is closing: no new run, result or prompt
+    std::atomic<bool> m_overlayOpen{false};    // a click is being handled or its overlay is up
+    std::atomic<bool> m_closing{false};        // the main window is closing: no new run, result or prompt
     std::atomic<bool> m_recordPending{false};  // a success is being shown and its record sent
 
     // The overlay of the latest run; replaced on the user-interface thread while other threads may close it.

@@ -3,16 +3,16 @@
 
 // Dialog templates
 #define IDD_ABOUTBOX 100
-#define IDD_MAIN_FRAME 102            // CCorvaneSfcRepairDlg
-#define IDD_MAIN_PANEL 190            // CCorvaneSfcRepairDlgOP
-#define IDD_AGREEMENT_CONTENT 191     // CUsageArgeeementChildDlg
-#define IDD_AGREEMENT_FRAME 192       // CUsageArgeementsDlg
-#define IDD_OVERLAY_CONTENT 195       // CExecutePromptChildDlg
-#define IDD_OVERLAY_FRAME 196         // CExecutePromptDlg
-#define IDD_PROMPT_FRAME 197          // CPromptDlg
-#define IDD_PROMPT_CONTENT 198        // CPromptChildDlg
-#define IDD_FEEDBACK_FRAME 199        // CProblemSolvingFeedbackDlg
-#define IDD_FEEDBACK_CONTENT 200      // CProblemSolvingFeedbackChildDlg
+#define IDD_MAIN_FRAME 102         // CCorvaneSfcRepairDlg
+#define IDD_MAIN_PANEL 190         // CCorvaneSfcRepairDlgOP
+#define IDD_AGREEMENT_CONTENT 191  // CUsageArgeeementChildDlg
+#define IDD_AGREEMENT_FRAME 192    // CUsageArgeementsDlg
+#define IDD_OVERLAY_CONTENT 195    // CExecutePromptChildDlg
+#define IDD_OVERLAY_FRAME 196      // CExecutePromptDlg
+#define IDD_PROMPT_FRAME 197       // CPromptDlg
+#define IDD_PROMPT_CONTENT 198     // CPromptChildDlg
+#define IDD_FEEDBACK_FRAME 199     // CProblemSolvingFeedbackDlg
+#define IDD_FEEDBACK_CONTENT 200   // CProblemSolvingFeedbackChildDlg
 
 // Icon, strings, system menu
 #define IDR_MAINFRAME 128
@@ -49,15 +49,15 @@
 // PNG images (resource type "PNG")
 #define IDB_AGREEMENT_FRAME 131
 #define IDB_AGREEMENT_BACK 132
-#define IDB_AGREEMENT_CLOSE 133       // 133..136
-#define IDB_AGREEMENT_START 137       // 137..140 (140 disabled)
+#define IDB_AGREEMENT_CLOSE 133  // 133..136
+#define IDB_AGREEMENT_START 137  // 137..140 (140 disabled)
 #define IDB_MAIN_FRAME 141
 #define IDB_MAIN_BACK 142
 #define IDB_CHECKBOX_STRIP 143
-#define IDB_MAIN_CLOSE 144            // 144..147
+#define IDB_MAIN_CLOSE 144  // 144..147
 #define IDB_OVERLAY_FRAME 148
 #define IDB_OVERLAY_BACK 149
-#define IDB_MAIN_MIN 150              // 150..153
+#define IDB_MAIN_MIN 150  // 150..153
 #define IDB_PROMPT_FRAME 154
 #define IDB_PROMPT_BACK 155
 #define IDB_PROMPT_CANCEL_KIND34 156  // 156..158
@@ -67,13 +67,13 @@
 #define IDB_PROMPT_YES 168            // 168..170
 #define IDB_FEEDBACK_FRAME 171
 #define IDB_FEEDBACK_BACK 172
-#define IDB_FEEDBACK_CLOSE 173        // 173..176
-#define IDB_MAIN_LOCAL 177            // 177..180
-#define IDB_FEEDBACK_SOLVED 181       // 181..184
+#define IDB_FEEDBACK_CLOSE 173   // 173..176
+#define IDB_MAIN_LOCAL 177       // 177..180
+#define IDB_FEEDBACK_SOLVED 181  // 181..184
 #define IDB_UNUSED_185 185
-#define IDB_FEEDBACK_UNSOLVED 186     // 186..189
+#define IDB_FEEDBACK_UNSOLVED 186  // 186..189
 #define IDB_PROGRESS_TRACK 201
 #define IDB_PROGRESS_FILL 202
 #define IDB_UNUSED_203 203
-#define IDB_FEEDBACK_OTHER 204        // 204..207
-#define IDB_MAIN_MORETOOLS 208        // 208..211
+#define IDB_FEEDBACK_OTHER 204  // 204..207
+#define IDB_MAIN_MORETOOLS 208  // 208..211

@@ -44,8 +44,9 @@ package() {
     local arch=$1 suffix=$2 format=$3
     local dir="$RZ_ROOT/build/$arch" version name out failed_before=$failures
     if [ $build = 1 ]; then
+        # A tree configured with its tests keeps them, so that packaging does not undo the test build's choice.
         local tests=OFF
-        [ "$arch" = x86_64 ] && [ -f "$dir/CMakeCache.txt" ] && grep -q '^REZAZAZU_TESTS:BOOL=ON' "$dir/CMakeCache.txt" && tests=ON
+        [ -f "$dir/CMakeCache.txt" ] && grep -q '^REZAZAZU_TESTS:BOOL=ON' "$dir/CMakeCache.txt" && tests=ON
         rz_build "$arch" "$tests" || return 1
     fi
     if [ ! -f "$dir/release-files.txt" ]; then

@@ -26,7 +26,7 @@ rz_say "setting up"
 timeout 1200 "$RZ_ROOT/tools/setup.sh" </dev/null || { rz_say "setup failed"; exit 1; }
 rz_build x86_64 ON || exit 1
 # The release architecture: 32-bit programs cannot start here, so it is built and checked, never run.
-rz_build i686 OFF || exit 1
+rz_build i686 ON || exit 1
 if [ "$what" = all ]; then
     "$RZ_ROOT/tools/package.sh" --no-build || { rz_say "packaging failed"; exit 1; }
 fi

@@ -114,9 +114,9 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
             SetHandleInformation(input, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
             SetHandleInformation(output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
             CWow64Redirection redirection(nativeSystemFolder);
-            created = CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, attempts[attempt],
-                                     environment.data(), currentFolder.c_str(), &startup.StartupInfo,
-                                     &process);
+            created =
+                CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, attempts[attempt],
+                               environment.data(), currentFolder.c_str(), &startup.StartupInfo, &process);
             SetHandleInformation(input, HANDLE_FLAG_INHERIT, 0);
             SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
             ReleaseSRWLockExclusive(&g_inheritLock);

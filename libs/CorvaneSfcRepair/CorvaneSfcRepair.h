@@ -49,8 +49,8 @@ SFC_REPAIR_API int __cdecl sfc_Repair_CmdClear(uint32_t console);
 SFC_REPAIR_API int __cdecl sfc_Repair_Wow64DisableWow64Fs(uint32_t console); /* nonzero: redirection is off */
 SFC_REPAIR_API int __cdecl sfc_Repair_Wow64RevertWow64Fs(uint32_t console);
 SFC_REPAIR_API unsigned char __cdecl sfc_Repair_GetProcessState(uint32_t console); /* 0: no process alive */
-SFC_REPAIR_API double __cdecl sfc_Repair_GetProcessCpuInfo(uint32_t console,
-                                                           const wchar_t* imageName); /* 0..1 of the machine */
+/* 0..1 of the machine */
+SFC_REPAIR_API double __cdecl sfc_Repair_GetProcessCpuInfo(uint32_t console, const wchar_t* imageName);
 SFC_REPAIR_API int __cdecl sfc_Repair_GetSystemName(uint32_t console, char* buffer, int bufferSize);
 SFC_REPAIR_API int __cdecl sfc_Repair_Close(uint32_t console);
 

@@ -1,20 +1,11 @@
 // GDI+ runs for the whole test program, as it does for the whole life of the application.
 #include <gtest/gtest.h>
 
-#include "framework/GdiObjects.h"
+#include "tests/support/GdiplusEnvironment.h"
 
 namespace {
 
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { m_session = new CGdiplusSession(); }
-    void TearDown() override { delete m_session; }
-
-private:
-    CGdiplusSession* m_session = nullptr;
-};
-
 [[maybe_unused]] ::testing::Environment* const gdiplus =
-    ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+    ::testing::AddGlobalTestEnvironment(new test_support::GdiplusEnvironment);
 
 }  // namespace

@@ -118,7 +118,6 @@ TEST(ScaleLen, TruncatesTowardZero) {
         EXPECT_EQ(c.expected, ScaleLen(c.scale, c.length)) << c.scale << "·" << c.length;
 }
 
-#ifdef RZ_HAVE_PNG
 TEST(EmbeddedPictures, EveryPictureLoadsWithItsSizeAndAlpha) {
     HINSTANCE module = AfxGetResourceHandle();
     HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(IDR_TEST_IMAGES_CSV), MAKEINTRESOURCEW(10));
@@ -145,7 +144,6 @@ TEST(EmbeddedPictures, EveryPictureLoadsWithItsSizeAndAlpha) {
     }
     EXPECT_EQ(59 + 11, rows) << "131–189 and 201–211";
 }
-#endif
 
 }  // namespace
 

@@ -57,14 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{ButtonState::Disabled, Event::CheckMouseLeave, true, false, ButtonState::Normal, true},
         TransitionCase{ButtonState::Normal, Event::CheckMouseLeave, true, false, ButtonState::Normal, false},
         TransitionCase{ButtonState::Pressed, Event::CheckMouseLeave, true, true, ButtonState::Pressed, false},
-        TransitionCase{ButtonState::Disabled, Event::CheckMouseLeave, true, true, ButtonState::Disabled, false},
+        TransitionCase{ButtonState::Disabled, Event::CheckMouseLeave, true, true, ButtonState::Disabled,
+                       false},
         // A disabled window shows the disabled look at every event, wherever the point is.
         TransitionCase{ButtonState::Normal, Event::HitTest, false, true, ButtonState::Disabled, true},
         TransitionCase{ButtonState::Hover, Event::LButtonDown, false, true, ButtonState::Disabled, true},
         TransitionCase{ButtonState::Pressed, Event::LButtonUp, false, false, ButtonState::Disabled, true},
         TransitionCase{ButtonState::Normal, Event::CheckMouseLeave, false, true, ButtonState::Disabled, true},
         TransitionCase{ButtonState::Disabled, Event::HitTest, false, true, ButtonState::Disabled, false},
-        TransitionCase{ButtonState::Disabled, Event::CheckMouseLeave, false, false, ButtonState::Disabled, false}));
+        TransitionCase{ButtonState::Disabled, Event::CheckMouseLeave, false, false, ButtonState::Disabled,
+                       false}));
 
 struct Step {
     Event event;
@@ -83,36 +85,36 @@ ButtonState RunSteps(ButtonState state, const std::vector<Step>& steps) {
 
 TEST(PngButtonScenario, PressedAndReleasedOutsideStaysPressedUntilTheOwnersLeaveCheck) {
     RunSteps(ButtonState::Normal, {
-                              {Event::HitTest, true, true, ButtonState::Hover},
-                              {Event::LButtonDown, true, true, ButtonState::Pressed},
-                              {Event::HitTest, true, false, ButtonState::Pressed},  // dragged out
-                              {Event::LButtonUp, true, false, ButtonState::Pressed},
-                              {Event::HitTest, true, false, ButtonState::Pressed},
-                              {Event::CheckMouseLeave, true, true, ButtonState::Pressed},
-                              {Event::CheckMouseLeave, true, false, ButtonState::Normal},
-                          });
+                                      {Event::HitTest, true, true, ButtonState::Hover},
+                                      {Event::LButtonDown, true, true, ButtonState::Pressed},
+                                      {Event::HitTest, true, false, ButtonState::Pressed},  // dragged out
+                                      {Event::LButtonUp, true, false, ButtonState::Pressed},
+                                      {Event::HitTest, true, false, ButtonState::Pressed},
+                                      {Event::CheckMouseLeave, true, true, ButtonState::Pressed},
+                                      {Event::CheckMouseLeave, true, false, ButtonState::Normal},
+                                  });
 }
 
 TEST(PngButtonScenario, DisabledThenEnabledStaysDisabledUntilPressedOrLeftOutside) {
     // Enabled again, the pointer passing over it changes nothing; a press brings it back.
     RunSteps(ButtonState::Hover, {
-                             {Event::HitTest, false, true, ButtonState::Disabled},
-                             {Event::HitTest, true, true, ButtonState::Disabled},
-                             {Event::HitTest, true, false, ButtonState::Disabled},
-                             {Event::LButtonUp, true, true, ButtonState::Hover},
-                         });
+                                     {Event::HitTest, false, true, ButtonState::Disabled},
+                                     {Event::HitTest, true, true, ButtonState::Disabled},
+                                     {Event::HitTest, true, false, ButtonState::Disabled},
+                                     {Event::LButtonUp, true, true, ButtonState::Hover},
+                                 });
     RunSteps(ButtonState::Normal, {
-                              {Event::CheckMouseLeave, false, false, ButtonState::Disabled},
-                              {Event::HitTest, true, true, ButtonState::Disabled},
-                              {Event::LButtonDown, true, true, ButtonState::Pressed},
-                          });
+                                      {Event::CheckMouseLeave, false, false, ButtonState::Disabled},
+                                      {Event::HitTest, true, true, ButtonState::Disabled},
+                                      {Event::LButtonDown, true, true, ButtonState::Pressed},
+                                  });
     // Or the owner's leave check with the pointer outside.
     RunSteps(ButtonState::Normal, {
-                              {Event::CheckMouseLeave, false, false, ButtonState::Disabled},
-                              {Event::CheckMouseLeave, true, true, ButtonState::Disabled},
-                              {Event::CheckMouseLeave, true, false, ButtonState::Normal},
-                              {Event::HitTest, true, true, ButtonState::Hover},
-                          });
+                                      {Event::CheckMouseLeave, false, false, ButtonState::Disabled},
+                                      {Event::CheckMouseLeave, true, true, ButtonState::Disabled},
+                                      {Event::CheckMouseLeave, true, false, ButtonState::Normal},
+                                      {Event::HitTest, true, true, ButtonState::Hover},
+                                  });
 }
 
 using Picture = CGDIPngButton::Picture;

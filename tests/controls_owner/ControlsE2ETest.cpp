@@ -18,6 +18,7 @@
 #include "framework/CDialog.h"
 #include "framework/GdiObjects.h"
 #include "tests/controls_owner/ControlsTest.h"
+#include "tests/support/GdiplusEnvironment.h"
 
 namespace {
 
@@ -41,15 +42,8 @@ constexpr RECT kTextRect{10, 90, 160, 110};
 constexpr RECT kStateRect{10, 120, 160, 140};
 constexpr RECT kOtherRect{200, 10, 260, 34};
 
-class GdiplusEnvironment : public testing::Environment {
-public:
-    void SetUp() override { m_session = std::make_unique<CGdiplusSession>(); }
-    void TearDown() override { m_session.reset(); }
-
-private:
-    std::unique_ptr<CGdiplusSession> m_session;
-};
-const testing::Environment* const g_gdiplus = testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+const testing::Environment* const g_gdiplus =
+    testing::AddGlobalTestEnvironment(new test_support::GdiplusEnvironment);
 
 // The dialog that owns the controls, configured the way the program's dialogs configure them.
 class CHostDlg : public CDialog {
@@ -80,10 +74,12 @@ public:
         CDialog::OnInitDialog();
         MoveWindow(100, 100, 300, 160, FALSE);
         m_gdi.MoveWindow(kGdiRect);
-        m_gdi.SetImages(ImageSet{IDB_TEST_GDI_NORMAL, IDB_TEST_GDI_HOVER, IDB_TEST_GDI_PRESSED, IDB_TEST_GDI_DISABLED});
+        m_gdi.SetImages(
+            ImageSet{IDB_TEST_GDI_NORMAL, IDB_TEST_GDI_HOVER, IDB_TEST_GDI_PRESSED, IDB_TEST_GDI_DISABLED});
 
         m_png.MoveWindow(kPngRect);
-        m_png.SetImages(ImageSet{IDB_TEST_PNG_NORMAL, IDB_TEST_PNG_HOVER, IDB_TEST_PNG_PRESSED, IDB_TEST_PNG_DISABLED});
+        m_png.SetImages(
+            ImageSet{IDB_TEST_PNG_NORMAL, IDB_TEST_PNG_HOVER, IDB_TEST_PNG_PRESSED, IDB_TEST_PNG_DISABLED});
         m_png.SetStretch(true);
 
         m_check.InitFontFromParent();

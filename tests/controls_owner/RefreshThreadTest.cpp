@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "controls/CDrawStateInfoStatic.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -46,15 +47,15 @@ void PumpMessages() {
     }
 }
 
-// Polls `done` for up to `limitMs`; generous limits, no timing is asserted.
+// Polls `done` for up to `limitMs`, dispatching this thread's messages meanwhile; generous limits, no timing
+// is asserted.
 bool WaitUntil(const std::function<bool()>& done, DWORD limitMs = 10000) {
-    const ULONGLONG end = ::GetTickCount64() + limitMs;
-    while (!done()) {
-        if (::GetTickCount64() > end) return false;
-        PumpMessages();
-        ::Sleep(20);
-    }
-    return true;
+    return test_support::WaitUntil(
+        [&] {
+            PumpMessages();
+            return done();
+        },
+        limitMs, 20);
 }
 
 // Waits for an invalidation of `hwnd` without dispatching the WM_PAINT that would validate it again.

@@ -77,32 +77,6 @@ BOOL CALLBACK CountVisible(HWND window, LPARAM param) {
 
 }  // namespace
 
-std::wstring ExePath() {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
-}
-
-std::wstring ExeFolder() {
-    const std::wstring path = ExePath();
-    return path.substr(0, path.find_last_of(L'\\'));
-}
-
-int ScreenDpi() {
-    CClientDC screen(nullptr);
-    return screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
-}
-
-ScopedEnv::ScopedEnv(const wchar_t* name, const std::wstring& value) : m_name(name) {
-    wchar_t old[2048] = {};
-    const DWORD length = ::GetEnvironmentVariableW(name, old, 2048);
-    m_hadOld = length > 0 && length < 2048;
-    if (m_hadOld) m_old = old;
-    ::SetEnvironmentVariableW(name, value.c_str());
-}
-
-ScopedEnv::~ScopedEnv() { ::SetEnvironmentVariableW(m_name.c_str(), m_hadOld ? m_old.c_str() : nullptr); }
-
 namespace {
 
 std::wstring FreshTempFile(const wchar_t* prefix) {

@@ -8,32 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/dialogs_prompt/DialogProbe.h"
+#include "tests/support/DialogProbe.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestProgram.h"
 
 namespace agreement_test {
 
 using namespace dialogs_test;
 
-// The test program's own path and folder (where the stand-in feedback library lies beside it).
-std::wstring ExePath();
-std::wstring ExeFolder();
-
-// The screen's LOGPIXELSY: the tests of one dpi skip themselves in a prefix of another.
-int ScreenDpi();
-
-// Sets an environment variable for the life of the object (children started meanwhile inherit it).
-class ScopedEnv {
-public:
-    ScopedEnv(const wchar_t* name, const std::wstring& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::wstring m_name;
-    std::wstring m_old;
-    bool m_hadOld;
-};
+// The stand-in feedback library lies beside the test program.
+using test_support::ExeFolder;
+using test_support::ExePath;
+using test_support::ScopedEnv;
+using test_support::ScreenDpi;
 
 // The stand-in library's record of calls, in a fresh file for the life of the object: one line per call, the
 // entry point's name and its arguments separated by '|'.

@@ -7,7 +7,7 @@
 
 #include "controls/CDrawTextStatic.h"
 #include "feedback/CFeedbackLibrary.h"
-#include "frame/CUsageArgeementsDlg.h"
+#include "dialogs/CUsageArgeementsDlg.h"
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"

@@ -9,6 +9,7 @@
 #include "dialogs/CUsageArgeeementChildDlg.h"
 #include "feedback/CProblemSolvingFeedbackChildDlg.h"
 #include "feedback/VersionCheck.h"
+#include "libs/common/WebAddress.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(AgreementLink, OnlyWebAddressesAreOpened) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.address ? std::string(c.address, c.address + wcslen(c.address))
                                                       : std::string("<null>")));
-        EXPECT_EQ(c.opened, CUsageArgeeementChildDlg::IsWebAddress(c.address));
+        EXPECT_EQ(c.opened, web_address::IsWebAddress(c.address));
     }
 }
 

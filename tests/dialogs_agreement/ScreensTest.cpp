@@ -9,8 +9,8 @@
 #include <string>
 
 #include "feedback/CFeedbackLibrary.h"
-#include "frame/CProblemSolvingFeedbackDlg.h"
-#include "frame/CUsageArgeementsDlg.h"
+#include "feedback/CProblemSolvingFeedbackDlg.h"
+#include "dialogs/CUsageArgeementsDlg.h"
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"

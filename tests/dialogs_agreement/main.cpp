@@ -15,18 +15,25 @@
 #include <string>
 #include <thread>
 
+#include "dialogs/CUsageArgeementsDlg.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "feedback/VersionCheck.h"
-#include "frame/CUsageArgeementsDlg.h"
+#include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"
 #include "tests/dialogs_agreement/ChildParts.h"
+#include "tests/support/GdiplusEnvironment.h"
 #include "tools/windriver/OutputLine.h"
 
 namespace {
 
 using namespace agreement_test;
+
+// The program's application object and its GDI+ for the whole run, as the program has them.
+CWinApp g_app;
+const testing::Environment* const g_gdiplus =
+    testing::AddGlobalTestEnvironment(new test_support::GdiplusEnvironment);
 
 void WriteReport(const std::wstring& path, const PromptSeen& prompt, int otherWindows) {
     windriver::OutputLine line;

@@ -11,7 +11,7 @@
 #include "dialogs/CExecutePromptDlg.h"
 #include "repair/CProgressState.h"
 #include "res/resource.h"
-#include "tests/dialogs_prompt/DialogProbe.h"
+#include "tests/support/DialogProbe.h"
 
 namespace {
 

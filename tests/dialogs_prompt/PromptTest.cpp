@@ -13,7 +13,7 @@
 #include "framework/CWinApp.h"
 #include "repair/CProgressState.h"
 #include "res/resource.h"
-#include "tests/dialogs_prompt/DialogProbe.h"
+#include "tests/support/DialogProbe.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "repair/CProgressState.h"
 #include "repair/RepairTexts.h"
 #include "res/resource.h"
-#include "tests/dialogs_prompt/DialogProbe.h"
+#include "tests/support/DialogProbe.h"
 #include "tools/windriver/DrawnTexts.h"
 #include "tools/windriver/Screenshot.h"
 #include "tools/windriver/SystemClock.h"

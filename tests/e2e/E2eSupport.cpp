@@ -8,8 +8,6 @@
 #include "dialogs/CExecutePromptChildDlg.h"
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
-#include "tools/windriver/SystemClock.h"
-#include "tools/windriver/Waiter.h"
 #include "tools/windriver/Window.h"
 #include "tools/windriver/WindowFinder.h"
 
@@ -19,9 +17,8 @@ namespace {
 
 const wchar_t* const kReleaseLibraries[] = {L"CorvaneSfcRepair.dll", L"CorvaneFeedbackInformation.dll"};
 
-std::wstring Environment(const wchar_t* name, bool* found = nullptr) {
+std::wstring Environment(const wchar_t* name) {
     const DWORD length = ::GetEnvironmentVariableW(name, nullptr, 0);
-    if (found) *found = length > 0;
     if (length == 0) return {};
     std::wstring value(length, L'\0');
     value.resize(::GetEnvironmentVariableW(name, value.data(), length));
@@ -59,20 +56,6 @@ void ForgetSpooledRecords() {
 }
 
 }  // namespace
-
-std::wstring ExeFolder() {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-int ScreenDpi() {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return dpi;
-}
 
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return {};
@@ -113,18 +96,6 @@ uint64_t SystemTimeMs() {
     time.HighPart = now.dwHighDateTime;
     return time.QuadPart / 10000;
 }
-
-bool WaitUntil(const std::function<bool()>& condition, uint32_t timeoutMs, uint32_t pollMs) {
-    windriver::SystemClock clock;
-    return windriver::Waiter(clock, pollMs).Until(condition, timeoutMs);
-}
-
-ScopedEnv::ScopedEnv(const wchar_t* name, const std::wstring& value) : m_name(name) {
-    m_old = Environment(name, &m_hadOld);
-    ::SetEnvironmentVariableW(name, value.c_str());
-}
-
-ScopedEnv::~ScopedEnv() { ::SetEnvironmentVariableW(m_name.c_str(), m_hadOld ? m_old.c_str() : nullptr); }
 
 // ---------------------------------------------------------------- stage
 

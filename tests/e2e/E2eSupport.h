@@ -13,34 +13,26 @@
 
 #include "tests/e2e/E2eNames.h"
 #include "tests/e2e/LoopbackCollector.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestProgram.h"
+#include "tests/support/Wait.h"
 #include "tools/windriver/ChildProcess.h"
 
 namespace e2e {
 
-std::wstring ExeFolder();
-int ScreenDpi();
+using test_support::ExeFolder;
+using test_support::ScopedEnv;
+using test_support::ScreenDpi;
 std::string Utf8(const std::wstring& text);
 bool WriteTextFile(const std::wstring& path, const std::string& utf8);
 std::vector<std::string> ReadLines(const std::wstring& path);
 bool PathExists(const std::wstring& path);
 // The system clock in milliseconds, as file times are kept.
 uint64_t SystemTimeMs();
-// Polls until the condition holds; true when it did within the time-out (checked once more at the end).
-bool WaitUntil(const std::function<bool()>& condition, uint32_t timeoutMs, uint32_t pollMs = 50);
-
-// Sets an environment variable for the life of the object; children started meanwhile inherit it.
-class ScopedEnv {
-public:
-    ScopedEnv(const wchar_t* name, const std::wstring& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::wstring m_name;
-    std::wstring m_old;
-    bool m_hadOld = false;
-};
+// The whole program's conditions look at several windows: polled less often than a single dialog's.
+inline bool WaitUntil(const std::function<bool()>& condition, uint32_t timeoutMs, uint32_t pollMs = 50) {
+    return test_support::WaitUntil(condition, timeoutMs, pollMs);
+}
 
 // What a test configures in the feedback library's settings.
 struct StageOptions {

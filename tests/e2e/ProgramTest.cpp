@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppInfo.h"
+#include "res/AppInfo.h"
 #include "repair/RepairTexts.h"
 #include "res/resource.h"
 #include "tests/e2e/E2eSupport.h"

@@ -19,6 +19,8 @@
 #include "framework/CRect.h"
 #include "framework/Handle.h"
 #include "res/resource.h"
+#include "tests/support/TestProgram.h"
+#include "tests/support/Wait.h"
 #ifdef RZ_HAVE_WINDRIVER
 #include "tools/windriver/Screenshot.h"
 #include "tools/windriver/SystemClock.h"
@@ -45,12 +47,7 @@ fs::path TempRoot() {
 
 // Polls `done` every 50 ms until it holds or `ms` have passed.
 bool WaitFor(const std::function<bool()>& done, DWORD ms = 10000) {
-    const ULONGLONG end = ::GetTickCount64() + ms;
-    for (;;) {
-        if (done()) return true;
-        if (::GetTickCount64() >= end) return false;
-        ::Sleep(50);
-    }
+    return test_support::WaitUntil(done, ms, 50);
 }
 
 CRect WindowRect(HWND window) {
@@ -151,20 +148,23 @@ private:
     DWORD m_pid = 0;
 };
 
+struct VisibleSearch {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+// A named CALLBACK function: on i686 a lambda does not convert to the stdcall WNDENUMPROC.
+BOOL CALLBACK CollectVisibleOf(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<VisibleSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == search->pid && ::IsWindowVisible(window)) search->found.push_back(window);
+    return TRUE;
+}
+
 std::vector<HWND> VisibleWindowsOf(DWORD pid) {
-    struct Search {
-        DWORD pid;
-        std::vector<HWND> found;
-    } search{pid, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s->pid && ::IsWindowVisible(window)) s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    VisibleSearch search{pid, {}};
+    ::EnumWindows(CollectVisibleOf, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -257,12 +257,7 @@ constexpr MainPairSizes kMainPairSizes[] = {
     {144, {590, 879}, {576, 864}, {7, 5}},
 };
 
-int ScreenDpi() {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return dpi;
-}
+using test_support::ScreenDpi;
 
 void ExpectSameOffsets(const Pair& pair, const MainPairSizes& sizes) {
     EXPECT_EQ(pair.frameRect.Width(), sizes.frame.cx) << Describe(pair.frameRect);

@@ -17,9 +17,12 @@ TEST(DoModal, ReturnsTheEndDialogResult) {
         EndBy how;
         INT_PTR expected;
     } cases[] = {
-        {EndBy::EndDialogValue, 42},      {EndBy::CloseMessage, IDCANCEL},   {EndBy::OkCommand, IDOK},
-        {EndBy::CancelCommand, IDCANCEL}, {EndBy::EscapeOnButton, IDCANCEL},  // the dialog manager's key
-                                                                              // handling inside our loop
+        {EndBy::EndDialogValue, 42},
+        {EndBy::CloseMessage, IDCANCEL},
+        {EndBy::OkCommand, IDOK},
+        {EndBy::CancelCommand, IDCANCEL},
+        // The last two go through the dialog manager's key handling inside our loop.
+        {EndBy::EscapeOnButton, IDCANCEL},
         {EndBy::EnterOnOkButton, IDOK},
     };
     for (const Case& c : cases) {

@@ -292,12 +292,4 @@ void FakeLocalButton::EnableLocal(bool enable) {
     m_log.Add(enable ? L"LOCAL on" : L"LOCAL off");
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 2) {
-        if (condition()) return true;
-        ::Sleep(2);
-    }
-    return condition();
-}
-
 }  // namespace repair_test

@@ -20,6 +20,7 @@
 #include "repair/IMonitorClock.h"
 #include "repair/IRepairConsole.h"
 #include "repair/IRepairPresenter.h"
+#include "tests/support/Wait.h"
 
 namespace repair_test {
 
@@ -210,6 +211,8 @@ private:
 };
 
 // Polls until the condition holds; false after the time-out (a generous bound, never a measurement).
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
+    return test_support::WaitUntil(condition, static_cast<uint32_t>(timeoutMs), 2);
+}
 
 }  // namespace repair_test

@@ -1,4 +1,4 @@
-#include "frame/CProblemSolvingFeedbackDlg.h"
+#include "feedback/CProblemSolvingFeedbackDlg.h"
 
 #include "feedback/CProblemSolvingFeedbackChildDlg.h"
 #include "res/resource.h"

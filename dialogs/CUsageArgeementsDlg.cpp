@@ -1,4 +1,4 @@
-#include "frame/CUsageArgeementsDlg.h"
+#include "dialogs/CUsageArgeementsDlg.h"
 
 #include "dialogs/CUsageArgeeementChildDlg.h"
 #include "res/resource.h"

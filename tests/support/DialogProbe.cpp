@@ -1,28 +1,10 @@
-#include "tests/dialogs_prompt/DialogProbe.h"
+#include "tests/support/DialogProbe.h"
 
-#include <gtest/gtest.h>
-
-#include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
 
 namespace dialogs_test {
 
 namespace {
-
-// The program starts GDI+ before its first window and stops it after the last; so does this test program.
-class GdiplusEnvironment : public testing::Environment {
-public:
-    void SetUp() override { m_session = std::make_unique<CGdiplusSession>(); }
-    void TearDown() override { m_session.reset(); }
-
-private:
-    std::unique_ptr<CGdiplusSession> m_session;
-};
-
-// The application object: the worker-thread test registers a main window with it, as start-up does.
-CWinApp g_app;
-
-const testing::Environment* const g_gdiplus = testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 struct FindItem {
     int itemId;
@@ -39,15 +21,6 @@ BOOL CALLBACK FindItemProc(HWND window, LPARAM param) {
 }
 
 }  // namespace
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (condition()) return true;
-        if (::GetTickCount64() >= deadline) return condition();
-        ::Sleep(10);
-    }
-}
 
 DialogThread::DialogThread(std::function<void()> body)
     : m_thread([this, body = std::move(body)] {

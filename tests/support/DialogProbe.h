@@ -1,6 +1,7 @@
 #pragma once
-// Test support for the prompt and overlay windows: runs them on threads of their own, as the program does,
-// and looks at them from the test's thread with plain Win32 calls.
+// The window probe: runs the program's dialogs on threads of their own, as the program does, and looks at
+// their windows from the test's thread with plain Win32 calls. A program that uses it has an application
+// object (CWinApp) and GDI+ running, as the program has.
 #include <windows.h>
 
 #include <atomic>
@@ -10,14 +11,12 @@
 #include <vector>
 
 #include "framework/CRect.h"
+#include "tests/support/Wait.h"
 
 namespace dialogs_test {
 
-// Generous: only a broken program waits this long.
-inline constexpr DWORD kWaitMs = 10000;
-
-// Polls the condition until it holds or the time is up; true when it held.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs);
+using test_support::kWaitMs;
+using test_support::WaitUntil;
 
 // A thread that runs one body (e.g. a DoModal) and can be joined; joins when it goes away.
 class DialogThread {

@@ -82,6 +82,20 @@ bool DesktopShellDispatch(CComRef<IShellDispatch2>& dispatch, HWND* desktop) {
            SUCCEEDED(application->QueryInterface(IID_IShellDispatch2, dispatch.OutVoid()));
 }
 
+// The shell may still be starting (just after log-on, or on a busy machine its window registry answers a
+// moment late): what is asked of it is asked again for a short while. A shell that is not there by then is
+// taken as absent, and nothing is opened or started.
+template <typename Ask>
+bool AskShellSoon(Ask ask) {
+    constexpr int kAttempts = 6;
+    constexpr DWORD kPauseMs = 500;
+    for (int attempt = 1;; ++attempt) {
+        if (ask()) return true;
+        if (attempt == kAttempts) return false;
+        ::Sleep(kPauseMs);
+    }
+}
+
 // The process of the user's desktop shell: the one that owns the shell window, or (where the system names
 // none) the desktop window the shell registered.
 DWORD ShellProcessId() {
@@ -91,7 +105,10 @@ DWORD ShellProcessId() {
     CComScope com;
     CComRef<IShellDispatch2> unused;
     HWND desktop = nullptr;
-    DesktopShellDispatch(unused, &desktop);
+    AskShellSoon([&] {
+        DesktopShellDispatch(unused, &desktop);
+        return desktop != nullptr;
+    });
     if (desktop) ::GetWindowThreadProcessId(desktop, &processId);
     return processId;
 }
@@ -130,7 +147,7 @@ bool CUnelevatedLauncher::OpenWebAddress(const std::wstring& address) {
     if (!web_address::IsWebAddress(address)) return false;
     CComScope com;
     CComRef<IShellDispatch2> shell;
-    if (DesktopShellDispatch(shell, nullptr)) {
+    if (AskShellSoon([&] { return DesktopShellDispatch(shell, nullptr); })) {
         BSTR file = ::SysAllocString(address.c_str());
         BSTR verb = ::SysAllocString(L"open");
         VARIANT arguments;

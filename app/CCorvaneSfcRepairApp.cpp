@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "controls/GdiplusOnDemand.h"
 #include "frame/CCorvaneSfcRepairDlg.h"
 #include "dialogs/CUsageArgeementsDlg.h"
 
@@ -11,10 +12,6 @@ CCorvaneSfcRepairApp theApp;
 CCorvaneSfcRepairApp::CCorvaneSfcRepairApp() {
     // Restart-manager support: restart only.
     m_dwRestartManagerSupportFlags = 1;
-    m_gdiplusStartupInput.GdiplusVersion = 1;
-    m_gdiplusStartupInput.DebugEventCallback = nullptr;
-    m_gdiplusStartupInput.SuppressBackgroundThread = FALSE;
-    m_gdiplusStartupInput.SuppressExternalCodecs = FALSE;
 }
 
 BOOL CCorvaneSfcRepairApp::InitInstance() {
@@ -25,7 +22,8 @@ BOOL CCorvaneSfcRepairApp::InitInstance() {
 
     CWinApp::InitInstance();
 
-    Gdiplus::GdiplusStartup(&m_gdiplusToken, &m_gdiplusStartupInput, nullptr);
+    // GDI+ starts at its first use (controls/GdiplusOnDemand.h): the agreement and the main window at the
+    // design size do without it.
 
     // The agreement binds the feedback library while it initialises and may end the process there.
     CUsageArgeementsDlg agreement;
@@ -40,9 +38,6 @@ BOOL CCorvaneSfcRepairApp::InitInstance() {
 }
 
 int CCorvaneSfcRepairApp::ExitInstance() {
-    if (m_gdiplusToken != 0) {
-        Gdiplus::GdiplusShutdown(m_gdiplusToken);
-        m_gdiplusToken = 0;
-    }
+    ShutdownGdiplusOnDemand();
     return CWinApp::ExitInstance();
 }

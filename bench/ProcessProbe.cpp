@@ -226,10 +226,14 @@ struct StartResult {
 };
 
 // Starts the program from its own folder and waits (at most 60 s) for its first visible top-level window.
-StartResult StartOnce(const std::wstring& exe) {
+// `program` is the program's path, optionally followed by a blank and its arguments ("x.exe --fonts").
+StartResult StartOnce(const std::wstring& program) {
     StartResult result;
+    const size_t end = program.find(L".exe");
+    const std::wstring exe = end == std::wstring::npos ? program : program.substr(0, end + 4);
+    const std::wstring arguments = end == std::wstring::npos ? L"" : program.substr(end + 4);
     std::wstring folder = exe.substr(0, exe.find_last_of(L"\\/"));
-    std::wstring commandLine = L"\"" + exe + L"\"";
+    std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -453,6 +457,35 @@ int CloseOwner(DWORD pid, int item) {
     return 0;
 }
 
+// The time of one full paint of the dialog holding `item` and of every control on it: everything is
+// invalidated with erase, and RedrawWindow with RDW_UPDATENOW sends the paint messages and returns only once
+// each window has painted. A WM_NULL round trip, timed beside it, is what reaching the program costs.
+int Paint(DWORD pid, int item, int runs) {
+    ItemSearch search{pid, item, nullptr};
+    EnumWindows(FindItem, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
+        std::printf("error=not-found\n");
+        return 1;
+    }
+    std::vector<double> paints, trips;
+    for (int i = 0; i < runs; ++i) {
+        DWORD_PTR answer = 0;
+        LONGLONG start = Now();
+        SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+        trips.push_back(Ms(Now() - start));
+        start = Now();
+        RedrawWindow(search.found, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW);
+        paints.push_back(Ms(Now() - start));
+        Sleep(20);
+    }
+    const auto [low, high] = std::minmax_element(paints.begin(), paints.end());
+    std::printf(
+        "paint.runs=%d\npaint.median_ms=%.2f\npaint.min_ms=%.2f\npaint.max_ms=%.2f\nnull.median_ms=%.2f\n",
+        runs, Median(paints), *low, *high, Median(trips));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -466,9 +499,11 @@ int main(int argc, char** argv) {
         return Memory(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)));
     if (argc >= 4 && std::strcmp(argv[1], "close") == 0)
         return CloseOwner(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
+    if (argc >= 5 && std::strcmp(argv[1], "paint") == 0)
+        return Paint(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
+                     std::max(1, std::atoi(argv[4])));
     std::fprintf(stderr,
                  "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS [SAMPLE_S]] | "
-                 "memory PID | "
-                 "close PID ITEM\n");
+                 "memory PID | close PID ITEM | paint PID ITEM RUNS\n");
     return 2;
 }

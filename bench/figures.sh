@@ -6,7 +6,7 @@
 #     long:  latency 200 / burst 10 MB / 1000 cycles, 15 start-ups each, 60 s idle, 3600 s of percentages
 # BUILD_DIR is an x86_64 build with console_bench, bare_dialog, process_probe, windriver and rezazazu built.
 # Ratios are taken within one run: the machine is shared and absolute times drift between runs.
-# FIGURES_SKIP="console startup" leaves those parts out.
+# FIGURES_SKIP="console startup paint" leaves those parts out.
 set -uo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,6 +54,15 @@ if ! skip startup; then
     echo "== start-up and memory: a = bare dialog, b = the program (first visible window = the agreement)"
     run "$bin/process_probe.exe" startup "$startups" "$(win "$bin/bare_dialog.exe")" "$(win "$bin/rezazazu.exe")" ||
         status=1
+    # Wine's font engine loads the faces a process draws into that process (on Windows they live in the
+    # system's font cache): the fair floor for memory draws the tool's faces once too.
+    echo "== memory floor with the tool's fonts: a = bare dialog drawing the tool's faces once, b = the program"
+    run "$bin/process_probe.exe" startup 3 "$(win "$bin/bare_dialog.exe") --fonts" "$(win "$bin/rezazazu.exe")" |
+        grep '^memory' || status=1
+fi
+
+if ! skip paint; then
+    PAINT_FIGURES_DISPLAY=$DISPLAY "$here/paint-figures.sh" "$build" 30 || status=1
 fi
 
 # A run of the program on the fake tools, driven through the windows. The scenario keeps sfc silent for

@@ -43,7 +43,13 @@ echo "== memory in MB (Private_Dirty of the Linux process; the Windows working s
 bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
 sleep 2
 report "bare dialog" bare_dialog.exe "$bare"
-run "$bin/windriver.exe" kill --exe bare_dialog.exe >/dev/null 2>&1 || pkill -x bare_dialog.exe
+"$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
+# The same with the tool's faces drawn once: Wine's font engine loads them into every process that draws.
+(cd "$bin" && run "$bin/bare_dialog.exe" --fonts >/dev/null 2>&1) &
+bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
+sleep 2
+report "bare dialog + fonts" bare_dialog.exe "$bare"
+"$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 
 (cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &
 shell=$!

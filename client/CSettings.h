@@ -21,8 +21,8 @@ public:
     // Full path of rezazazu.ini in the folder of the running program.
     static std::wstring ProgramIniPath();
 
-    // Host name or address for "ping <host>": ASCII letters, digits, '.', '-', ':' only, never starting with
-    // '-'.
+    // Host name or IPv4 address for "ping -4 <host>": ASCII letters, digits, '.', '-' only, never starting
+    // with '-'.
     const std::string& PingHost() const { return m_pingHost; }
     // 18 ASCII characters shared with the service clients; the first 16 bytes are the AES-128 key.
     const std::string& DeviceKey() const { return m_deviceKey; }

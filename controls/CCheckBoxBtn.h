@@ -2,14 +2,16 @@
 // CCheckBoxBtn: an automatic check box that draws its box from the check mark strip and its text beside it,
 // always through its own memory buffer and never in the system's classic look.
 #include <windows.h>
-#include <gdiplus.h>
 
+#include <array>
 #include <memory>
 
-#include "framework/CButton.h"
+#include "controls/CFittedPicture.h"
+#include "controls/CPicture.h"
+#include "controls/CSelfPaintedButton.h"
 #include "framework/GdiObjects.h"
 
-class CCheckBoxBtn : public CButton {
+class CCheckBoxBtn : public CSelfPaintedButton {
 public:
     struct Layout {
         CRect box;   // where the 16x16 cell of the strip is drawn, scaled
@@ -29,18 +31,10 @@ public:
     float m_scale = 1.0f;  // the owner's scale factor, written before the first paint
 
 protected:
-    DECLARE_MESSAGE_MAP()
-    void OnPaint();
-    LRESULT OnClassicDrawing(WPARAM wParam, LPARAM lParam);
+    void DrawContent(HDC dc, const CRect& client) override;
 
 private:
-    void DrawContent(HDC dc);
-
-    std::unique_ptr<Gdiplus::Image> m_checkImage;
-    CMemoryDC m_memDC;
-    CBitmap m_memBitmap;
-    CBrush m_backBrush;
-    CRect m_clientRect;
+    std::shared_ptr<const CPicture> m_strip;  // the check mark strip, loaded at the first paint
+    std::array<CFittedPicture, 2> m_cells;    // unchecked, checked
     CFont m_font;
-    bool m_quiet = false;  // the button class's own drawing is being held back
 };

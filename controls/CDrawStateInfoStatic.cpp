@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "controls/DrawHelpers.h"
 #include "framework/Handle.h"
@@ -85,13 +86,17 @@ bool CDrawStateInfoStatic::IsRefreshStopped() { return g_refreshStopped.load(); 
 
 unsigned CDrawStateInfoStatic::RefreshGeneration() { return g_stopGeneration.load(); }
 
-CDrawStateInfoStatic::CDrawStateInfoStatic() : m_backBrush(::CreateSolidBrush(RGB(255, 255, 255))) {
+CDrawStateInfoStatic::CDrawStateInfoStatic() : m_backBrush(::CreateSolidBrush(m_backColor)) {
     g_refreshStopped.store(false);
 }
 
 CDrawStateInfoStatic::~CDrawStateInfoStatic() = default;
 
 void CDrawStateInfoStatic::InitFontFromParent() { m_font = CreateFontFromWindow(GetParent()); }
+
+void CDrawStateInfoStatic::SetBackImage(std::shared_ptr<const CPicture> picture, const RECT& source) {
+    m_backImage.Reset(std::move(picture), source);
+}
 
 void CDrawStateInfoStatic::SetTextColor(COLORREF color) {
     m_textColor = color;
@@ -124,16 +129,13 @@ void CDrawStateInfoStatic::OnPaint() {
     CBufferDC buffer(dc, m_clientRect.Width(), m_clientRect.Height());
     if (!buffer) return;
 
-    ::FillRect(buffer, &m_clientRect, m_backBrush);
+    // The background colour and the piece of picture over it are kept, once scaled, for later refreshes.
+    if (!m_backImage || !m_backImage.DrawOverColour(buffer, m_clientRect, m_backColor))
+        ::FillRect(buffer, &m_clientRect, m_backBrush);
     ::SetBkMode(buffer, TRANSPARENT);
     {
         CSelectObject font(buffer, m_font);
         ::SetTextColor(buffer, m_textColor);
-        if (m_backImage) {
-            Gdiplus::Graphics graphics(buffer.Get());
-            DrawImagePart(graphics, m_backImage, m_clientRect, m_sourceRect.left, m_sourceRect.top,
-                          m_sourceRect.Width(), m_sourceRect.Height());
-        }
         RECT textRect = m_clientRect;
         ::DrawTextW(buffer, m_text.c_str(), static_cast<int>(m_text.size()), &textRect,
                     FormatForMode(m_mode));

@@ -2,9 +2,12 @@
 // CDrawStateInfoStatic: a static that draws its text over a piece of its dialog's background picture and is
 // repainted by a small refresh thread of its own, so that text handed to it shows without a repaint request.
 #include <windows.h>
-#include <gdiplus.h>
 
+#include <memory>
 #include <string>
+
+#include "controls/CFittedPicture.h"
+#include "controls/CPicture.h"
 
 #include "framework/CStatic.h"
 #include "framework/GdiObjects.h"
@@ -13,6 +16,16 @@ class CDrawStateInfoStatic : public CStatic {
 public:
     static constexpr DWORD kFirstRefreshDelayMs = 500;
     static constexpr DWORD kRefreshPeriodMs = 600;
+
+    // Layout modes of the text (SetMode); any other value draws as kSingleLineLeft.
+    enum LayoutMode : int {
+        kSingleLineLeft = 1,
+        kSingleLineCentred = 2,
+        kSingleLineRight = 3,
+        kWrappedLeft = 4,
+        kWrappedCentred = 5,
+        kWrappedRight = 6,
+    };
 
     // DrawTextW flags for a layout mode (unknown modes draw as mode 1).
     static UINT FormatForMode(int mode);
@@ -42,9 +55,9 @@ public:
 
     // Creates the control's own copy of its parent's font (called once by the owner).
     void InitFontFromParent();
-    // Borrowed: the owner keeps the picture alive while the control can paint.
-    void SetBackImage(Gdiplus::Image* image) { m_backImage = image; }
-    void SetSourceRect(const RECT& rect) { m_sourceRect = rect; }
+    // The piece `source` (in the picture's pixels) of the dialog's background picture, drawn scaled into the
+    // whole control under the text. The picture is shared with the dialog; nullptr: no picture.
+    void SetBackImage(std::shared_ptr<const CPicture> picture, const RECT& source);
     // Stores the colour and repaints.
     void SetTextColor(COLORREF color);
     void SetMode(int mode) { m_mode = mode; }
@@ -62,12 +75,12 @@ protected:
     void OnPaint();
 
 private:
+    COLORREF m_backColor = RGB(255, 255, 255);
     CBrush m_backBrush;
     CRect m_clientRect;
     CFont m_font;
     COLORREF m_textColor = RGB(0, 0, 0);
     int m_mode = 0;
-    Gdiplus::Image* m_backImage = nullptr;
-    CRect m_sourceRect;
+    CFittedPicture m_backImage;
     std::wstring m_text;
 };

@@ -9,6 +9,14 @@
 
 class CDrawTextStatic : public CStatic {
 public:
+    // Alignment codes (SetAlign); any other code draws no text.
+    enum AlignCode : int {
+        kWrappedLeft = 0,
+        kSingleLineLeft = 1,
+        kSingleLineCentred = 2,
+        kWrappedRight = 3,
+    };
+
     // DrawTextW flags for an alignment code; no value: the code draws no text.
     static std::optional<UINT> FormatForAlign(int code);
 

@@ -2,9 +2,6 @@
 
 #include <commctrl.h>
 
-#include "controls/DrawHelpers.h"
-#include "controls/PngResource.h"
-
 // clang-format off
 BEGIN_MESSAGE_MAP(CGDIPngButton, CButton)
     ON_WM_ERASEBKGND()
@@ -40,19 +37,11 @@ CGDIPngButton::CGDIPngButton() = default;
 
 CGDIPngButton::~CGDIPngButton() = default;
 
-void CGDIPngButton::SetImages(UINT normal, UINT pressed, UINT hover, UINT disabled) {
-    m_imgNormal = LoadPngResource(normal);
-    m_imgPressed = LoadPngResource(pressed);
-    m_imgHover = LoadPngResource(hover);
-    m_imgDisabled = LoadPngResource(disabled);
-}
+void CGDIPngButton::SetImages(const ImageSet& images) { m_pictures.Set(images); }
 
 void CGDIPngButton::ReleaseImages() {
     m_released = true;
-    m_imgNormal.reset();
-    m_imgPressed.reset();
-    m_imgHover.reset();
-    m_imgDisabled.reset();
+    m_pictures.Release();
 }
 
 BOOL CGDIPngButton::SetDisabledLook(BOOL show) {
@@ -69,18 +58,18 @@ void CGDIPngButton::PreSubclassWindow() {
     CButton::PreSubclassWindow();
 }
 
-Gdiplus::Image* CGDIPngButton::ImageFor(Picture picture) const {
+CFittedPicture* CGDIPngButton::PictureFor(Picture picture) {
     switch (picture) {
         case Picture::Pressed:
-            return m_imgPressed.get();
+            return m_pictures.For(ButtonState::Pressed);
         case Picture::Hover:
-            return m_imgHover.get();
+            return m_pictures.For(ButtonState::Hover);
         case Picture::Disabled:
-            return m_imgDisabled.get();
+            return m_pictures.For(ButtonState::Disabled);
         case Picture::Normal:
             break;
     }
-    return m_imgNormal.get();
+    return m_pictures.For(ButtonState::Normal);
 }
 
 void CGDIPngButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
@@ -96,7 +85,10 @@ void CGDIPngButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
         ::BitBlt(clientDC, client.left, client.top, client.Width(), client.Height(), m_snapshot, 0, 0,
                  SRCCOPY);
     }
-    for (int i = 0; i < plan.count; ++i) DrawImageStretched(dc, client, ImageFor(plan.pictures[i]));
+    // Each picture at the button's size: blitted when that is its own, else scaled once and kept.
+    for (int i = 0; i < plan.count; ++i) {
+        if (CFittedPicture* picture = PictureFor(plan.pictures[i])) picture->Draw(dc, client);
+    }
     if (plan.armSnapshot) {
         m_backgroundSaved = false;
         m_firstDraw = false;

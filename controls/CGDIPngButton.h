@@ -2,10 +2,9 @@
 // CGDIPngButton: an owner-drawn picture button whose look follows the system's pressed state and the
 // mouse-hover notifications, redrawn over a snapshot of what lay beneath it.
 #include <windows.h>
-#include <gdiplus.h>
 
-#include <memory>
-
+#include "controls/CButtonPictures.h"
+#include "controls/ImageSet.h"
 #include "framework/CButton.h"
 #include "framework/GdiObjects.h"
 
@@ -26,9 +25,9 @@ public:
     CGDIPngButton();
     ~CGDIPngButton() override;
 
-    // Resource identifiers in this class's order: normal, pressed, hover, disabled. A second call replaces
-    // the whole set; an identifier that does not load leaves its picture empty.
-    void SetImages(UINT normal, UINT pressed, UINT hover, UINT disabled);
+    // A second call replaces the whole set. Each picture is decoded when it is first drawn; one that does not
+    // load is skipped.
+    void SetImages(const ImageSet& images);
     // Frees the pictures; from then on the button draws nothing and ignores hover and look changes.
     void ReleaseImages();
     // Shows (or stops showing) the disabled picture; the window's own enabled state is left alone.
@@ -39,6 +38,7 @@ public:
 
     bool IsHover() const { return m_hover; }
     bool HasSnapshot() const { return static_cast<bool>(m_snapshot); }
+    const CButtonPictures& Pictures() const { return m_pictures; }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -48,7 +48,7 @@ protected:
     void OnMouseLeave();
 
 private:
-    Gdiplus::Image* ImageFor(Picture picture) const;
+    CFittedPicture* PictureFor(Picture picture);
 
     bool m_hover = false;
     bool m_firstDraw = true;
@@ -59,8 +59,5 @@ private:
     CMemoryDC m_snapshot;
     bool m_backgroundSaved = true;
     bool m_disabledLook = false;
-    std::unique_ptr<Gdiplus::Image> m_imgNormal;
-    std::unique_ptr<Gdiplus::Image> m_imgPressed;
-    std::unique_ptr<Gdiplus::Image> m_imgHover;
-    std::unique_ptr<Gdiplus::Image> m_imgDisabled;
+    CButtonPictures m_pictures;
 };

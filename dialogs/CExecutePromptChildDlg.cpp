@@ -4,8 +4,8 @@
 #include <string>
 
 #include "controls/CCaptionText.h"
-#include "controls/DrawHelpers.h"
-#include "controls/PngResource.h"
+#include "controls/GdiplusOnDemand.h"
+#include "controls/PngPicture.h"
 #include "framework/CDataExchange.h"
 #include "framework/GdiObjects.h"
 #include "repair/CProgressState.h"
@@ -18,13 +18,12 @@ int CExecutePromptChildDlg::FillWidth(int percent) {
 }
 
 CExecutePromptChildDlg::CExecutePromptChildDlg(CProgressState& progress)
-    : CContentDlg(IDD_OVERLAY_CONTENT, /*dragging=*/false), m_progress(progress) {}
+    : CContentDlg(IDD_OVERLAY_CONTENT, /*dragging=*/false, IDB_OVERLAY_BACK), m_progress(progress) {}
 
 CExecutePromptChildDlg::~CExecutePromptChildDlg() = default;
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CExecutePromptChildDlg, CContentDlg)
-    ON_WM_ERASEBKGND()
     ON_WM_TIMER()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -50,14 +49,11 @@ void CExecutePromptChildDlg::LayoutControls() {
     GetClientRect(&client);
     const int height = client.Height();
 
-    // The status line draws its piece of the background picture behind its text. The first background paint
-    // loads that picture; should the content not have painted yet, it is loaded here, or the line would
-    // start without its background.
-    if (!m_background) m_background = LoadPngResource(IDB_OVERLAY_BACK);
-    m_status.SetMode(1);
+    // The status line draws its piece of the background picture behind its text; it shares the content's
+    // picture, decoded here should the content not have painted yet.
+    m_status.SetMode(CDrawStateInfoStatic::kSingleLineLeft);
     m_status.SetTextColor(RGB(255, 255, 255));
-    m_status.SetBackImage(m_background.get());
-    m_status.SetSourceRect(CRect(10, 42, 194, 62));
+    m_status.SetBackImage(BackgroundPicture(), CRect(10, 42, 194, 62));
 
     const int top = client.top + height / 2 - 10;
     m_status.MoveWindow(CRect(client.left + 30, top, client.right - 10, top + 20), TRUE);
@@ -76,58 +72,42 @@ void CExecutePromptChildDlg::OnTimer(UINT_PTR id) {
     CContentDlg::OnTimer(id);
 }
 
-bool CExecutePromptChildDlg::LoadPictures() {
-    if (!m_background) m_background = LoadPngResource(IDB_OVERLAY_BACK);
-    if (!m_track) m_track = LoadPngResource(IDB_PROGRESS_TRACK);
-    if (!m_fill) m_fill = LoadPngResource(IDB_PROGRESS_FILL);
-    return m_background && m_track && m_fill;
+bool CExecutePromptChildDlg::LoadBarPictures() {
+    if (!m_track) m_track = LoadPngPicture(IDB_PROGRESS_TRACK);
+    if (!m_fill) m_fill = LoadPngPicture(IDB_PROGRESS_FILL);
+    return m_track && m_fill;
 }
 
-// Background, bar and percentage are composed off-screen and copied in one operation, so nothing flickers.
-BOOL CExecutePromptChildDlg::OnEraseBkgnd(HDC dc) {
-    CRect client;
-    GetClientRect(&client);
-    CBufferDC buffer(dc, client.Width(), client.Height());
-    if (!buffer) return TRUE;
-    {
-        Gdiplus::Graphics graphics(buffer.Get());
-        graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        graphics.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
-        const CCaptionText caption;
-        if (!LoadPictures()) return TRUE;
-        DrawBar(graphics, caption, client);
-    }
-    buffer.CopyTo(dc);
-    return TRUE;
-}
-
-void CExecutePromptChildDlg::DrawBar(Gdiplus::Graphics& graphics, const CCaptionText& caption,
-                                     const CRect& client) {
-    DrawImagePart(graphics, m_background.get(), client, 0, 0, static_cast<int>(m_background->GetWidth()),
-                  static_cast<int>(m_background->GetHeight()));
+// The background is the content's; bar and percentage go over it before the buffer reaches the screen, so
+// nothing flickers. Without the bar's pictures nothing of the paint is shown.
+bool CExecutePromptChildDlg::DrawOverBackground(HDC buffer, const CRect& client) {
+    if (!LoadBarPictures()) return false;
     const int barTop = client.bottom - kBarBottomOffset;
     const int barLeft = client.left + kBarLeft;
-    DrawImagePart(graphics, m_track.get(), CRect(barLeft, barTop, barLeft + kBarWidth, barTop + kBarHeight),
-                  0, 0, static_cast<int>(m_track->GetWidth()), static_cast<int>(m_track->GetHeight()));
-    // The fill is cut to its width, never stretched: its stripes stay where they are as the bar grows.
+    // Both pictures are shown at their own size: the fill is cut to its width, never stretched, so its
+    // stripes stay where they are as the bar grows.
+    m_track->Blit(buffer, barLeft, barTop, 0, 0, kBarWidth, kBarHeight);
     const int fillWidth = FillWidth(m_progress.Percent());
-    if (fillWidth > 0) {
-        DrawImagePart(graphics, m_fill.get(),
-                      CRect(barLeft, barTop, barLeft + fillWidth, barTop + kBarHeight), 0, 0, fillWidth,
-                      static_cast<int>(m_fill->GetHeight()));
-    }
+    if (fillWidth > 0) m_fill->Blit(buffer, barLeft, barTop, 0, 0, fillWidth, m_fill->Height());
+
+    // The percentage is text drawn by GDI+, the only part of the overlay that needs it.
+    if (!EnsureGdiplus()) return true;
+    Gdiplus::Graphics graphics(buffer);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    graphics.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
+    const CCaptionText caption;
     const std::wstring text = m_progress.ProgressText();
     caption.Draw(
         graphics, text.c_str(), static_cast<int>(text.size()),
         Gdiplus::RectF(kTextLeft, static_cast<float>(barTop), kTextWidth, static_cast<float>(kBarHeight)));
+    return true;
 }
 
 void CExecutePromptChildDlg::OnDestroy() {
     CContentDlg::OnDestroy();
     KillTimer(kRefreshTimerId);
-    // The status line only borrows the background; it must not paint with it once it is gone.
-    m_status.SetBackImage(nullptr);
-    m_background.reset();
+    // The status line paints no piece of the background once its dialog is gone.
+    m_status.SetBackImage(nullptr, CRect());
     m_track.reset();
     m_fill.reset();
     m_status.StopRefresh();

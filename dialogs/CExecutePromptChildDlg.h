@@ -2,14 +2,13 @@
 // CExecutePromptChildDlg: the face of the execute prompt overlay: a status line that refreshes itself and a
 // progress bar with the percentage on it, both read from the shared progress state.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <memory>
 
 #include "controls/CDrawStateInfoStatic.h"
+#include "controls/CPicture.h"
 #include "frame/CContentDlg.h"
 
-class CCaptionText;
 class CProgressState;
 
 class CExecutePromptChildDlg : public CContentDlg {
@@ -39,21 +38,19 @@ protected:
     // The overlay cannot be dragged.
     CRect GetDragStrip(const CRect& clientOnScreen) const override;
 
-    BOOL OnEraseBkgnd(HDC dc);
+    // Track, fill and percentage over the background, in the content's off-screen buffer.
+    bool DrawOverBackground(HDC buffer, const CRect& client) override;
     void OnTimer(UINT_PTR id);
     void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool LoadPictures();
-    // Background, track, fill and percentage into an off-screen canvas of the client's size.
-    void DrawBar(Gdiplus::Graphics& graphics, const CCaptionText& caption, const CRect& client);
+    bool LoadBarPictures();
 
     CProgressState& m_progress;
     CDrawStateInfoStatic m_status;
-    std::unique_ptr<Gdiplus::Image> m_background;
-    std::unique_ptr<Gdiplus::Image> m_track;
-    std::unique_ptr<Gdiplus::Image> m_fill;
+    std::shared_ptr<const CPicture> m_track;
+    std::shared_ptr<const CPicture> m_fill;
     int m_lastPercent = 0;
 };

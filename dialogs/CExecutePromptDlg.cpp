@@ -45,16 +45,8 @@ std::unique_ptr<CContentDlg> CExecutePromptDlg::CreateContent() {
 
 BOOL CExecutePromptDlg::OnInitDialog() {
     CLayeredFrameDlg::OnInitDialog();
-    bool closeRequested = false;
-    {
-        // Publishing the window and reading the request under one lock: a request either finds the window or
-        // is found here, never neither.
-        std::lock_guard<std::mutex> guard(m_closeLock);
-        m_published = m_hWnd;
-        closeRequested = m_closeRequested;
-    }
     // Ending here, before the modal loop starts, means the frame is never shown.
-    if (closeRequested) EndDialog(IDOK);
+    if (m_close.Publish(m_hWnd)) EndDialog(IDOK);
     return TRUE;
 }
 
@@ -67,39 +59,10 @@ void CExecutePromptDlg::OnOK() {}
 void CExecutePromptDlg::OnCancel() {}
 
 void CExecutePromptDlg::OnDestroy() {
-    {
-        std::lock_guard<std::mutex> guard(m_closeLock);
-        m_published = nullptr;
-    }
+    m_close.Withdraw();
     CLayeredFrameDlg::OnDestroy();
 }
 
-HWND CExecutePromptDlg::PublishedWindow() const {
-    std::lock_guard<std::mutex> guard(m_closeLock);
-    return m_published;
-}
+bool CExecutePromptDlg::CloseRequested() const { return m_close.Requested(); }
 
-bool CExecutePromptDlg::CloseRequested() const {
-    std::lock_guard<std::mutex> guard(m_closeLock);
-    return m_closeRequested;
-}
-
-void CExecutePromptDlg::RequestClose() {
-    HWND window = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(m_closeLock);
-        m_closeRequested = true;
-        window = m_published;
-    }
-    // A window that is destroyed while the message is on its way would keep a plain SendMessage waiting until
-    // its thread next looks at its messages, which may be never if that thread waits for this one. Each
-    // attempt therefore waits a while and then checks that the window is still there to take the message.
-    while (window != nullptr) {
-        DWORD_PTR result = 0;
-        if (::SendMessageTimeoutW(window, WM_CLOSE_EXECUTE_PROMPT, 0, 0, SMTO_NORMAL, kCloseAttemptMs,
-                                  &result)) {
-            return;
-        }
-        if (!::IsWindow(window) || PublishedWindow() != window) return;
-    }
-}
+void CExecutePromptDlg::RequestClose() { m_close.RequestBySend(WM_CLOSE_EXECUTE_PROMPT, kCloseAttemptMs); }

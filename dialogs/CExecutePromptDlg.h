@@ -4,8 +4,7 @@
 // RequestClose lets any thread close it at any time, even before its window exists. Nothing else ends it:
 // neither Enter, Escape nor Alt+F4 (the frame holds the keyboard, the content is shown without activation),
 // since the repair goes on behind it and only the end of the run may take its progress away.
-#include <mutex>
-
+#include "dialogs/CEndRequest.h"
 #include "frame/CLayeredFrameDlg.h"
 
 class CProgressState;
@@ -39,10 +38,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    HWND PublishedWindow() const;
-
     CProgressState& m_progress;
-    mutable std::mutex m_closeLock;
-    bool m_closeRequested = false;  // guarded by m_closeLock
-    HWND m_published = nullptr;     // guarded by m_closeLock: the window while it can take the close message
+    CEndRequest m_close;
 };

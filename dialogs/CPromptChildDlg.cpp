@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "controls/DrawHelpers.h"
-#include "controls/PngResource.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
 #include "res/resource.h"
@@ -19,16 +18,15 @@ bool UsesConfirmPictures(int kind) { return kind == 3 || kind == 4; }
 
 }  // namespace
 
-const CPromptChildDlg::ImageSet CPromptChildDlg::kCloseImages{159, 160, 161, 161};
+const ImageSet CPromptChildDlg::kCloseImages = ImageSet::PressedAlsoDisabled(IDB_PROMPT_CLOSE);
 
-CPromptChildDlg::ImageSet CPromptChildDlg::OkImages(int kind) {
-    if (UsesConfirmPictures(kind)) return {165, 166, 167, 167};
-    return {168, 169, 170, 170};
+ImageSet CPromptChildDlg::OkImages(int kind) {
+    return ImageSet::PressedAlsoDisabled(UsesConfirmPictures(kind) ? IDB_PROMPT_CONFIRM : IDB_PROMPT_YES);
 }
 
-CPromptChildDlg::ImageSet CPromptChildDlg::CancelImages(int kind) {
-    if (UsesConfirmPictures(kind)) return {156, 157, 158, 158};
-    return {162, 163, 164, 164};
+ImageSet CPromptChildDlg::CancelImages(int kind) {
+    return ImageSet::PressedAlsoDisabled(UsesConfirmPictures(kind) ? IDB_PROMPT_CANCEL_KIND34
+                                                                   : IDB_PROMPT_NO);
 }
 
 CPromptChildDlg::Layout CPromptChildDlg::ComputeLayout(const RECT& client, float scale, int kind) {
@@ -61,13 +59,12 @@ CPromptChildDlg::Layout CPromptChildDlg::ComputeLayout(const RECT& client, float
     return layout;
 }
 
-CPromptChildDlg::CPromptChildDlg() : CContentDlg(IDD_PROMPT_CONTENT, /*dragging=*/false) {}
+CPromptChildDlg::CPromptChildDlg() : CContentDlg(IDD_PROMPT_CONTENT, /*dragging=*/false, IDB_PROMPT_BACK) {}
 
 CPromptChildDlg::~CPromptChildDlg() = default;
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CPromptChildDlg, CContentDlg)
-    ON_WM_ERASEBKGND()
     ON_WM_NCHITTEST()
     ON_WM_TIMER()
     ON_WM_DESTROY()
@@ -97,17 +94,16 @@ void CPromptChildDlg::LayoutControls() {
     const Layout layout = ComputeLayout(client, m_scale, m_kind);
 
     m_btnClose.MoveWindow(layout.close, TRUE);
-    m_btnClose.SetImages(kCloseImages.normal, kCloseImages.hover, kCloseImages.pressed,
-                         kCloseImages.disabled);
+    m_btnClose.SetImages(kCloseImages);
     m_btnClose.SetStretch(true);
 
     const ImageSet ok = OkImages(m_kind);
     const ImageSet cancel = CancelImages(m_kind);
     m_btnOk.MoveWindow(layout.ok, TRUE);
-    m_btnOk.SetImages(ok.normal, ok.hover, ok.pressed, ok.disabled);
+    m_btnOk.SetImages(ok);
     m_btnOk.SetStretch(true);
     m_btnCancel.MoveWindow(layout.cancel, TRUE);
-    m_btnCancel.SetImages(cancel.normal, cancel.hover, cancel.pressed, cancel.disabled);
+    m_btnCancel.SetImages(cancel);
     m_btnCancel.SetStretch(true);
     // Each button's name is the caption in its picture, for the keyboard and for screen readers.
     m_btnOk.SetWindowText(UsesConfirmPictures(m_kind) ? L"确认" : L"是");
@@ -129,14 +125,6 @@ BOOL CPromptChildDlg::PreTranslateMessage(MSG* msg) {
     if (PressFocusedButton(msg)) return TRUE;
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
     return CContentDlg::PreTranslateMessage(msg);
-}
-
-BOOL CPromptChildDlg::OnEraseBkgnd(HDC dc) {
-    if (!m_background) m_background = LoadPngResource(IDB_PROMPT_BACK);
-    CRect client;
-    GetClientRect(&client);
-    DrawBackgroundImage(dc, client, m_background.get());
-    return TRUE;
 }
 
 LRESULT CPromptChildDlg::OnNcHitTest(POINT screenPoint) {
@@ -166,7 +154,6 @@ void CPromptChildDlg::OnDestroy() {
     m_btnClose.ReleaseImages();
     m_btnOk.ReleaseImages();
     m_btnCancel.ReleaseImages();
-    m_background.reset();
     KillTimer(kHoverTimerId);
 }
 

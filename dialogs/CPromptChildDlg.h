@@ -2,13 +2,13 @@
 // CPromptChildDlg: the face of the prompt (the program's message box): background, message and picture
 // buttons.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <memory>
 #include <string>
 
 #include "controls/CDrawTextStatic.h"
 #include "controls/CPngButton.h"
+#include "controls/ImageSet.h"
 #include "frame/CContentDlg.h"
 
 class CPromptChildDlg : public CContentDlg {
@@ -26,13 +26,6 @@ public:
     };
     static Layout ComputeLayout(const RECT& client, float scale, int kind);
 
-    // Image sets in CPngButton order (normal, hover, pressed, disabled).
-    struct ImageSet {
-        UINT normal;
-        UINT hover;
-        UINT pressed;
-        UINT disabled;
-    };
     static ImageSet OkImages(int kind);
     static ImageSet CancelImages(int kind);
     static const ImageSet kCloseImages;
@@ -57,7 +50,6 @@ protected:
     // The top 30 pixels of the client area, less the right-most 26 where the close cross sits (not scaled).
     CRect GetDragStrip(const CRect& clientOnScreen) const override;
 
-    BOOL OnEraseBkgnd(HDC dc);
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnTimer(UINT_PTR id);
     void OnDestroy();
@@ -76,5 +68,4 @@ private:
     CDrawTextStatic m_message;
     std::wstring m_text;
     int m_kind = 1;
-    std::unique_ptr<Gdiplus::Image> m_background;
 };

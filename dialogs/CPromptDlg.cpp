@@ -44,30 +44,13 @@ LRESULT CPromptDlg::OnPromptResult(WPARAM wParam, LPARAM) {
 
 BOOL CPromptDlg::OnInitDialog() {
     CLayeredFrameDlg::OnInitDialog();
-    bool endRequested = false;
-    {
-        // Publishing the window and reading the request under one lock: a request either reaches the window
-        // or is found here, never neither.
-        std::lock_guard<std::mutex> guard(m_endLock);
-        m_published = m_hWnd;
-        endRequested = m_endRequested;
-    }
-    if (endRequested) OnCancel();
+    if (m_end.Publish(m_hWnd)) OnCancel();
     return TRUE;
 }
 
 void CPromptDlg::OnDestroy() {
-    {
-        std::lock_guard<std::mutex> guard(m_endLock);
-        m_published = nullptr;
-    }
+    m_end.Withdraw();
     CLayeredFrameDlg::OnDestroy();
 }
 
-void CPromptDlg::RequestEnd() {
-    std::lock_guard<std::mutex> guard(m_endLock);
-    m_endRequested = true;
-    // Posted, never sent: the prompt's thread may be waiting for the caller's. Under the lock the window
-    // cannot be destroyed in between, so the message reaches this prompt and no other window.
-    if (m_published != nullptr) ::PostMessageW(m_published, WM_PROMPT_RESULT, 0, 0);
-}
+void CPromptDlg::RequestEnd() { m_end.RequestByPost(WM_PROMPT_RESULT); }

@@ -2,9 +2,9 @@
 // CPromptDlg: the program's own message box, the frame of the prompt pair. Callers set the text, the kind and
 // (inside the main window) the scale factor, then run it modally on any thread; the result says which
 // button ended it.
-#include <mutex>
 #include <string>
 
+#include "dialogs/CEndRequest.h"
 #include "frame/CLayeredFrameDlg.h"
 
 class CPromptDlg : public CLayeredFrameDlg {
@@ -40,7 +40,5 @@ protected:
 private:
     std::wstring m_text;
     int m_kind = 1;
-    std::mutex m_endLock;
-    bool m_endRequested = false;  // guarded by m_endLock
-    HWND m_published = nullptr;   // guarded by m_endLock: the window while it can take the request
+    CEndRequest m_end;
 };

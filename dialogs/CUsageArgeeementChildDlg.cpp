@@ -7,7 +7,7 @@
 
 #include "app/ProcessEnd.h"
 #include "controls/DrawHelpers.h"
-#include "controls/PngResource.h"
+#include "controls/ImageSet.h"
 #include "dialogs/ShowPrompt.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
@@ -59,12 +59,11 @@ CUsageArgeeementChildDlg::Layout CUsageArgeeementChildDlg::ComputeLayout(const R
 }
 
 CUsageArgeeementChildDlg::CUsageArgeeementChildDlg()
-    : CContentDlg(IDD_AGREEMENT_CONTENT, /*dragging=*/true) {}
+    : CContentDlg(IDD_AGREEMENT_CONTENT, /*dragging=*/true, IDB_AGREEMENT_BACK) {}
 
 CUsageArgeeementChildDlg::~CUsageArgeeementChildDlg() = default;
 
 BEGIN_MESSAGE_MAP(CUsageArgeeementChildDlg, CContentDlg)
-ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
 ON_WM_DESTROY()
 ON_BN_CLICKED(IDC_AGREEMENT_CHECK, &CUsageArgeeementChildDlg::OnBnClickedAgree)
@@ -108,17 +107,14 @@ int CUsageArgeeementChildDlg::MeasureTextWidth(const wchar_t* text) const {
 void CUsageArgeeementChildDlg::LayoutControls() {
     CRect client;
     GetClientRect(&client);
-    m_backgroundRect = client;
     const Layout layout = ComputeLayout(client, m_scale, MeasureTextWidth(kMeasuredCaption));
 
     m_btnClose.MoveWindow(layout.close, TRUE);
-    m_btnClose.SetImages(IDB_AGREEMENT_CLOSE, IDB_AGREEMENT_CLOSE + 1, IDB_AGREEMENT_CLOSE + 2,
-                         IDB_AGREEMENT_CLOSE + 3);
+    m_btnClose.SetImages(ImageSet::PressedBeforeHover(IDB_AGREEMENT_CLOSE));
 
     m_btnStart.EnableWindow(TRUE);
     m_btnStart.MoveWindow(layout.start, TRUE);
-    m_btnStart.SetImages(IDB_AGREEMENT_START, IDB_AGREEMENT_START + 1, IDB_AGREEMENT_START + 2,
-                         IDB_AGREEMENT_START + 3);
+    m_btnStart.SetImages(ImageSet::PressedBeforeHover(IDB_AGREEMENT_START));
 
     m_agree.InitFontFromParent();
     m_agree.m_scale = m_scale;
@@ -127,20 +123,13 @@ void CUsageArgeeementChildDlg::LayoutControls() {
 
     m_link.MoveWindow(layout.link, TRUE);
     m_link.InitFontFromParent();
-    m_link.SetAlign(1);
+    m_link.SetAlign(CDrawTextStatic::kSingleLineLeft);
     m_link.SetBackColor(kLinkBackColor);
     m_link.SetTextColors(kLinkTextColor, kLinkHighlightColor);
 }
 
 CRect CUsageArgeeementChildDlg::GetDragStrip(const CRect& clientOnScreen) const {
     return FrameGeometry::TopDragStrip(clientOnScreen, 50, 86);
-}
-
-BOOL CUsageArgeeementChildDlg::OnEraseBkgnd(HDC dc) {
-    if (!m_background) m_background = LoadPngResource(IDB_AGREEMENT_BACK);
-    if (m_background && !m_backgroundRect.IsRectEmpty())
-        DrawBackgroundImage(dc, m_backgroundRect, m_background.get());
-    return TRUE;
 }
 
 void CUsageArgeeementChildDlg::OnLButtonDown(UINT flags, POINT point) {
@@ -164,7 +153,6 @@ void CUsageArgeeementChildDlg::OnDestroy() {
     CContentDlg::OnDestroy();
     m_btnClose.ReleaseImages();
     m_btnStart.ReleaseImages();
-    m_background.reset();
 }
 
 // The agree box ticks and unticks itself; the start button follows it, greyed out while it is unticked.

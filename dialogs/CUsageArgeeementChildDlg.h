@@ -3,7 +3,6 @@
 // that arms the start button, and the link to the usage agreement. Its initialisation binds the feedback
 // library, and the process ends there when the library cannot be used.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <memory>
 
@@ -47,7 +46,6 @@ protected:
     // The top 50 pixels of the client area without the right-most 86, where the close button sits.
     CRect GetDragStrip(const CRect& clientOnScreen) const override;
 
-    BOOL OnEraseBkgnd(HDC dc);
     void OnLButtonDown(UINT flags, POINT point);
     void OnDestroy();
     void OnBnClickedAgree();
@@ -63,6 +61,4 @@ private:
     CGDIPngButton m_btnStart;
     CCheckBoxBtn m_agree;
     CDrawTextStatic m_link;
-    CRect m_backgroundRect;
-    std::unique_ptr<Gdiplus::Image> m_background;
 };

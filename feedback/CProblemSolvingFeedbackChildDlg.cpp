@@ -6,7 +6,7 @@
 #include "client/DeviceText.h"
 #include "res/AppInfo.h"
 #include "controls/DrawHelpers.h"
-#include "controls/PngResource.h"
+#include "controls/ImageSet.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
@@ -64,12 +64,11 @@ bool CProblemSolvingFeedbackChildDlg::IsSwallowedKey(const MSG& msg) {
 }
 
 CProblemSolvingFeedbackChildDlg::CProblemSolvingFeedbackChildDlg()
-    : CContentDlg(IDD_FEEDBACK_CONTENT, /*dragging=*/false) {}
+    : CContentDlg(IDD_FEEDBACK_CONTENT, /*dragging=*/false, IDB_FEEDBACK_BACK) {}
 
 CProblemSolvingFeedbackChildDlg::~CProblemSolvingFeedbackChildDlg() = default;
 
 BEGIN_MESSAGE_MAP(CProblemSolvingFeedbackChildDlg, CContentDlg)
-ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
 ON_BN_CLICKED(IDC_FEEDBACK_CLOSE, &CProblemSolvingFeedbackChildDlg::OnBnClickedClose)
 ON_BN_CLICKED(IDC_FEEDBACK_SOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedSolved)
@@ -94,20 +93,16 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls() {
     GetClientRect(&m_clientRect);
     const Layout layout = ComputeLayout(m_clientRect, m_scale);
 
-    m_btnClose.SetImages(IDB_FEEDBACK_CLOSE, IDB_FEEDBACK_CLOSE + 1, IDB_FEEDBACK_CLOSE + 2,
-                         IDB_FEEDBACK_CLOSE + 3);
+    m_btnClose.SetImages(ImageSet::PressedBeforeHover(IDB_FEEDBACK_CLOSE));
     m_btnClose.MoveWindow(layout.close, TRUE);
     // The question offers only the three answers; the close button stays hidden for good.
     m_btnClose.ShowWindow(SW_HIDE);
 
-    m_btnSolved.SetImages(IDB_FEEDBACK_SOLVED, IDB_FEEDBACK_SOLVED + 1, IDB_FEEDBACK_SOLVED + 2,
-                          IDB_FEEDBACK_SOLVED + 3);
+    m_btnSolved.SetImages(ImageSet::PressedBeforeHover(IDB_FEEDBACK_SOLVED));
     m_btnSolved.MoveWindow(layout.solved, TRUE);
-    m_btnUnsolved.SetImages(IDB_FEEDBACK_UNSOLVED, IDB_FEEDBACK_UNSOLVED + 1, IDB_FEEDBACK_UNSOLVED + 2,
-                            IDB_FEEDBACK_UNSOLVED + 3);
+    m_btnUnsolved.SetImages(ImageSet::PressedBeforeHover(IDB_FEEDBACK_UNSOLVED));
     m_btnUnsolved.MoveWindow(layout.unsolved, TRUE);
-    m_btnOther.SetImages(IDB_FEEDBACK_OTHER, IDB_FEEDBACK_OTHER + 1, IDB_FEEDBACK_OTHER + 2,
-                         IDB_FEEDBACK_OTHER + 3);
+    m_btnOther.SetImages(ImageSet::PressedBeforeHover(IDB_FEEDBACK_OTHER));
     m_btnOther.MoveWindow(layout.other, TRUE);
     // The template's texts are not all the captions of the pictures ("Button1"): the names follow the
     // pictures.
@@ -127,20 +122,12 @@ BOOL CProblemSolvingFeedbackChildDlg::PreTranslateMessage(MSG* msg) {
     return CContentDlg::PreTranslateMessage(msg);
 }
 
-BOOL CProblemSolvingFeedbackChildDlg::OnEraseBkgnd(HDC dc) {
-    if (!m_background) m_background = LoadPngResource(IDB_FEEDBACK_BACK);
-    if (m_background && !m_clientRect.IsRectEmpty())
-        DrawBackgroundImage(dc, m_clientRect, m_background.get());
-    return TRUE;
-}
-
 void CProblemSolvingFeedbackChildDlg::OnDestroy() {
     CContentDlg::OnDestroy();
     m_btnClose.ReleaseImages();
     m_btnSolved.ReleaseImages();
     m_btnUnsolved.ReleaseImages();
     m_btnOther.ReleaseImages();
-    m_background.reset();
 }
 
 void CProblemSolvingFeedbackChildDlg::SendAnswer(int answerKind, bool askQuestion) {

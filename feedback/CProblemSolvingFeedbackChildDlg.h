@@ -3,7 +3,6 @@
 // problem is solved and three picture buttons that send the answer to the feedback library and close the
 // pair.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <ctime>
 #include <memory>
@@ -62,7 +61,6 @@ protected:
     // The top trunc(30·s) pixels of the client area, over its full width.
     CRect GetDragStrip(const CRect& clientOnScreen) const override;
 
-    BOOL OnEraseBkgnd(HDC dc);
     void OnDestroy();
     void OnBnClickedClose();
     void OnBnClickedSolved();
@@ -77,7 +75,6 @@ private:
     CGDIPngButton m_btnSolved;
     CGDIPngButton m_btnUnsolved;
     CGDIPngButton m_btnOther;
-    std::unique_ptr<Gdiplus::Image> m_background;
     CFeedbackLibrary* m_feedback = nullptr;
     int m_deviceType = 0;
 };

@@ -1,15 +1,19 @@
 #include "frame/CContentDlg.h"
 
+#include "controls/PngPicture.h"
 #include "frame/CLayeredFrameDlg.h"
+#include "framework/GdiObjects.h"
 
-CContentDlg::CContentDlg(UINT templateId, bool dragging)
-    : CDialog(templateId, nullptr), m_dragging(dragging) {}
+CContentDlg::CContentDlg(UINT templateId, bool dragging, UINT backgroundPng)
+    : CDialog(templateId, nullptr), m_dragging(dragging), m_backgroundPng(backgroundPng) {}
 
 CContentDlg::~CContentDlg() = default;
 
 BEGIN_MESSAGE_MAP(CContentDlg, CDialog)
 ON_WM_NCHITTEST()
 ON_WM_MOVE()
+ON_WM_ERASEBKGND()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 LRESULT CContentDlg::OnNcHitTest(POINT screenPoint) {
@@ -31,6 +35,30 @@ void CContentDlg::OnMove(int x, int y) {
     CRect window;
     GetWindowRect(&window);
     frame->FollowContent(window.left, window.top, window.right, window.bottom);
+}
+
+std::shared_ptr<const CPicture> CContentDlg::BackgroundPicture() {
+    if (!m_background && m_backgroundPng != 0) m_background.Reset(LoadPngPicture(m_backgroundPng));
+    return m_background.Source();
+}
+
+BOOL CContentDlg::OnEraseBkgnd(HDC dc) {
+    // A missing picture is looked for again at the next paint.
+    if (!BackgroundPicture()) return TRUE;
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty()) return TRUE;
+    CBufferDC buffer(dc, client.Width(), client.Height());
+    if (!buffer) return TRUE;
+    // A new buffer is black; scaled, the background over it is kept and only blitted by later paints.
+    m_background.DrawOverColour(buffer, client, RGB(0, 0, 0));
+    if (DrawOverBackground(buffer, client)) buffer.CopyTo(dc);
+    return TRUE;
+}
+
+void CContentDlg::OnDestroy() {
+    CDialog::OnDestroy();
+    m_background.Reset(nullptr);
 }
 
 bool CContentDlg::TakeKeyboard(bool last) {

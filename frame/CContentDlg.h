@@ -2,6 +2,10 @@
 // CContentDlg: the content dialog of a window pair. It lies over its frame's interior, carries the controls,
 // and lets the user drag the whole pair by a strip of its client area; the frame (CLayeredFrameDlg) creates
 // it.
+#include <memory>
+
+#include "controls/CFittedPicture.h"
+#include "controls/CPicture.h"
 #include "framework/CDialog.h"
 
 class CContentDlg : public CDialog {
@@ -9,7 +13,8 @@ public:
     // `dragging` is the drag flag's starting value: true makes the frame follow the content from the
     // content's first move on (the content leads from its creation), false leaves the frame leading until a
     // drag.
-    CContentDlg(UINT templateId, bool dragging);
+    // `backgroundPng`: the PNG resource painted over the whole client area, 0 for none.
+    CContentDlg(UINT templateId, bool dragging, UINT backgroundPng = 0);
     ~CContentDlg() override;
 
     // Places the controls; called once by the frame after it has created, placed and shown the window.
@@ -42,5 +47,23 @@ protected:
 
     bool m_dragging;
 
+    // The background picture, decoded at its first use (the first paint, or a control that borrows a piece
+    // of it); empty when it cannot be loaded.
+    std::shared_ptr<const CPicture> BackgroundPicture();
+    // Draws over the background in the off-screen buffer of the paint, before it reaches the screen. False:
+    // nothing of this paint is shown.
+    virtual bool DrawOverBackground(HDC /*buffer*/, const CRect& /*client*/) { return true; }
+
+    // WM_ERASEBKGND: the one paint of a content. Background and whatever DrawOverBackground adds are
+    // composed off-screen and copied in one piece, so the screen never shows the one without the other.
+    // Without its picture the area stays unpainted. Always reports the background as erased.
+    BOOL OnEraseBkgnd(HDC dc);
+    // WM_DESTROY: lets go of the background picture. A content that handles WM_DESTROY itself calls this.
+    void OnDestroy();
+
     DECLARE_MESSAGE_MAP()
+
+private:
+    UINT m_backgroundPng;
+    CFittedPicture m_background;
 };

@@ -1,6 +1,7 @@
 #include "frame/CLayeredFrameDlg.h"
 
-#include "controls/PngResource.h"
+#include "controls/LayeredPicture.h"
+#include "controls/PngPicture.h"
 #include "frame/CContentDlg.h"
 #include "framework/GdiObjects.h"
 
@@ -45,43 +46,27 @@ void CLayeredFrameDlg::TakeScaleFromScreen() {
     if (screen) m_scale = FrameGeometry::ScaleFromLogPixels(::GetDeviceCaps(screen, LOGPIXELSY));
 }
 
-// Composes the shadow picture once into a premultiplied 32-bit bitmap of the frame's size and hands it to the
-// system with UpdateLayeredWindow, which also gives the window that size at its current position. The window
-// keeps the picture; nothing repaints it later.
+// Composes the shadow picture once into a premultiplied 32-bit picture of the frame's size and hands it to
+// the system with UpdateLayeredWindow, which also gives the window that size at its current position. The
+// window keeps the picture; nothing repaints it later, so neither the decoded nor the composed picture is
+// kept.
 bool CLayeredFrameDlg::PushShadow(const CRect& frameRect) {
     const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
     ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
 
-    if (!m_shadow) {
-        m_shadow = LoadPngResource(m_layout.shadowPngId);
-        if (m_shadow && m_shadow->GetLastStatus() != Gdiplus::Ok) m_shadow.reset();
-        if (!m_shadow) return false;
-    }
+    // Decoded for the push only: the window keeps what it was given, and nothing draws the shadow again.
+    const std::shared_ptr<const CPicture> shadow = LoadPngPicture(m_layout.shadowPngId);
+    if (!shadow) return false;
 
     const int width = frameRect.Width();
     const int height = frameRect.Height();
+    const std::unique_ptr<CPicture> composed =
+        ComposeLayeredPicture(*shadow, width, height, m_layout.highQualityShadow);
     CClientDC windowDc(m_hWnd);
     CMemoryDC memoryDc(windowDc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, so the GDI+ canvas below can share the rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    CBitmap bitmap(::CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!memoryDc || !bitmap || !bits) return false;
+    if (!memoryDc || !composed) return false;
 
-    {
-        // GDI+ draws straight into the section's rows in premultiplied ARGB, the format the system expects.
-        Gdiplus::Bitmap canvas(width, height, width * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
-        Gdiplus::Graphics graphics(&canvas);
-        if (m_layout.highQualityShadow) graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        graphics.DrawImage(m_shadow.get(), Gdiplus::Rect(0, 0, width, height));
-    }
-
-    CSelectObject selected(memoryDc, bitmap);
+    CSelectObject selected(memoryDc, composed->Bitmap());
     CRect window;
     GetWindowRect(&window);
     POINT destination{window.left, window.top};
@@ -142,7 +127,6 @@ int CLayeredFrameDlg::FollowContent(int left, int top, int right, int bottom) {
 
 void CLayeredFrameDlg::OnDestroy() {
     CDialog::OnDestroy();
-    m_shadow.reset();
     // The system has destroyed the owned content window before this one; only the object is left.
     m_content.reset();
 }

@@ -3,7 +3,6 @@
 // picture (pushed once with per-pixel alpha), creates its content dialog over itself, and keeps the two
 // together: the frame leads until the user first drags the content, from then on the content leads.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <memory>
 
@@ -42,7 +41,6 @@ public:
 
     const FramePairLayout& Layout() const { return m_layout; }
     CContentDlg* Content() const { return m_content.get(); }
-    bool HasShadowImage() const { return m_shadow != nullptr; }
     bool FrameLeads() const { return m_frameLeads; }
 
     // Tab at the frame (which holds the keyboard when the pair opens, the content being shown without
@@ -68,7 +66,7 @@ protected:
     LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
     // WM_CLOSE: ends the modal loop with IDCANCEL, then tells the content (OnFrameClosing).
     void OnClose();
-    // WM_DESTROY: releases the shadow picture and the content object (whose window is gone already).
+    // WM_DESTROY: releases the content object (whose window is gone already).
     // A derived frame that handles WM_DESTROY itself calls this first.
     void OnDestroy();
 
@@ -80,7 +78,6 @@ private:
     void CreateContentWindow(const CRect& base);
 
     const FramePairLayout m_layout;
-    std::unique_ptr<Gdiplus::Image> m_shadow;
     std::unique_ptr<CContentDlg> m_content;
     bool m_showContentWithFrame = false;  // the content waits for the frame to be shown
     bool m_frameLeads = true;  // the follow flag: the frame carries the content until the first drag

@@ -17,7 +17,9 @@ public:
         const DWORD size = ::SizeofResource(module, info);
         HGLOBAL loaded = ::LoadResource(module, info);
         const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
-        if (!bytes || size < sizeof(DLGTEMPLATE)) return;
+        // The rounding up below would wrap for a size within three bytes of 4 GB (on 32-bit Windows), leaving
+        // an empty copy for the whole size; no template is that large.
+        if (!bytes || size < sizeof(DLGTEMPLATE) || size > 0x7FFFFFFF) return;
         // DWORD elements keep the copy aligned as CreateDialogIndirectParam requires.
         m_words.resize((size + sizeof(DWORD) - 1) / sizeof(DWORD));
         memcpy(m_words.data(), bytes, size);

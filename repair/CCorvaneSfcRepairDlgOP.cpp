@@ -8,7 +8,7 @@
 #include "client/CServiceClientDetector.h"
 #include "client/CSettings.h"
 #include "controls/DrawHelpers.h"
-#include "controls/PngResource.h"
+#include "controls/ImageSet.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "feedback/VersionCheck.h"
 #include "feedback/CProblemSolvingFeedbackDlg.h"
@@ -68,14 +68,14 @@ CCorvaneSfcRepairDlgOP::Layout CCorvaneSfcRepairDlgOP::ComputeLayout(const RECT&
 }
 
 CCorvaneSfcRepairDlgOP::CCorvaneSfcRepairDlgOP()
-    : CContentDlg(IDD_MAIN_PANEL, /*dragging=*/false),
+    : CContentDlg(IDD_MAIN_PANEL, /*dragging=*/false, IDB_MAIN_BACK),
       m_clientDetector(std::make_unique<CServiceClientDetector>()),
       m_feedbackSender(CFeedbackLibrary::Instance()),
       m_localButton(m_btnLocal),
       m_controller(m_repairConsole, m_presenter, m_feedbackSender, m_localButton) {}
 
 CCorvaneSfcRepairDlgOP::CCorvaneSfcRepairDlgOP(IDriveSystem& drives)
-    : CContentDlg(IDD_MAIN_PANEL, /*dragging=*/false),
+    : CContentDlg(IDD_MAIN_PANEL, /*dragging=*/false, IDB_MAIN_BACK),
       m_clientDetector(std::make_unique<CServiceClientDetector>(CSettings::Program(), drives)),
       m_feedbackSender(CFeedbackLibrary::Instance()),
       m_localButton(m_btnLocal),
@@ -85,7 +85,6 @@ CCorvaneSfcRepairDlgOP::~CCorvaneSfcRepairDlgOP() = default;
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CCorvaneSfcRepairDlgOP, CContentDlg)
-    ON_WM_ERASEBKGND()
     ON_WM_MOVE()
     ON_WM_DESTROY()
     ON_WM_LBUTTONDOWN()
@@ -130,15 +129,14 @@ void CCorvaneSfcRepairDlgOP::LayoutControls() {
     const int feedbackWidth = MeasureTextWidth(*this, kFeedbackLinkText);
     const Layout layout = ComputeLayout(m_clientRect, m_scale, titleWidth, feedbackWidth);
 
-    m_btnClose.SetImages(IDB_MAIN_CLOSE, IDB_MAIN_CLOSE + 1, IDB_MAIN_CLOSE + 2, IDB_MAIN_CLOSE + 3);
+    m_btnClose.SetImages(ImageSet::PressedBeforeHover(IDB_MAIN_CLOSE));
     m_btnClose.MoveWindow(layout.close, TRUE);
-    m_btnMin.SetImages(IDB_MAIN_MIN, IDB_MAIN_MIN + 1, IDB_MAIN_MIN + 2, IDB_MAIN_MIN + 3);
+    m_btnMin.SetImages(ImageSet::PressedBeforeHover(IDB_MAIN_MIN));
     m_btnMin.MoveWindow(layout.min, TRUE);
 
-    m_btnLocal.SetImages(IDB_MAIN_LOCAL, IDB_MAIN_LOCAL + 1, IDB_MAIN_LOCAL + 2, IDB_MAIN_LOCAL + 3);
+    m_btnLocal.SetImages(ImageSet::PressedBeforeHover(IDB_MAIN_LOCAL));
     m_btnLocal.MoveWindow(layout.local, TRUE);
-    m_btnMoreTools.SetImages(IDB_MAIN_MORETOOLS, IDB_MAIN_MORETOOLS + 1, IDB_MAIN_MORETOOLS + 2,
-                             IDB_MAIN_MORETOOLS + 3);
+    m_btnMoreTools.SetImages(ImageSet::PressedBeforeHover(IDB_MAIN_MORETOOLS));
     m_btnMoreTools.MoveWindow(layout.moreTools, TRUE);
     m_btnMoreTools.ShowWindow(ShowsMoreTools(m_deviceType) ? SW_SHOW : SW_HIDE);
     // Named after the captions in their pictures, for the keyboard and for screen readers.
@@ -149,13 +147,13 @@ void CCorvaneSfcRepairDlgOP::LayoutControls() {
 
     m_versionText.SetWindowText(app::kTitleWithVersion);
     m_versionText.InitFontFromParent();
-    m_versionText.SetAlign(1);
+    m_versionText.SetAlign(CDrawTextStatic::kSingleLineLeft);
     m_versionText.SetBackColor(kTextBackColor);
     m_versionText.SetTextColors(kTitleColor, kTitleColor);
     m_versionText.MoveWindow(layout.title, TRUE);
 
     m_feedbackText.InitFontFromParent();
-    m_feedbackText.SetAlign(1);
+    m_feedbackText.SetAlign(CDrawTextStatic::kSingleLineLeft);
     m_feedbackText.SetBackColor(kTextBackColor);
     m_feedbackText.SetTextColors(kLinkTextColor, kLinkHighlightColor);
     m_feedbackText.MoveWindow(layout.feedback, TRUE);
@@ -163,24 +161,6 @@ void CCorvaneSfcRepairDlgOP::LayoutControls() {
 
 CRect CCorvaneSfcRepairDlgOP::GetDragStrip(const CRect& clientOnScreen) const {
     return FrameGeometry::TopDragStrip(clientOnScreen, kDragStripHeight, kDragStripRightCut);
-}
-
-// Composed off-screen and copied once: the screen never shows the panel without its picture.
-BOOL CCorvaneSfcRepairDlgOP::OnEraseBkgnd(HDC dc) {
-    CRect client;
-    GetClientRect(&client);
-    CBufferDC buffer(dc, client.Width(), client.Height());
-    if (!buffer) return TRUE;
-    {
-        Gdiplus::Graphics graphics(buffer.Get());
-        graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        if (!m_background) m_background = LoadPngResource(IDB_MAIN_BACK);
-        if (!m_background) return TRUE;
-        DrawImagePart(graphics, m_background.get(), client, 0, 0, static_cast<int>(m_background->GetWidth()),
-                      static_cast<int>(m_background->GetHeight()));
-    }
-    buffer.CopyTo(dc);
-    return TRUE;
 }
 
 void CCorvaneSfcRepairDlgOP::OnLButtonDown(UINT flags, POINT point) {
@@ -230,7 +210,6 @@ void CCorvaneSfcRepairDlgOP::OnDestroy() {
     m_btnMin.ReleaseImages();
     m_btnLocal.ReleaseImages();
     m_btnMoreTools.ReleaseImages();
-    m_background.reset();
 
     ReleaseFeedbackInfo();
 

@@ -3,7 +3,6 @@
 // that starts a repair, CLOSE, MIN, MORETOOLS, the title and the feedback link; it runs service client
 // discovery, the repair sequence with its monitor thread and the version check when it starts.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <memory>
 
@@ -64,7 +63,6 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     CRect GetDragStrip(const CRect& clientOnScreen) const override;
 
-    BOOL OnEraseBkgnd(HDC dc);
     void OnDestroy();
     void OnLButtonDown(UINT flags, POINT point);
     void OnBnClickedClose();
@@ -83,7 +81,6 @@ private:
     CGDIPngButton m_btnMoreTools;
     CDrawTextStatic m_versionText;
     CDrawTextStatic m_feedbackText;
-    std::unique_ptr<Gdiplus::Image> m_background;
 
     std::unique_ptr<CServiceClientDetector> m_clientDetector;
     int m_deviceType = 0;

@@ -2,15 +2,12 @@
 
 #include <cstring>
 
+#include "client/CSettings.h"
 #include "client/DeviceText.h"
 #include "res/AppInfo.h"
 #include "repair/CMonitorClock.h"
 #include "repair/ConsoleText.h"
 #include "repair/RepairTexts.h"
-
-#ifndef REZAZAZU_DEFAULT_PING_HOST
-#error "REZAZAZU_DEFAULT_PING_HOST comes from repair/CMakeLists.txt"
-#endif
 
 namespace {
 constexpr int kSystemNameBytes = 256;
@@ -37,7 +34,8 @@ CRepairController::~CRepairController() {
     if (m_monitor.IsRunning()) StopMonitor();
 }
 
-std::string CRepairController::DefaultPingHost() { return REZAZAZU_DEFAULT_PING_HOST; }
+// The settings hold the one built-in default; the controller asks them rather than compile it in again.
+std::string CRepairController::DefaultPingHost() { return CSettings().PingHost(); }
 
 // ---------------------------------------------------------------- panel
 

@@ -64,7 +64,7 @@ public:
     CRepairController(const CRepairController&) = delete;
     CRepairController& operator=(const CRepairController&) = delete;
 
-    // The build's default network check host (CMake cache variable REZAZAZU_PING_HOST).
+    // The built-in network check host of the settings (CMake cache variable REZAZAZU_PING_HOST).
     static std::string DefaultPingHost();
 
     // --- Called by the panel (user-interface thread) ---

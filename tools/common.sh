@@ -3,9 +3,9 @@
 
 RZ_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RZ_JOBS=${RZ_JOBS:-2}
-# CMake build type of both trees. Empty (no optimisation) is what every area is developed and tested
-# with; GCC 12's optimiser adds warnings (-Wrestrict, -Wstringop-overflow) that -Werror turns into errors.
-RZ_BUILD_TYPE=${RZ_BUILD_TYPE:-}
+# CMake build type of both trees: Release (-O2), what ships and what the tests run on. Debug gives an
+# unoptimised tree for a debugger.
+RZ_BUILD_TYPE=${RZ_BUILD_TYPE:-Release}
 
 # A compiler cache, when the machine has one, shares objects between trees and checkouts.
 RZ_LAUNCHER=()

@@ -8,6 +8,7 @@ PACKAGES=(
   wine wine64 xvfb xdotool imagemagick xcompmgr x11-utils
   fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core locales tesseract-ocr tesseract-ocr-chi-sim
   cmake ninja-build googletest zip unzip
+  libstb-dev
   python3 python3-pil
   clang-14 libclang-rt-14-dev clang-format
 )

@@ -35,36 +35,38 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, PngButtonTransition,
     testing::Values(
         // Hit tests: hover in, normal out; nothing else moves.
-        TransitionCase{StateNormal, Event::HitTest, true, true, StateHover, true},
-        TransitionCase{StateHover, Event::HitTest, true, false, StateNormal, true},
-        TransitionCase{StateHover, Event::HitTest, true, true, StateHover, false},
-        TransitionCase{StateNormal, Event::HitTest, true, false, StateNormal, false},
-        TransitionCase{StatePressed, Event::HitTest, true, false, StatePressed, false},
-        TransitionCase{StatePressed, Event::HitTest, true, true, StatePressed, false},
-        TransitionCase{StateDisabled, Event::HitTest, true, true, StateDisabled, false},
-        TransitionCase{StateDisabled, Event::HitTest, true, false, StateDisabled, false},
+        TransitionCase{ButtonState::Normal, Event::HitTest, true, true, ButtonState::Hover, true},
+        TransitionCase{ButtonState::Hover, Event::HitTest, true, false, ButtonState::Normal, true},
+        TransitionCase{ButtonState::Hover, Event::HitTest, true, true, ButtonState::Hover, false},
+        TransitionCase{ButtonState::Normal, Event::HitTest, true, false, ButtonState::Normal, false},
+        TransitionCase{ButtonState::Pressed, Event::HitTest, true, false, ButtonState::Pressed, false},
+        TransitionCase{ButtonState::Pressed, Event::HitTest, true, true, ButtonState::Pressed, false},
+        TransitionCase{ButtonState::Disabled, Event::HitTest, true, true, ButtonState::Disabled, false},
+        TransitionCase{ButtonState::Disabled, Event::HitTest, true, false, ButtonState::Disabled, false},
         // Button down inside presses from any state (a re-enabled button too); outside nothing.
-        TransitionCase{StateHover, Event::LButtonDown, true, true, StatePressed, true},
-        TransitionCase{StateDisabled, Event::LButtonDown, true, true, StatePressed, true},
-        TransitionCase{StatePressed, Event::LButtonDown, true, true, StatePressed, true},
-        TransitionCase{StateNormal, Event::LButtonDown, true, false, StateNormal, false},
+        TransitionCase{ButtonState::Hover, Event::LButtonDown, true, true, ButtonState::Pressed, true},
+        TransitionCase{ButtonState::Disabled, Event::LButtonDown, true, true, ButtonState::Pressed, true},
+        TransitionCase{ButtonState::Pressed, Event::LButtonDown, true, true, ButtonState::Pressed, true},
+        TransitionCase{ButtonState::Normal, Event::LButtonDown, true, false, ButtonState::Normal, false},
         // Button up inside hovers; outside keeps the pressed look.
-        TransitionCase{StatePressed, Event::LButtonUp, true, true, StateHover, true},
-        TransitionCase{StatePressed, Event::LButtonUp, true, false, StatePressed, false},
+        TransitionCase{ButtonState::Pressed, Event::LButtonUp, true, true, ButtonState::Hover, true},
+        TransitionCase{ButtonState::Pressed, Event::LButtonUp, true, false, ButtonState::Pressed, false},
         // The owner's leave check: outside back to normal from any other state.
-        TransitionCase{StatePressed, Event::CheckMouseLeave, true, false, StateNormal, true},
-        TransitionCase{StateHover, Event::CheckMouseLeave, true, false, StateNormal, true},
-        TransitionCase{StateDisabled, Event::CheckMouseLeave, true, false, StateNormal, true},
-        TransitionCase{StateNormal, Event::CheckMouseLeave, true, false, StateNormal, false},
-        TransitionCase{StatePressed, Event::CheckMouseLeave, true, true, StatePressed, false},
-        TransitionCase{StateDisabled, Event::CheckMouseLeave, true, true, StateDisabled, false},
+        TransitionCase{ButtonState::Pressed, Event::CheckMouseLeave, true, false, ButtonState::Normal, true},
+        TransitionCase{ButtonState::Hover, Event::CheckMouseLeave, true, false, ButtonState::Normal, true},
+        TransitionCase{ButtonState::Disabled, Event::CheckMouseLeave, true, false, ButtonState::Normal, true},
+        TransitionCase{ButtonState::Normal, Event::CheckMouseLeave, true, false, ButtonState::Normal, false},
+        TransitionCase{ButtonState::Pressed, Event::CheckMouseLeave, true, true, ButtonState::Pressed, false},
+        TransitionCase{ButtonState::Disabled, Event::CheckMouseLeave, true, true, ButtonState::Disabled,
+                       false},
         // A disabled window shows the disabled look at every event, wherever the point is.
-        TransitionCase{StateNormal, Event::HitTest, false, true, StateDisabled, true},
-        TransitionCase{StateHover, Event::LButtonDown, false, true, StateDisabled, true},
-        TransitionCase{StatePressed, Event::LButtonUp, false, false, StateDisabled, true},
-        TransitionCase{StateNormal, Event::CheckMouseLeave, false, true, StateDisabled, true},
-        TransitionCase{StateDisabled, Event::HitTest, false, true, StateDisabled, false},
-        TransitionCase{StateDisabled, Event::CheckMouseLeave, false, false, StateDisabled, false}));
+        TransitionCase{ButtonState::Normal, Event::HitTest, false, true, ButtonState::Disabled, true},
+        TransitionCase{ButtonState::Hover, Event::LButtonDown, false, true, ButtonState::Disabled, true},
+        TransitionCase{ButtonState::Pressed, Event::LButtonUp, false, false, ButtonState::Disabled, true},
+        TransitionCase{ButtonState::Normal, Event::CheckMouseLeave, false, true, ButtonState::Disabled, true},
+        TransitionCase{ButtonState::Disabled, Event::HitTest, false, true, ButtonState::Disabled, false},
+        TransitionCase{ButtonState::Disabled, Event::CheckMouseLeave, false, false, ButtonState::Disabled,
+                       false}));
 
 struct Step {
     Event event;
@@ -82,37 +84,37 @@ ButtonState RunSteps(ButtonState state, const std::vector<Step>& steps) {
 }
 
 TEST(PngButtonScenario, PressedAndReleasedOutsideStaysPressedUntilTheOwnersLeaveCheck) {
-    RunSteps(StateNormal, {
-                              {Event::HitTest, true, true, StateHover},
-                              {Event::LButtonDown, true, true, StatePressed},
-                              {Event::HitTest, true, false, StatePressed},  // dragged out
-                              {Event::LButtonUp, true, false, StatePressed},
-                              {Event::HitTest, true, false, StatePressed},
-                              {Event::CheckMouseLeave, true, true, StatePressed},
-                              {Event::CheckMouseLeave, true, false, StateNormal},
-                          });
+    RunSteps(ButtonState::Normal, {
+                                      {Event::HitTest, true, true, ButtonState::Hover},
+                                      {Event::LButtonDown, true, true, ButtonState::Pressed},
+                                      {Event::HitTest, true, false, ButtonState::Pressed},  // dragged out
+                                      {Event::LButtonUp, true, false, ButtonState::Pressed},
+                                      {Event::HitTest, true, false, ButtonState::Pressed},
+                                      {Event::CheckMouseLeave, true, true, ButtonState::Pressed},
+                                      {Event::CheckMouseLeave, true, false, ButtonState::Normal},
+                                  });
 }
 
 TEST(PngButtonScenario, DisabledThenEnabledStaysDisabledUntilPressedOrLeftOutside) {
     // Enabled again, the pointer passing over it changes nothing; a press brings it back.
-    RunSteps(StateHover, {
-                             {Event::HitTest, false, true, StateDisabled},
-                             {Event::HitTest, true, true, StateDisabled},
-                             {Event::HitTest, true, false, StateDisabled},
-                             {Event::LButtonUp, true, true, StateHover},
-                         });
-    RunSteps(StateNormal, {
-                              {Event::CheckMouseLeave, false, false, StateDisabled},
-                              {Event::HitTest, true, true, StateDisabled},
-                              {Event::LButtonDown, true, true, StatePressed},
-                          });
+    RunSteps(ButtonState::Hover, {
+                                     {Event::HitTest, false, true, ButtonState::Disabled},
+                                     {Event::HitTest, true, true, ButtonState::Disabled},
+                                     {Event::HitTest, true, false, ButtonState::Disabled},
+                                     {Event::LButtonUp, true, true, ButtonState::Hover},
+                                 });
+    RunSteps(ButtonState::Normal, {
+                                      {Event::CheckMouseLeave, false, false, ButtonState::Disabled},
+                                      {Event::HitTest, true, true, ButtonState::Disabled},
+                                      {Event::LButtonDown, true, true, ButtonState::Pressed},
+                                  });
     // Or the owner's leave check with the pointer outside.
-    RunSteps(StateNormal, {
-                              {Event::CheckMouseLeave, false, false, StateDisabled},
-                              {Event::CheckMouseLeave, true, true, StateDisabled},
-                              {Event::CheckMouseLeave, true, false, StateNormal},
-                              {Event::HitTest, true, true, StateHover},
-                          });
+    RunSteps(ButtonState::Normal, {
+                                      {Event::CheckMouseLeave, false, false, ButtonState::Disabled},
+                                      {Event::CheckMouseLeave, true, true, ButtonState::Disabled},
+                                      {Event::CheckMouseLeave, true, false, ButtonState::Normal},
+                                      {Event::HitTest, true, true, ButtonState::Hover},
+                                  });
 }
 
 using Picture = CGDIPngButton::Picture;

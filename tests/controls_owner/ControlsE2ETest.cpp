@@ -12,6 +12,7 @@
 #include "controls/CDrawTextStatic.h"
 #include "controls/CGDIPngButton.h"
 #include "controls/CPngButton.h"
+#include "controls/PngPicture.h"
 #include "controls/PngResource.h"
 #include "framework/CDataExchange.h"
 #include "framework/CDialog.h"
@@ -54,7 +55,7 @@ public:
     CCheckBoxBtn m_check;
     CDrawTextStatic m_text;
     CDrawStateInfoStatic m_state;
-    std::unique_ptr<Gdiplus::Image> m_stateBack;
+    std::shared_ptr<const CPicture> m_stateBack;
     int m_gdiClicks = 0;
     int m_pngClicks = 0;
     int m_checkClicks = 0;
@@ -73,10 +74,12 @@ public:
         CDialog::OnInitDialog();
         MoveWindow(100, 100, 300, 160, FALSE);
         m_gdi.MoveWindow(kGdiRect);
-        m_gdi.SetImages(IDB_TEST_GDI_NORMAL, IDB_TEST_GDI_PRESSED, IDB_TEST_GDI_HOVER, IDB_TEST_GDI_DISABLED);
+        m_gdi.SetImages(
+            ImageSet{IDB_TEST_GDI_NORMAL, IDB_TEST_GDI_HOVER, IDB_TEST_GDI_PRESSED, IDB_TEST_GDI_DISABLED});
 
         m_png.MoveWindow(kPngRect);
-        m_png.SetImages(IDB_TEST_PNG_NORMAL, IDB_TEST_PNG_HOVER, IDB_TEST_PNG_PRESSED, IDB_TEST_PNG_DISABLED);
+        m_png.SetImages(
+            ImageSet{IDB_TEST_PNG_NORMAL, IDB_TEST_PNG_HOVER, IDB_TEST_PNG_PRESSED, IDB_TEST_PNG_DISABLED});
         m_png.SetStretch(true);
 
         m_check.InitFontFromParent();
@@ -89,11 +92,10 @@ public:
         m_text.SetTextColors(kTextColor, RGB(0, 0, 255));
         m_text.MoveWindow(kTextRect);
 
-        m_stateBack = LoadPngResource(IDB_TEST_STATE_BACK);
+        m_stateBack = LoadPngPicture(IDB_TEST_STATE_BACK);
         m_state.SetMode(1);
         m_state.SetTextColor(kWhite);
-        m_state.SetBackImage(m_stateBack.get());
-        m_state.SetSourceRect(CRect(10, 5, 50, 25));
+        m_state.SetBackImage(m_stateBack, CRect(10, 5, 50, 25));
         m_state.MoveWindow(kStateRect);
         m_state.InitFontFromParent();
         m_state.StartRefresh();
@@ -338,7 +340,7 @@ TEST_F(ControlsE2E, GdiButtonAfterReleaseImagesIgnoresLookAndHoverChanges) {
 // --- CPngButton ---
 
 TEST_F(ControlsE2E, PngButtonDrawsItsPictureWithoutTheLastColumnAndRow) {
-    EXPECT_EQ(m_dlg.m_png.GetState(), StateNormal);
+    EXPECT_EQ(m_dlg.m_png.GetState(), ButtonState::Normal);
     EXPECT_PIXEL(Png(), 5, 5, kRed);
     EXPECT_NE(Hex(Pixel(Png(), 19, 10)), Hex(kMagenta));
     EXPECT_NE(Hex(Pixel(Png(), 10, 19)), Hex(kMagenta));
@@ -348,7 +350,7 @@ TEST_F(ControlsE2E, PngButtonPressedAndReleasedOutsideStaysPressedUntilTheOwners
     const POINT inside = ScreenPoint(Png(), 5, 5);
     m_dlg.m_png.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y));
     PumpFor(50);
-    EXPECT_EQ(m_dlg.m_png.GetState(), StateHover);
+    EXPECT_EQ(m_dlg.m_png.GetState(), ButtonState::Hover);
     EXPECT_PIXEL(Png(), 5, 5, kGreen);
 
     ::PostMessageW(Png(), WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(5, 5));
@@ -356,15 +358,15 @@ TEST_F(ControlsE2E, PngButtonPressedAndReleasedOutsideStaysPressedUntilTheOwners
     EXPECT_PIXEL(Png(), 5, 5, kBlue);
     ::PostMessageW(Png(), WM_LBUTTONUP, 0, ClientPoint(100, 100));
     PumpFor(50);
-    EXPECT_EQ(m_dlg.m_png.GetState(), StatePressed);
+    EXPECT_EQ(m_dlg.m_png.GetState(), ButtonState::Pressed);
     EXPECT_PIXEL(Png(), 5, 5, kBlue);
     EXPECT_EQ(m_dlg.m_pngClicks, 0);
 
     m_dlg.m_png.CheckMouseLeave(inside);
-    EXPECT_EQ(m_dlg.m_png.GetState(), StatePressed);
+    EXPECT_EQ(m_dlg.m_png.GetState(), ButtonState::Pressed);
     m_dlg.m_png.CheckMouseLeave(POINT{0, 0});
     PumpFor(50);
-    EXPECT_EQ(m_dlg.m_png.GetState(), StateNormal);
+    EXPECT_EQ(m_dlg.m_png.GetState(), ButtonState::Normal);
     EXPECT_PIXEL(Png(), 5, 5, kRed);
 }
 
@@ -378,14 +380,14 @@ TEST_F(ControlsE2E, PngButtonReenabledStaysDisabledUntilPressed) {
     m_dlg.m_png.EnableWindow(TRUE);
     m_dlg.m_png.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y));
     PumpFor(50);
-    EXPECT_EQ(m_dlg.m_png.GetState(), StateDisabled);
+    EXPECT_EQ(m_dlg.m_png.GetState(), ButtonState::Disabled);
     EXPECT_PIXEL(Png(), 5, 5, kGrey);
 
     ::PostMessageW(Png(), WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(5, 5));
     ::PostMessageW(Png(), WM_LBUTTONUP, 0, ClientPoint(5, 5));
     PumpFor(50);
     EXPECT_EQ(m_dlg.m_pngClicks, 1);
-    EXPECT_EQ(m_dlg.m_png.GetState(), StateHover);
+    EXPECT_EQ(m_dlg.m_png.GetState(), ButtonState::Hover);
     EXPECT_PIXEL(Png(), 5, 5, kGreen);
 }
 

@@ -56,8 +56,8 @@ TEST(PromptLayout, ControlsAtTheCreatorsFactor) {
 TEST(PromptLayout, PicturesOfEachKind) {
     struct Case {
         int kind;
-        CPromptChildDlg::ImageSet ok;
-        CPromptChildDlg::ImageSet cancel;
+        ImageSet ok;
+        ImageSet cancel;
     } cases[] = {
         {1, {168, 169, 170, 170}, {162, 163, 164, 164}},  // Yes / No
         {2, {168, 169, 170, 170}, {162, 163, 164, 164}},
@@ -66,7 +66,7 @@ TEST(PromptLayout, PicturesOfEachKind) {
         {0, {168, 169, 170, 170}, {162, 163, 164, 164}},  // any other kind: Yes / No
         {7, {168, 169, 170, 170}, {162, 163, 164, 164}},
     };
-    auto same = [](const CPromptChildDlg::ImageSet& a, const CPromptChildDlg::ImageSet& b) {
+    auto same = [](const ImageSet& a, const ImageSet& b) {
         return a.normal == b.normal && a.hover == b.hover && a.pressed == b.pressed &&
                a.disabled == b.disabled;
     };

@@ -210,8 +210,27 @@ walk_repair() {
     wd click --hwnd "$main" --item 1002 >/dev/null
 }
 
+# The end of a run that repaired nothing: waits up to $1 ms for the failure prompt, photographs it as $2 and
+# dismisses it; once the main window is enabled again, CLOSE asks whether the problem was solved (photographed
+# as $3 when given) and the answer is no. Uses the walk's $main.
+end_unrepaired() {
+    local wait_ms=$1 shot=$2 question_shot=${3:-} prompt question
+    prompt=$(wait_window 1024 "$wait_ms") || return 1
+    sleep 1
+    photograph "$shot" "$prompt"
+    wd click --hwnd "$prompt" --item 1016 >/dev/null
+    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 30000 >/dev/null
+    wd click --hwnd "$main" --item 1002 >/dev/null
+    question=$(wait_window 1019 30000) || return 1
+    if [ -n "$question_shot" ]; then
+        sleep 1
+        photograph "$question_shot" "$question"
+    fi
+    wd click --hwnd "$question" --item 1022 >/dev/null
+}
+
 walk_dism_error() {
-    local main prompt
+    local main
     walk_start || return 1
     wd click --hwnd "$main" --item 1004 >/dev/null
     wait_window 1011 30000 >/dev/null || return 1
@@ -219,46 +238,22 @@ walk_dism_error() {
     sleep 6
     photograph 03-dism "$main"
     # The error after DISM's 100.0 %: the online failure, no result record.
-    prompt=$(wait_window 1024 120000) || return 1
-    sleep 1
-    photograph 04-online-failed "$prompt"
-    wd click --hwnd "$prompt" --item 1016 >/dev/null
-    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 30000 >/dev/null
-    wd click --hwnd "$main" --item 1002 >/dev/null
-    prompt=$(wait_window 1019 30000) || return 1
-    wd click --hwnd "$prompt" --item 1022 >/dev/null
+    end_unrepaired 120000 04-online-failed
 }
 
 walk_no_network() {
-    local main prompt
+    local main
     walk_start || return 1
     wd click --hwnd "$main" --item 1004 >/dev/null
     wait_window 1011 30000 >/dev/null || return 1
-    prompt=$(wait_window 1024 180000) || return 1
-    sleep 1
-    photograph 03-no-network "$prompt"
-    wd click --hwnd "$prompt" --item 1016 >/dev/null
-    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 30000 >/dev/null
-    wd click --hwnd "$main" --item 1002 >/dev/null
-    prompt=$(wait_window 1019 30000) || return 1
-    wd click --hwnd "$prompt" --item 1022 >/dev/null
+    end_unrepaired 180000 03-no-network
 }
 
 walk_sfc_refused() {
-    local main prompt question
+    local main
     walk_start || return 1
     wd click --hwnd "$main" --item 1004 >/dev/null
-    prompt=$(wait_window 1024 60000) || return 1
-    sleep 1
-    photograph 03-refused "$prompt"
-    wd click --hwnd "$prompt" --item 1016 >/dev/null
-    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 30000 >/dev/null
-    # No repair succeeded: CLOSE asks whether the problem was solved.
-    wd click --hwnd "$main" --item 1002 >/dev/null
-    question=$(wait_window 1019 30000) || return 1
-    sleep 1
-    photograph 04-feedback-question "$question"
-    wd click --hwnd "$question" --item 1022 >/dev/null
+    end_unrepaired 60000 03-refused 04-feedback-question
 }
 
 rz_say "starting $(basename "$program") from $folder on display $DISPLAY"

@@ -211,7 +211,8 @@ bool CRecordSpool::AppendLocked(const CVerifiedFolder& folder, const std::string
     return file && WriteAll(file.Get(), line) && FlushFileBuffers(file.Get());
 }
 
-bool CRecordSpool::Append(const std::string& record) {
+bool CRecordSpool::ChangeLocked(
+    const std::function<bool(const CVerifiedFolder& folder, std::vector<std::string>& records)>& change) {
     if (m_file.empty()) {
         return false;
     }
@@ -224,35 +225,31 @@ bool CRecordSpool::Append(const std::string& record) {
     if (!folder.IsOpen() || !ReadLocked(folder, records)) {
         return false;
     }
-    records.push_back(record);
-    std::vector<std::string> kept = Trimmed(records);
-    if (kept.size() == records.size()) {
-        return AppendLocked(folder, record + "\n");
-    }
-    // Over the limits: the spool cannot be sent for a while; the oldest records make room.
-    return !kept.empty() && kept.back() == record && RewriteLocked(folder, kept);
+    return change(folder, records);
+}
+
+bool CRecordSpool::Append(const std::string& record) {
+    return ChangeLocked([&](const CVerifiedFolder& folder, std::vector<std::string>& records) {
+        records.push_back(record);
+        std::vector<std::string> kept = Trimmed(records);
+        if (kept.size() == records.size()) {
+            return AppendLocked(folder, record + "\n");
+        }
+        // Over the limits: the spool cannot be sent for a while; the oldest records make room.
+        return !kept.empty() && kept.back() == record && RewriteLocked(folder, kept);
+    });
 }
 
 bool CRecordSpool::Remove(const std::string& recordId) {
-    if (m_file.empty()) {
-        return false;
-    }
-    CMutexGuard guard(m_fileLock.Get(), kLockWaitMs);
-    if (!guard.Held()) {
-        return false;
-    }
-    CVerifiedFolder folder(m_base, m_relative);
-    std::vector<std::string> records;
-    if (!folder.IsOpen() || !ReadLocked(folder, records)) {
-        return false;
-    }
-    std::vector<std::string> kept;
-    for (auto& record : records) {
-        if (CFeedbackRecord::IdOf(record) != recordId) {
-            kept.push_back(std::move(record));
+    return ChangeLocked([&](const CVerifiedFolder& folder, std::vector<std::string>& records) {
+        std::vector<std::string> kept;
+        for (auto& record : records) {
+            if (CFeedbackRecord::IdOf(record) != recordId) {
+                kept.push_back(std::move(record));
+            }
         }
-    }
-    return kept.size() == records.size() || RewriteLocked(folder, kept);
+        return kept.size() == records.size() || RewriteLocked(folder, kept);
+    });
 }
 
 void CRecordSpool::SendPending(

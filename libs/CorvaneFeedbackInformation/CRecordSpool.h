@@ -13,6 +13,8 @@
 
 #include "libs/common/CUniqueHandle.h"
 
+class CVerifiedFolder;
+
 class CRecordSpool {
 public:
     static constexpr size_t kMaxRecords = 100;
@@ -46,6 +48,10 @@ public:
     const std::wstring& File() const { return m_file; }
 
 private:
+    // Under the file lock, with the folder checked and the records read: runs `change`, which may rewrite the
+    // file. False when the spool has no file, the lock is not had in time, or the records cannot be read.
+    bool ChangeLocked(
+        const std::function<bool(const CVerifiedFolder& folder, std::vector<std::string>& records)>& change);
     bool ReadLocked(const class CVerifiedFolder& folder, std::vector<std::string>& records);
     bool RewriteLocked(const class CVerifiedFolder& folder, const std::vector<std::string>& records);
     bool AppendLocked(const class CVerifiedFolder& folder, const std::string& line);

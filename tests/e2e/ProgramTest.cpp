@@ -283,11 +283,9 @@ TEST(Program, TypicalSuccessfulRun) {
 
 TEST(Program, LocalRefusalNoNetworkAndFeedbackQuestion) {
     Stage stage(L"local");
-    ASSERT_TRUE(stage.Prepare(kLocalScenario));
     ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    const HWND panel = program.AcceptAgreement(kStartMs);
-    ASSERT_TRUE(panel);
+    HWND panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow(stage, kLocalScenario, program, panel));
 
     // MORETOOLS opens the more-tools page of the feedback library's record.
     ASSERT_TRUE(Click(panel, IDC_MAIN_MORETOOLS));

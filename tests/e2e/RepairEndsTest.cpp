@@ -89,11 +89,9 @@ void ExpectSuccess(Stage& stage, const Prompt& prompt, HWND panel, size_t record
 
 TEST(RepairEnds, RefusalThenStreamedReport) {
     Stage stage(L"sfc-stream");
-    ASSERT_TRUE(stage.Prepare(kRefusedThenStreamedScenario));
     ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    const HWND panel = program.AcceptAgreement(kStartMs);
-    ASSERT_TRUE(panel);
+    HWND panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow(stage, kRefusedThenStreamedScenario, program, panel));
 
     // The refusal ends in the local failure prompt over the overlay, within seconds.
     const uint64_t clicked = SystemTimeMs();
@@ -116,11 +114,9 @@ TEST(RepairEnds, RefusalThenStreamedReport) {
 
 TEST(RepairEnds, ReportInBlocks) {
     Stage stage(L"sfc-blocks");
-    ASSERT_TRUE(stage.Prepare(kBlocksScenario));
     ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    const HWND panel = program.AcceptAgreement(kStartMs);
-    ASSERT_TRUE(panel);
+    HWND panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow(stage, kBlocksScenario, program, panel));
     ASSERT_TRUE(StartRun(program, panel));
     ExpectSuccess(stage, RunToResult(stage, program, 1, 30000), panel, 1);
     // The hand-over's ping, which would end a running sfc, came only after sfc's 30 s.
@@ -129,11 +125,9 @@ TEST(RepairEnds, ReportInBlocks) {
 
 TEST(RepairEnds, ReportInOneWriteAndDismErrorAfter100) {
     Stage stage(L"sfc-one-write");
-    ASSERT_TRUE(stage.Prepare(kOneWriteScenario));
     ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    const HWND panel = program.AcceptAgreement(kStartMs);
-    ASSERT_TRUE(panel);
+    HWND panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow(stage, kOneWriteScenario, program, panel));
 
     // A short report completes the local repair; DISM's error after its 100.0 % fails the online repair.
     ASSERT_TRUE(StartRun(program, panel));

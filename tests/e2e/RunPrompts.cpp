@@ -54,6 +54,13 @@ bool Dismiss(const Prompt& prompt) {
            WaitUntil([&] { return !::IsWindow(prompt.content); }, 10000);
 }
 
+void OpenMainWindow(Stage& stage, const std::string& scenario, ProgramUnderTest& program, HWND& panel) {
+    ASSERT_TRUE(stage.Prepare(scenario));
+    ASSERT_TRUE(program.Start(stage));
+    panel = program.AcceptAgreement(kStartMs);
+    ASSERT_TRUE(panel);
+}
+
 bool LocalEnabled(HWND panel) { return ItemEnabled(panel, IDC_MAIN_LOCAL); }
 
 bool WaitLocalEnabled(HWND panel, uint32_t timeoutMs) {

@@ -29,6 +29,10 @@ struct Prompt {
 Prompt WaitPrompt(const ProgramUnderTest& program, uint32_t timeoutMs = kPromptMs);
 bool Dismiss(const Prompt& prompt);
 
+// Prepares the stage with `scenario`, starts the program and accepts the agreement; `panel` is then the main
+// window. Its assertions are fatal: call it under ASSERT_NO_FATAL_FAILURE.
+void OpenMainWindow(Stage& stage, const std::string& scenario, ProgramUnderTest& program, HWND& panel);
+
 bool LocalEnabled(HWND panel);
 bool WaitLocalEnabled(HWND panel, uint32_t timeoutMs = 15000);
 

@@ -5,6 +5,16 @@
 namespace fakes {
 namespace {
 
+// A DISM run: the banner and image version every captured run begins with, then `rest`.
+std::string DismRun(const char* rest) {
+    return std::string(
+               "out \\r\\n部署映像服务和管理工具\\r\\n版本: 10.0.19041.844\\r\\n\\r\\n\n"
+               "wait 300\n"
+               "out 映像版本: 10.0.19045.3803\\r\\n\\r\\n\n"
+               "wait 1000\n") +
+           rest;
+}
+
 // Texts as the Simplified-Chinese tools print them, taken from captured runs unless a comment says otherwise.
 // "out" lines are written as GBK, "outw" as UTF-16LE.
 const std::map<std::string, std::string>& Builtins() {
@@ -64,54 +74,41 @@ const std::map<std::string, std::string>& Builtins() {
          "out 来自 10.0.0.1 的回复: TTL 传输中过期。\\r\\n\n"
          "exit 1\n"},
         // The success text follows the 100.0 % bar on its line (whether a blank stands between: inferred).
-        {"dism",
-         "out \\r\\n部署映像服务和管理工具\\r\\n版本: 10.0.19041.844\\r\\n\\r\\n\n"
-         "wait 300\n"
-         "out 映像版本: 10.0.19045.3803\\r\\n\\r\\n\n"
-         "wait 1000\n"
-         "frame 0.1\n"
-         "wait 1500\n"
-         "frame 5.1\n"
-         "wait 1500\n"
-         "frame 18.5\n"
-         "wait 1500\n"
-         "frame 29.4\n"
-         "wait 1500\n"
-         "frame 43.7\n"
-         "wait 1500\n"
-         "frame 62.3\n"
-         "wait 1500\n"
-         "frame 84.9\n"
-         "wait 1500\n"
-         "frame 100.0\n"
-         "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
-         "exit 0\n"},
+        {"dism", DismRun("frame 0.1\n"
+                         "wait 1500\n"
+                         "frame 5.1\n"
+                         "wait 1500\n"
+                         "frame 18.5\n"
+                         "wait 1500\n"
+                         "frame 29.4\n"
+                         "wait 1500\n"
+                         "frame 43.7\n"
+                         "wait 1500\n"
+                         "frame 62.3\n"
+                         "wait 1500\n"
+                         "frame 84.9\n"
+                         "wait 1500\n"
+                         "frame 100.0\n"
+                         "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
+                         "exit 0\n")},
         // An error before 100 % (the exit code is not confirmed).
         {"dism-fail",
-         "out \\r\\n部署映像服务和管理工具\\r\\n版本: 10.0.19041.844\\r\\n\\r\\n\n"
-         "wait 300\n"
-         "out 映像版本: 10.0.19045.3803\\r\\n\\r\\n\n"
-         "wait 1000\n"
-         "frame 10.0\n"
-         "wait 1500\n"
-         "out \\r\\n\\r\\n错误: 0x800f0915\\r\\n\\r\\n在任何位置都找不到修复内容。\\r\\n\\r\\n"
-         "可以在 C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log 上找到 DISM 日志文件\\r\\n\n"
-         "exit 0x800f0915\n"},
+         DismRun("frame 10.0\n"
+                 "wait 1500\n"
+                 "out \\r\\n\\r\\n错误: 0x800f0915\\r\\n\\r\\n在任何位置都找不到修复内容。\\r\\n\\r\\n"
+                 "可以在 C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log 上找到 DISM 日志文件\\r\\n\n"
+                 "exit 0x800f0915\n")},
         // As captured runs fail: the 100.0 % frame first, the error after it.
         {"dism-fail-after-100",
-         "out \\r\\n部署映像服务和管理工具\\r\\n版本: 10.0.19041.844\\r\\n\\r\\n\n"
-         "wait 300\n"
-         "out 映像版本: 10.0.19045.3803\\r\\n\\r\\n\n"
-         "wait 1000\n"
-         "frame 0.1\n"
-         "wait 1500\n"
-         "frame 62.3\n"
-         "wait 2000\n"
-         "frame 100.0\n"
-         "wait 2500\n"
-         "out \\r\\n\\r\\n错误: 0x800f081f\\r\\n\\r\\n找不到源文件。\\r\\n\\r\\n"
-         "可以在 C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log 上找到 DISM 日志文件\\r\\n\n"
-         "exit 0x800f081f\n"},
+         DismRun("frame 0.1\n"
+                 "wait 1500\n"
+                 "frame 62.3\n"
+                 "wait 2000\n"
+                 "frame 100.0\n"
+                 "wait 2500\n"
+                 "out \\r\\n\\r\\n错误: 0x800f081f\\r\\n\\r\\n找不到源文件。\\r\\n\\r\\n"
+                 "可以在 C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log 上找到 DISM 日志文件\\r\\n\n"
+                 "exit 0x800f081f\n")},
         // sfc's report (UTF-16LE) delivered in the three ways a pipe may see it. How the real sfc groups its
         // writes is not known: one write at the end (the default), streamed from the first second, or in the
         // C runtime's 4 KiB blocks (an English report, the only one longer than a block).

@@ -1,5 +1,16 @@
 #include "framework/GdiObjects.h"
 
+BITMAPINFO TopDown32BitInfo(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // negative: the rows run from the top down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 CBufferDC::CBufferDC(HDC compatibleWith, int width, int height) : m_width(width), m_height(height) {
     if (!m_dc.Create(compatibleWith)) return;
     // Compatible with the target, not with the memory DC, which would give a monochrome bitmap.

@@ -38,6 +38,10 @@ using CBrush = CGdiObject<HBRUSH>;
 using CBitmap = CGdiObject<HBITMAP>;
 using CPen = CGdiObject<HPEN>;
 
+// The header of a top-down 32-bit bitmap (BGRA rows, first row on top) of width × height, for DIB sections
+// and GetDIBits.
+BITMAPINFO TopDown32BitInfo(int width, int height);
+
 // Selects an object into a DC for the guard's scope.
 class CSelectObject {
 public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/CFittedPicture.h"
+#include "framework/GdiObjects.h"
 #include "controls/DrawHelpers.h"
 #include "controls/LayeredPicture.h"
 #include "controls/PngPicture.h"
@@ -140,13 +141,7 @@ public:
     HDC Dc() const { return m_dc; }
     std::vector<std::uint32_t> Pixels() const {
         std::vector<std::uint32_t> pixels(static_cast<size_t>(m_width) * m_height);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = m_width;
-        info.bmiHeader.biHeight = -m_height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = TopDown32BitInfo(m_width, m_height);
         ::GdiFlush();
         ::GetDIBits(m_dc, m_bitmap, 0, m_height, pixels.data(), &info, DIB_RGB_COLORS);
         for (std::uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;  // what shows on screen

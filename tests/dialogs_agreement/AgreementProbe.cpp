@@ -17,13 +17,7 @@ namespace {
 // A white 32-bit canvas of a size that a drawing function paints into; its pixels afterwards.
 template <typename Paint>
 std::vector<uint32_t> Capture(SIZE size, Paint paint) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32BitInfo(size.cx, size.cy);
     void* bits = nullptr;
     CClientDC screen(nullptr);
     CMemoryDC memory(screen);

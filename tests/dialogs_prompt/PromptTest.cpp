@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/CDialogPresenter.h"
+#include "framework/GdiObjects.h"
 #include "dialogs/CPromptDlg.h"
 #include "framework/CWinApp.h"
 #include "repair/CProgressState.h"
@@ -181,12 +182,7 @@ void PostKey(HWND target, WPARAM key) {
 std::vector<uint32_t> Pixels(HWND window) {
     RECT rect{};
     ::GetClientRect(window, &rect);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = rect.right;
-    info.bmiHeader.biHeight = -rect.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = TopDown32BitInfo(rect.right, rect.bottom);
     void* bits = nullptr;
     HDC windowDc = ::GetDC(window);
     HDC memory = ::CreateCompatibleDC(windowDc);

@@ -265,13 +265,7 @@ std::vector<uint32_t> OverlayBar::Row() const {
 
     HDC screen = ::GetDC(nullptr);
     CMemoryDC memory(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32BitInfo(width, 1);
     void* bits = nullptr;
     CBitmap bitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     std::vector<uint32_t> row;

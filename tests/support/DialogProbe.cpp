@@ -83,13 +83,7 @@ Canvas RenderBackground(HWND window) {
     Canvas canvas;
     canvas.width = client.Width();
     canvas.height = client.Height();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = canvas.width;
-    info.bmiHeader.biHeight = -canvas.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32BitInfo(canvas.width, canvas.height);
     void* bits = nullptr;
     CClientDC screen(nullptr);
     CMemoryDC memory(screen);

@@ -174,7 +174,16 @@ std::vector<std::string> CRecordSpool::Records() {
 // half.
 bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vector<std::string>& records) {
     if (records.empty()) {
-        return folder.Delete(kFileName);
+        // The last record delivered: the spool goes, once a reader that holds it has let it go.
+        for (int attempt = 0;; ++attempt) {
+            if (folder.Delete(kFileName)) {
+                return true;
+            }
+            if (attempt >= kRetries || !Transient(GetLastError())) {
+                return false;
+            }
+            Sleep(kRetryPauseMs);
+        }
     }
     for (int attempt = 0;; ++attempt) {
         // Whatever lies under the temporary name (left by a crash, or planted) goes first, as a name: a new

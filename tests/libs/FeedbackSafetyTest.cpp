@@ -118,6 +118,29 @@ TEST_F(FeedbackSafety, EachRecordIsKeptBeforeItIsSentAndTakenOutOnDelivery) {
     EXPECT_TRUE(Spooled().empty()) << "the late answer takes the delivered record out";
 }
 
+// Another program reading the spool when the late answer comes (a virus scanner, a backup) holds it without
+// sharing its deletion: the removal of the last record waits for it instead of leaving the record behind to
+// be sent a second time.
+TEST_F(FeedbackSafety, ADeliveredRecordLeavesTheSpoolOnceAReaderLetsItGo) {
+    CLoopbackHttpServer collector;
+    ASSERT_TRUE(collector.Start());
+    UseCollector(collector);
+    collector.SetMode(CLoopbackHttpServer::Mode::Slow);
+    std::atomic<int> result{-1};
+    std::thread call([&] { result = Record(1); });
+    ASSERT_TRUE(collector.WaitForPosts(1, 10000));
+    HANDLE reader = CreateFileW(Spool().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    call.join();
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(result, 1);
+    // Held past the collector's late answer, then let go within the time the removal waits.
+    Sleep(CLoopbackHttpServer::kSlowMs - 3000 + 1000);
+    CloseHandle(reader);
+    for (int i = 0; i < 300 && !Spooled().empty(); ++i) Sleep(20);
+    EXPECT_TRUE(Spooled().empty()) << "the delivered record is taken out once the reader has let go";
+}
+
 // WinHTTP would resend the POST as a GET without its body and count the target's 200 as delivery.
 TEST_F(FeedbackSafety, ARedirectingCollectorIsNoDelivery) {
     CLoopbackHttpServer collector;

@@ -86,6 +86,18 @@ protected:
     void UseCollector(const CLoopbackHttpServer& collector) {
         WriteIni("[Service]\r\nRecordEndpoint=" + Narrow(collector.Url("/records")) + "\r\n");
     }
+    // Starts `collector` answering as `mode` and makes it the library's record endpoint.
+    bool Serve(CLoopbackHttpServer& collector, CLoopbackHttpServer::Mode mode) {
+        if (!collector.Start()) return false;
+        UseCollector(collector);
+        collector.SetMode(mode);
+        return true;
+    }
+    // Whether the spool is empty within six seconds: a late answer takes its record out in the background.
+    bool SpoolEmptiesSoon() const {
+        for (int i = 0; i < 300 && !Spooled().empty(); ++i) Sleep(20);
+        return Spooled().empty();
+    }
 };
 
 TEST_F(FeedbackSafety, SettingsAndManifestOnAnotherMachineAreRefused) {
@@ -103,9 +115,7 @@ TEST_F(FeedbackSafety, SettingsAndManifestOnAnotherMachineAreRefused) {
 // lose it. The late answer then takes it out.
 TEST_F(FeedbackSafety, EachRecordIsKeptBeforeItIsSentAndTakenOutOnDelivery) {
     CLoopbackHttpServer collector;
-    ASSERT_TRUE(collector.Start());
-    UseCollector(collector);
-    collector.SetMode(CLoopbackHttpServer::Mode::Slow);
+    ASSERT_TRUE(Serve(collector, CLoopbackHttpServer::Mode::Slow));
     std::atomic<int> result{-1};
     std::thread call([&] { result = Record(1); });
     ASSERT_TRUE(collector.WaitForPosts(1, 10000));
@@ -114,8 +124,7 @@ TEST_F(FeedbackSafety, EachRecordIsKeptBeforeItIsSentAndTakenOutOnDelivery) {
     ASSERT_EQ(spooledWhileSending.size(), 1u) << "the collector had the record before the spool did";
     EXPECT_EQ(spooledWhileSending[0], collector.Posted()[0]);
     EXPECT_EQ(result, 1);
-    for (int i = 0; i < 300 && !Spooled().empty(); ++i) Sleep(20);
-    EXPECT_TRUE(Spooled().empty()) << "the late answer takes the delivered record out";
+    EXPECT_TRUE(SpoolEmptiesSoon()) << "the late answer takes the delivered record out";
 }
 
 // Another program reading the spool when the late answer comes (a virus scanner, a backup) holds it without
@@ -123,9 +132,7 @@ TEST_F(FeedbackSafety, EachRecordIsKeptBeforeItIsSentAndTakenOutOnDelivery) {
 // be sent a second time.
 TEST_F(FeedbackSafety, ADeliveredRecordLeavesTheSpoolOnceAReaderLetsItGo) {
     CLoopbackHttpServer collector;
-    ASSERT_TRUE(collector.Start());
-    UseCollector(collector);
-    collector.SetMode(CLoopbackHttpServer::Mode::Slow);
+    ASSERT_TRUE(Serve(collector, CLoopbackHttpServer::Mode::Slow));
     std::atomic<int> result{-1};
     std::thread call([&] { result = Record(1); });
     ASSERT_TRUE(collector.WaitForPosts(1, 10000));
@@ -137,16 +144,13 @@ TEST_F(FeedbackSafety, ADeliveredRecordLeavesTheSpoolOnceAReaderLetsItGo) {
     // Held past the collector's late answer, then let go within the time the removal waits.
     Sleep(CLoopbackHttpServer::kSlowMs - 3000 + 1000);
     CloseHandle(reader);
-    for (int i = 0; i < 300 && !Spooled().empty(); ++i) Sleep(20);
-    EXPECT_TRUE(Spooled().empty()) << "the delivered record is taken out once the reader has let go";
+    EXPECT_TRUE(SpoolEmptiesSoon()) << "the delivered record is taken out once the reader has let go";
 }
 
 // WinHTTP would resend the POST as a GET without its body and count the target's 200 as delivery.
 TEST_F(FeedbackSafety, ARedirectingCollectorIsNoDelivery) {
     CLoopbackHttpServer collector;
-    ASSERT_TRUE(collector.Start());
-    UseCollector(collector);
-    collector.SetMode(CLoopbackHttpServer::Mode::Redirect);
+    ASSERT_TRUE(Serve(collector, CLoopbackHttpServer::Mode::Redirect));
     EXPECT_EQ(Record(1), 1) << "kept";
     EXPECT_EQ(Spooled().size(), 1u);
     EXPECT_EQ(collector.Requests(), std::vector<std::string>{"POST /records"})

@@ -446,11 +446,6 @@ int __cdecl CRepairController::ConsoleOutputCallback(const char* data, int lengt
     }
 }
 
-std::string CRepairController::OnlinePercentText() const {
-    const auto guard = m_progress.LockTexts();
-    return m_onlinePercentText;
-}
-
 void CRepairController::ShowPrompt(std::wstring_view text) {
     m_presenter.ShowPrompt(m_scale, std::wstring(text), kRepairPromptKind);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "repair/CEventThread.h"
 #include "repair/CProgressState.h"
@@ -28,9 +29,52 @@ enum RepairPhase : int32_t {
 
 class CRepairController {
 public:
-    // The panel's StopMonitor waits this long for the monitor to end on its own before ending it forcibly.
-    // A monitor that is only pausing ends at once; only one inside a prompt or a slow library call is cut
-    // off.
+    // --- Construction and wiring (the panel, before StartUp) ---
+    // clock: none means real time, paused on the monitor's stop event (CMonitorClock).
+    // progress: none means the process-wide state the overlay reads (CProgressState::Instance()).
+    CRepairController(IRepairConsole& console, IRepairPresenter& presenter, IFeedbackSender& feedback,
+                      ILocalButton& localButton, IMonitorClock* clock = nullptr,
+                      CProgressState* progress = nullptr);
+    ~CRepairController();
+    CRepairController(const CRepairController&) = delete;
+    CRepairController& operator=(const CRepairController&) = delete;
+
+    // The built-in network check host of the settings (CMake cache variable REZAZAZU_PING_HOST).
+    static std::string DefaultPingHost();
+    // The panel's scale factor, for the prompts the sequence shows.
+    void SetScale(float scale) { m_scale = scale; }
+    // The service client found at start-up, for the result record.
+    void SetDeviceType(int32_t deviceType) { m_deviceType = deviceType; }
+
+    // --- What the panel calls (user-interface thread) ---
+    // In OnInitDialog after discovery: disables LOCAL, starts the monitor, opens the console, registers the
+    // output callback and sends the start-up ping. Without a console LOCAL stays disabled.
+    void StartUp(const std::string& pingHost = DefaultPingHost());
+    // From WM_DESTROY: stops the monitor, then clears, reverts and closes the console.
+    void Shutdown();
+    // LOCAL (1004) clicked: starts a run and returns when its overlay has closed. Ignored while the overlay
+    // of a run is open, and once the program is closing.
+    void OnBnClickedLocal();
+    // The main window is closing (its WM_CLOSE, from CLOSE or from the system): a run in progress is given
+    // up so that the window's loop, which waits under the overlay's, can end at once. Open prompts end, no
+    // result of the run is shown or sent any more, the overlay closes and the monitor ends at its next step;
+    // the running command itself ends with the console at Shutdown.
+    void EndForClose();
+
+    // --- What the panel reads ---
+    // CLOSE asks the problem-solving feedback question only while this is set; success clears it.
+    bool OfferFeedbackOnClose() const { return m_offerFeedbackOnClose.load(); }
+
+private:
+    // The tests' one way in (tests/repair): they take monitor steps and hand over console output on their
+    // own thread, start a few inner steps on their own and read the run state, which nothing else needs.
+    friend class CRepairControllerTestAccess;
+
+    // Whether the click has sent sfc; the monitor judges its command only once the click has decided.
+    enum LocalCommand : int32_t { LocalCommandPending, LocalCommandSent, LocalCommandNotSent };
+
+    // StopMonitor waits this long for the monitor to end on its own before ending it forcibly. A monitor
+    // that is only pausing ends at once; only one inside a prompt or a slow library call is cut off.
     static constexpr uint32_t kMonitorStopWaitMs = 2000;
     // A result record being handed to the feedback library is waited for this long before the monitor is
     // stopped: the library's own limit (3 s for the collector, and the spool) with room to spare.
@@ -55,100 +99,16 @@ public:
     static constexpr int kOnlineEndWaitSteps = 60;
     static constexpr int kResultAnswerKind = 1;  // solved
 
-    // clock: none means real time, paused on the monitor's stop event (CMonitorClock).
-    // progress: none means the process-wide state the overlay reads (CProgressState::Instance()).
-    CRepairController(IRepairConsole& console, IRepairPresenter& presenter, IFeedbackSender& feedback,
-                      ILocalButton& localButton, IMonitorClock* clock = nullptr,
-                      CProgressState* progress = nullptr);
-    ~CRepairController();
-    CRepairController(const CRepairController&) = delete;
-    CRepairController& operator=(const CRepairController&) = delete;
-
-    // The built-in network check host of the settings (CMake cache variable REZAZAZU_PING_HOST).
-    static std::string DefaultPingHost();
-
-    // --- Called by the panel (user-interface thread) ---
-    // In OnInitDialog after discovery: disables LOCAL, starts the monitor, opens the console, registers the
-    // output callback and sends the start-up ping. Without a console LOCAL stays disabled.
-    void StartUp(const std::string& pingHost = DefaultPingHost());
-    // From WM_DESTROY: stops the monitor, then clears, reverts and closes the console.
-    void Shutdown();
-    // LOCAL (1004) clicked: starts a run and returns when its overlay has closed. Ignored while the overlay
-    // of a run is open, and once the program is closing.
-    void OnBnClickedLocal();
-    // The main window is closing (its WM_CLOSE, from CLOSE or from the system): a run in progress is given
-    // up so that the window's loop, which waits under the overlay's, can end at once. Open prompts end, no
-    // result of the run is shown or sent any more, the overlay closes and the monitor ends at its next step;
-    // the running command itself ends with the console at Shutdown.
-    void EndForClose();
-    bool Closing() const { return m_closing.load(); }
-    void SetScale(float scale) { m_scale = scale; }
-    float Scale() const { return m_scale.load(); }
-    void SetDeviceType(int32_t deviceType) { m_deviceType = deviceType; }
-    int32_t DeviceType() const { return m_deviceType.load(); }
-    // CLOSE asks the problem-solving feedback question only while this is set; success clears it.
-    bool OfferFeedbackOnClose() const { return m_offerFeedbackOnClose.load(); }
-
-    // --- The sequence ---
+    // --- The monitor thread ---
+    // The EventThreadCallback of the monitor; the context is the controller.
+    static bool MonitorStepCallback(void* context);
     void StartMonitor();
     void StopMonitor();
-    void SendPing();
-    void StartOnlineRepair();
-    uint8_t QueryProcessState();
-    void CloseExecutePrompt();
     // One monitor step: AdvanceSequence, AdvanceLocalProgress, a 1000 ms pause. False when a stop was
     // requested during one of its pauses, which ends the monitor thread.
     bool MonitorStep();
     // False when a stop was requested during one of its pauses (the step then ends at once).
     bool AdvanceSequence();
-
-    // --- Results (monitor or output thread). Only the first result of a local repair, of the hand-over's
-    // network check and of an online repair shows a prompt; a later one for the same repair shows nothing,
-    // and only the network notice still makes its state changes (phase, console, LOCAL). ---
-    void OnLocalFailed();
-    void OnOnlineFailed();
-    void OnNetworkMissing();
-    // resultOf: PhaseLocalRepair for the success at the hand-over on Windows 7, PhaseOnlineRepair otherwise.
-    void OnRepairSucceeded(RepairPhase resultOf);
-    void SendResultFeedback();
-
-    // --- Console output (output thread) and the timed estimate (monitor thread) ---
-    bool OnConsoleOutput(const char* bytes, int length);
-    void CheckImageVersion(std::string text);
-    void ParseOnlinePercent(std::string text);
-    void CheckOnlineError(std::string text);
-    bool OnLocalFinished();
-    bool AdvanceLocalProgress();
-
-    // The EventThreadCallback of the monitor and the console output callback; the context is the controller.
-    static bool MonitorStepCallback(void* context);
-    static int __cdecl ConsoleOutputCallback(const char* data, int length, void* context);
-
-    // --- State, for the panel and the tests ---
-    uint32_t Console() const { return m_console.load(); }
-    RepairPhase Phase() const { return m_phase.load(); }
-    bool LocalRunning() const { return m_localRunning.load(); }
-    bool OnlineRunning() const { return m_onlineRunning.load(); }
-    bool NetworkAvailable() const { return m_networkAvailable.load(); }
-    bool ImageVersionSeen() const { return m_imageVersionSeen.load(); }
-    uint8_t ProcessState() const { return m_processState.load(); }
-    // What this run's sfc has printed so far: bytes in all, and whether one piece was longer than 3000.
-    int64_t LocalOutputBytes() const { return m_localOutputBytes.load(); }
-    bool LocalLongPiece() const { return m_localLongPiece.load(); }
-    // DISM printed "100.0" or stalled: the run succeeds once its command has ended (or waited long enough).
-    bool OnlineComplete() const { return m_onlineComplete.load(); }
-    bool AwaitingOnlineOutput() const { return m_awaitingOnlineOutput.load(); }
-    int32_t Tick() const { return m_tick.load(); }
-    int32_t LocalPercent() const { return m_localPercent.load(); }
-    int32_t StallCount() const { return m_stallCount.load(); }
-    std::string OnlinePercentText() const;
-    bool OverlayOpen() const { return m_overlayOpen.load(); }
-    CEventThread& Monitor() { return m_monitor; }
-
-private:
-    // Whether the click has sent sfc; the monitor judges its command only once the click has decided.
-    enum LocalCommand : int32_t { LocalCommandPending, LocalCommandSent, LocalCommandNotSent };
-
     // The local repair while sfc's command runs: its end completes the repair, or fails it when sfc stopped
     // at once.
     void CheckLocalCommand();
@@ -157,14 +117,41 @@ private:
     void AwaitOnlineEnd();
     // True once the running command was found ended at kCommandEndSteps steps in a row.
     bool CommandEnded();
+    uint8_t QueryProcessState();
     // The hand-over after a completed local repair; false when a stop cut one of its pauses.
     bool HandOver();
+    // The hand-over's ping: its answer is read only during this wait.
+    bool WaitForPingAnswer();
     bool IdleWait(const std::string& systemName);
+    void StartOnlineRepair();
+    // The timed estimate of the local repair, and the silence limit of the online one.
+    bool AdvanceLocalProgress();
+
+    // --- Results (monitor or output thread). Only the first result of a local repair, of the hand-over's
+    // network check and of an online repair shows a prompt; a later one for the same repair shows nothing,
+    // and only the network notice still makes its state changes (phase, console, LOCAL). ---
     // True for the first result of the given repair since it started: PhaseLocalRepair, PhaseNetworkCheck
     // (the hand-over's network notice, a result of its own after the Windows 7 success) or PhaseOnlineRepair.
     bool ClaimResult(RepairPhase resultOf);
-    // The hand-over's ping: its answer is read only during this wait.
-    bool WaitForPingAnswer();
+    void OnLocalFailed();
+    void OnOnlineFailed();
+    void OnNetworkMissing();
+    // resultOf: PhaseLocalRepair for the success at the hand-over on Windows 7, PhaseOnlineRepair otherwise.
+    void OnRepairSucceeded(RepairPhase resultOf);
+    bool OnLocalFinished();
+    void SendResultFeedback();
+
+    // --- Console output (the console library's output thread) ---
+    // The console output callback; the context is the controller.
+    static int __cdecl ConsoleOutputCallback(const char* data, int length, void* context);
+    bool OnConsoleOutput(const char* bytes, int length);
+    void CheckImageVersion(std::string text);
+    void ParseOnlinePercent(std::string text);
+    void CheckOnlineError(std::string text);
+
+    // --- Helpers ---
+    void SendPing();
+    void CloseExecutePrompt();
     void ShowPrompt(std::wstring_view text);
     void ClearConsole();
     bool SendCommand(std::string_view command);
@@ -177,6 +164,7 @@ private:
     CProgressState& m_progress;
     std::string m_pingHost;
 
+    // The run state: written by the user-interface, monitor and output threads, hence atomics each.
     std::atomic<uint32_t> m_console{0};
     std::atomic<RepairPhase> m_phase{PhaseIdle};
     std::atomic<bool> m_localRunning{false};
@@ -185,9 +173,11 @@ private:
     std::atomic<bool> m_imageVersionSeen{false};
     std::atomic<uint8_t> m_processState{0};
     std::atomic<LocalCommand> m_localCommand{LocalCommandPending};
+    // What this run's sfc has printed so far: bytes in all, and whether one piece was longer than 3000.
     std::atomic<int64_t> m_localOutputBytes{0};
     std::atomic<bool> m_localLongPiece{false};
     std::atomic<int32_t> m_commandEndSteps{0};  // steps in a row that found no process of the command
+    // DISM printed "100.0" or stalled: the run succeeds once its command has ended (or waited long enough).
     std::atomic<bool> m_onlineComplete{false};
     std::atomic<int32_t> m_onlineEndWait{0};  // steps since the online repair was found complete
     std::atomic<bool> m_awaitingOnlineOutput{false};

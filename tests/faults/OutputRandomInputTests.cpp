@@ -14,6 +14,7 @@
 
 #include "repair/CProgressState.h"
 #include "repair/CRepairController.h"
+#include "tests/repair/CRepairControllerTestAccess.h"
 #include "tests/repair/RepairFakes.h"
 
 namespace repair_test {
@@ -42,7 +43,7 @@ struct Rig {
         log.SetTimeSource([this] { return clock.NowMs(); });
         controller =
             std::make_unique<CRepairController>(console, presenter, feedback, button, &clock, &progress);
-        clock.AttachMonitor(controller->Monitor());
+        clock.AttachMonitor(CRepairControllerTestAccess::Monitor(*controller));
     }
     ~Rig() {
         controller->Shutdown();
@@ -188,11 +189,11 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
                 // Lengths of zero and below, and cut pieces, as a broken caller could hand them over.
                 const int length =
                     pieces.Pick(20) == 0 ? -static_cast<int>(pieces.Pick(2)) : static_cast<int>(piece.size());
-                EXPECT_EQ(
-                    CRepairController::ConsoleOutputCallback(piece.data(), length, rig.controller.get()), 1);
+                // Through the callback the controller registered, as the console library hands it over.
+                EXPECT_EQ(rig.console.Deliver(piece.data(), length), 1);
             } else if (what < 9) {
                 for (unsigned steps = 1 + pieces.Pick(pieces.Pick(4) == 0 ? 60 : 3); steps > 0; --steps)
-                    rig.controller->MonitorStep();
+                    CRepairControllerTestAccess::Step(*rig.controller);
             } else if (what == 9) {
                 // The running command's process ends (sfc and DISM are judged by their command's end).
                 rig.console.EndCommand();
@@ -206,12 +207,14 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
                 rig.controller->OnBnClickedLocal();
                 ++clicks;
             }
-            sawOnline = sawOnline || rig.controller->Phase() == PhaseOnlineRepair;
+            const CRepairControllerTestAccess::RunState state =
+                CRepairControllerTestAccess::State(*rig.controller);
+            sawOnline = sawOnline || state.phase == PhaseOnlineRepair;
             const int percent = rig.progress.Percent();
             ASSERT_GE(percent, 0);
             ASSERT_LE(percent, 100);
-            ASSERT_GE(rig.controller->LocalPercent(), 0);
-            ASSERT_LE(rig.controller->LocalPercent(), 100);
+            ASSERT_GE(state.localPercent, 0);
+            ASSERT_LE(state.localPercent, 100);
             const RunCounts counts = CountResults(TextsSince(rig.log, runStart));
             ASSERT_TRUE(counts.local <= 1 && counts.network <= 1 && counts.online <= 1 &&
                         counts.feedback == counts.successes)

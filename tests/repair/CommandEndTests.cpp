@@ -117,26 +117,26 @@ TEST_P(SfcEnd, JudgedAtTheEndOfItsCommand) {
     while (clock.NowMs() < clicked + c.runMs) {
         Step();
         ASSERT_TRUE(presenter.Prompts().empty()) << "at " << clock.NowMs() - clicked << " ms";
-        ASSERT_LT(controller->LocalPercent(), 100) << "at " << clock.NowMs() - clicked << " ms";
-        ASSERT_EQ(controller->Phase(), PhaseLocalRepair);
+        ASSERT_LT(State().localPercent, 100) << "at " << clock.NowMs() - clicked << " ms";
+        ASSERT_EQ(State().phase, PhaseLocalRepair);
     }
     int64_t bytes = 0;
     for (const FakeConsole::Piece& piece : c.output) bytes += static_cast<int64_t>(piece.bytes.size());
-    EXPECT_EQ(controller->LocalOutputBytes(), bytes);
+    EXPECT_EQ(State().localOutputBytes, bytes);
 
     Step();
     EXPECT_TRUE(presenter.Prompts().empty()) << "one step may still see output that was in the pipe";
-    EXPECT_LT(controller->LocalPercent(), 100);
+    EXPECT_LT(State().localPercent, 100);
     const size_t mark = log.Size();
     Step();
     if (!c.completes) {
         EXPECT_EQ(TextsSince(mark),
                   (Texts{L"state?", kLocalFailed, L"overlay close", L"clear", L"LOCAL on"}));
-        EXPECT_EQ(controller->Phase(), PhaseIdle);
+        EXPECT_EQ(State().phase, PhaseIdle);
         return;
     }
     EXPECT_EQ(TextsSince(mark), (Texts{L"state?"}));
-    EXPECT_EQ(controller->LocalPercent(), 100);
+    EXPECT_EQ(State().localPercent, 100);
     EXPECT_EQ(progress.Percent(), 100);
     EXPECT_EQ(progress.ProgressText(), L"100%");
     Step();
@@ -193,10 +193,10 @@ TEST_F(RepairFixture, SfcEndNeedsTwoStepsInARow) {
     Step();
     console.processState = 1;
     Step(3);
-    EXPECT_LT(controller->LocalPercent(), 100);
+    EXPECT_LT(State().localPercent, 100);
     console.processState = 0;
     Step(2);
-    EXPECT_EQ(controller->LocalPercent(), 100);
+    EXPECT_EQ(State().localPercent, 100);
 }
 
 // DISM's transcripts after the hand-over (sent at virtual time 0 of the script).
@@ -240,7 +240,7 @@ TEST_P(DismEnd, ResultAndRecord) {
                                        [](const std::wstring& t) { return t.rfind(L"feedback ", 0) == 0; });
     EXPECT_EQ(records, c.succeeds ? 1 : 0);
     EXPECT_EQ(controller->OfferFeedbackOnClose(), !c.succeeds);
-    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_EQ(State().phase, PhaseIdle);
 }
 
 const std::string kSuccessTail = Gbk(L" 还原操作已成功完成。\r\n操作成功完成。\r\n");

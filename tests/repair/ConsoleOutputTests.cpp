@@ -243,27 +243,27 @@ TEST_P(ConsoleOutput, Effects) {
     const OutputCase& c = GetParam();
     if (c.phase != PhaseIdle) StartUp();
     if (c.phase == PhaseLocalRepair || c.phase == PhaseOnlineRepair) controller->OnBnClickedLocal();
-    if (c.phase == PhaseOnlineRepair) controller->StartOnlineRepair();
+    if (c.phase == PhaseOnlineRepair) CRepairControllerTestAccess::StartOnlineRepair(*controller);
     if (c.percentBefore) progress.SetPercent(*c.percentBefore);
-    ASSERT_EQ(controller->Phase(), c.phase);
+    ASSERT_EQ(State().phase, c.phase);
 
     const int percent = progress.Percent();
     const std::wstring progressText = progress.ProgressText();
     const std::wstring status = progress.StatusText();
-    const std::string numberText = controller->OnlinePercentText();
+    const std::string numberText = State().onlinePercentText;
     const bool localEnabled = button.Enabled();
     const size_t mark = log.Size();
 
     const int length = c.length == -1 ? static_cast<int>(c.piece.size()) : c.length;
-    EXPECT_TRUE(controller->OnConsoleOutput(c.piece.data(), length));
+    EXPECT_TRUE(CRepairControllerTestAccess::Output(*controller, c.piece.data(), length));
 
     EXPECT_EQ(progress.Percent(), c.percent.value_or(percent));
     EXPECT_EQ(progress.ProgressText(), c.progressText.value_or(progressText));
     EXPECT_EQ(progress.StatusText(), c.status.value_or(status));
-    EXPECT_EQ(controller->OnlinePercentText(), c.numberText.value_or(numberText));
-    EXPECT_EQ(controller->ImageVersionSeen(), c.imageVersionSeen);
-    EXPECT_EQ(controller->NetworkAvailable(), c.networkAvailable);
-    EXPECT_EQ(controller->Phase(), c.phaseAfter.value_or(c.phase));
+    EXPECT_EQ(State().onlinePercentText, c.numberText.value_or(numberText));
+    EXPECT_EQ(State().imageVersionSeen, c.imageVersionSeen);
+    EXPECT_EQ(State().networkAvailable, c.networkAvailable);
+    EXPECT_EQ(State().phase, c.phaseAfter.value_or(c.phase));
     EXPECT_EQ(button.Enabled(), c.localEnabled.value_or(localEnabled));
     const std::vector<std::wstring> texts = TextsSince(mark);
     const size_t prompts = static_cast<size_t>(std::count_if(
@@ -275,12 +275,12 @@ TEST_P(ConsoleOutput, Effects) {
         EXPECT_EQ(log.Count(c.prompt), 1u);
     }
     if (c.phase == PhaseOnlineRepair) {
-        EXPECT_EQ(controller->AwaitingOnlineOutput(), length <= 0);
+        EXPECT_EQ(State().awaitingOnlineOutput, length <= 0);
     }
     if (c.phase == PhaseLocalRepair) {
-        EXPECT_EQ(controller->LocalOutputBytes(), c.localBytes);
-        EXPECT_EQ(controller->LocalLongPiece(), c.longPiece);
-        EXPECT_EQ(controller->LocalPercent(), 0);
+        EXPECT_EQ(State().localOutputBytes, c.localBytes);
+        EXPECT_EQ(State().localLongPiece, c.longPiece);
+        EXPECT_EQ(State().localPercent, 0);
     }
     if (c.phase == PhaseIdle) {
         EXPECT_TRUE(texts.empty());
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Pieces, ConsoleOutput, ::testing::ValuesIn(kCases),
 TEST_F(RepairFixture, OutputFailureOrder) {
     StartUp();
     controller->OnBnClickedLocal();
-    controller->StartOnlineRepair();
+    CRepairControllerTestAccess::StartOnlineRepair(*controller);
     const size_t mark = log.Size();
     console.Deliver("\n" + kErrorLine);
     EXPECT_EQ(TextsSince(mark),

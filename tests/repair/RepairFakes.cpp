@@ -188,8 +188,12 @@ bool FakeConsole::Close(uint32_t) {
 }
 
 int FakeConsole::Deliver(const std::string& bytes) {
+    return Deliver(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+int FakeConsole::Deliver(const char* bytes, int length) {
     if (m_callback == nullptr) return 0;
-    return m_callback(bytes.data(), static_cast<int>(bytes.size()), m_context);
+    return m_callback(bytes, length, m_context);
 }
 
 // ---------------------------------------------------------------- FakePresenter

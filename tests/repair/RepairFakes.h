@@ -102,8 +102,10 @@ public:
     bool GetSystemName(uint32_t console, char* buffer, int bufferSize) override;
     bool Close(uint32_t console) override;
 
-    // A piece of output through the registered callback, as the library's thread would hand it over.
+    // A piece of output through the registered callback, as the library's thread would hand it over; the
+    // callback's answer, or 0 without one. The length may be one a broken caller gives (zero, negative).
     int Deliver(const std::string& bytes);
+    int Deliver(const char* bytes, int length);
 
     // Output of a command that starts with the given text: pieces after the given virtual delays. The
     // command's process ends with its last piece (at once without pieces), at endsAfterMs, or never

@@ -7,6 +7,7 @@
 
 #include "repair/CProgressState.h"
 #include "repair/CRepairController.h"
+#include "tests/repair/CRepairControllerTestAccess.h"
 #include "tests/repair/RepairFakes.h"
 
 namespace repair_test {
@@ -41,7 +42,7 @@ protected:
         log.SetTimeSource([this] { return clock.NowMs(); });
         controller =
             std::make_unique<CRepairController>(console, presenter, feedback, button, &clock, &progress);
-        clock.AttachMonitor(controller->Monitor());
+        clock.AttachMonitor(CRepairControllerTestAccess::Monitor(*controller));
     }
     ~RepairFixture() override {
         if (!m_shutDown) controller->Shutdown();
@@ -59,8 +60,13 @@ protected:
         ASSERT_TRUE(clock.WaitForParkedMonitor());
     }
     void Step(int count = 1) {
-        for (int i = 0; i < count; ++i) controller->MonitorStep();
+        for (int i = 0; i < count; ++i) CRepairControllerTestAccess::Step(*controller);
     }
+    // The run state between the steps the test takes.
+    CRepairControllerTestAccess::RunState State() const {
+        return CRepairControllerTestAccess::State(*controller);
+    }
+    bool MonitorRunning() const { return CRepairControllerTestAccess::Monitor(*controller).IsRunning(); }
     // Steps until the condition holds; the number of steps taken, or -1 after the limit.
     int StepUntil(const std::function<bool()>& condition, int limit = 5000) {
         for (int steps = 1; steps <= limit; ++steps) {
@@ -79,16 +85,16 @@ protected:
         console.Deliver(report);
         console.EndCommand();
         Step(2);
-        ASSERT_EQ(controller->LocalPercent(), 100);
+        ASSERT_EQ(State().localPercent, 100);
     }
     // Start-up, the ping's answer, LOCAL, sfc complete at once, and the hand-over up to DISM being sent.
     void RunToOnlineRepair() {
         console.Script("ping", {{30, kPingReply}});
-        if (!controller->Monitor().IsRunning()) StartUp();
+        if (!MonitorRunning()) StartUp();
         console.Deliver(kPingReply);
         controller->OnBnClickedLocal();
         EndSfc();
-        const int steps = StepUntil([this] { return controller->Phase() == PhaseOnlineRepair; }, 5);
+        const int steps = StepUntil([this] { return State().phase == PhaseOnlineRepair; }, 5);
         ASSERT_EQ(steps, 1);
     }
 

@@ -96,10 +96,10 @@ TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
                                         {t + 37000, L"clear"},
                                         {t + 47000, kSendDism}}));
     EXPECT_EQ(console.sentLengths.back(), 43);
-    EXPECT_EQ(controller->Phase(), PhaseOnlineRepair);
+    EXPECT_EQ(State().phase, PhaseOnlineRepair);
     EXPECT_EQ(progress.StatusText(), kOnlineStatus);
     EXPECT_EQ(progress.Percent(), 0);
-    EXPECT_TRUE(controller->ImageVersionSeen());
+    EXPECT_TRUE(State().imageVersionSeen);
 
     // DISM's percentages; "100.0" arrives at t + 52000 and DISM's command ends at t + 52500. Success at the
     // second step that finds it ended.
@@ -117,7 +117,7 @@ TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
     ASSERT_EQ(presenter.Prompts().size(), 1u);
     EXPECT_EQ(presenter.Prompts()[0].scale, 1.25f);
     EXPECT_EQ(presenter.Prompts()[0].kind, 3);
-    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_EQ(State().phase, PhaseIdle);
     EXPECT_FALSE(controller->OfferFeedbackOnClose());
     EXPECT_TRUE(button.Enabled());
 
@@ -127,7 +127,7 @@ TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
     EXPECT_TRUE(TextsSince(mark).empty());
     ShutDown();
     EXPECT_EQ(TextsSince(mark), (Texts{L"clear", L"wow64 revert", L"close"}));
-    EXPECT_FALSE(controller->Monitor().IsRunning());
+    EXPECT_FALSE(MonitorRunning());
 }
 
 // On "Microsoft Windows 7" the completed local repair is reported as success at once; the network check, the
@@ -151,7 +151,7 @@ TEST_F(RepairRun, Windows7SucceedsAtHandOverThenRunsOnline) {
     expected.insert(expected.end(), cpu.begin(), cpu.end());
     expected.insert(expected.end(), {L"clear", kSendDism});
     EXPECT_EQ(TextsSince(mark), expected);
-    EXPECT_EQ(controller->Phase(), PhaseOnlineRepair);
+    EXPECT_EQ(State().phase, PhaseOnlineRepair);
 
     mark = log.Size();
     Step(2);
@@ -177,7 +177,7 @@ TEST_F(RepairRun, Windows7WithoutNetworkGivesTheNoticeAfterTheSuccess) {
     EXPECT_EQ(TextsSince(mark),
               (Texts{L"name?", L"overlay close", kSucceeded, L"LOCAL on", L"clear", Feedback(t, 1), kSendPing,
                      kNetworkMissing, L"overlay close", L"clear", L"LOCAL on"}));
-    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_EQ(State().phase, PhaseIdle);
     EXPECT_TRUE(button.Enabled());
     const size_t after = log.Size();
     Step(100);
@@ -190,14 +190,14 @@ TEST_F(RepairRun, StallOf1801StepsSucceeds) {
     RunToOnlineRepair();
     console.Deliver(kImageVersionLine + "[=====       50.0%        ]");
     Step();
-    EXPECT_EQ(controller->StallCount(), 0);
+    EXPECT_EQ(State().stallCount, 0);
     const size_t mark = log.Size();
     Step(1800);
-    EXPECT_EQ(controller->StallCount(), 1800);
+    EXPECT_EQ(State().stallCount, 1800);
     EXPECT_TRUE(TextsSince(mark).empty());
     Step();
-    EXPECT_EQ(controller->StallCount(), 0);
-    EXPECT_TRUE(controller->OnlineComplete());
+    EXPECT_EQ(State().stallCount, 0);
+    EXPECT_TRUE(State().onlineComplete);
     EXPECT_EQ(TextsSince(mark), (Texts{L"state?"}));
     console.EndCommand();
     Step(2);
@@ -208,14 +208,14 @@ TEST_F(RepairRun, StallOf1801StepsSucceeds) {
 // DISM that prints nothing is given up in the 61st step after it was sent.
 TEST_F(RepairRun, DismSilentFor61StepsFails) {
     RunToOnlineRepair();
-    EXPECT_EQ(controller->Tick(), 1);
+    EXPECT_EQ(State().tick, 1);
     const size_t mark = log.Size();
     Step(60);
     EXPECT_TRUE(TextsSince(mark).empty());
-    EXPECT_EQ(controller->Tick(), 61);
+    EXPECT_EQ(State().tick, 61);
     Step();
     EXPECT_EQ(TextsSince(mark), (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
-    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_EQ(State().phase, PhaseIdle);
     EXPECT_EQ(progress.StatusText(), L"");
     EXPECT_TRUE(controller->OfferFeedbackOnClose());
 }
@@ -266,7 +266,7 @@ TEST_P(PingAnswer, DecidesOnlineRepair) {
         Entries actual = log.Since(mark);
         actual.resize(std::min(actual.size(), expected.size()));
         EXPECT_EQ(actual, expected);
-        EXPECT_TRUE(controller->NetworkAvailable());
+        EXPECT_TRUE(State().networkAvailable);
         return;
     }
     // No network: the notice, then the overlay closes, the console is cleared and LOCAL enabled again.
@@ -275,8 +275,8 @@ TEST_P(PingAnswer, DecidesOnlineRepair) {
                                      {t + 2000, L"clear"},
                                      {t + 2000, L"LOCAL on"}});
     EXPECT_EQ(log.Since(mark), expected);
-    EXPECT_FALSE(controller->NetworkAvailable());
-    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_FALSE(State().networkAvailable);
+    EXPECT_EQ(State().phase, PhaseIdle);
     EXPECT_TRUE(controller->OfferFeedbackOnClose());
     EXPECT_TRUE(button.Enabled());
     const size_t after = log.Size();
@@ -325,7 +325,7 @@ TEST_P(SfcNotSent, FailsAtFirstStep) {
                                         {clicked, L"clear"},
                                         {clicked, L"LOCAL on"}}));
     EXPECT_EQ(progress.StatusText(), L"");
-    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_EQ(State().phase, PhaseIdle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Click, SfcNotSent, ::testing::Values(true, false),
@@ -353,7 +353,7 @@ TEST_F(RepairRun, SimultaneousResultsOfOneRepairReportOne) {
     presenter.duringPrompt = [&](const std::wstring&) {
         // The output thread had checked the phase just before the monitor's handler changed it.
         if (std::exchange(outputChecked, true)) return;
-        controller->CheckOnlineError("\n" + kErrorLine);
+        CRepairControllerTestAccess::CheckOnlineError(*controller, "\n" + kErrorLine);
     };
     Step(61);
     EXPECT_TRUE(outputChecked);
@@ -390,7 +390,7 @@ TEST_F(RepairRun, LocalClickedDuringAndAfterRun) {
     controller->OnBnClickedLocal();
     EXPECT_EQ(TextsSince(mark),
               (Texts{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", kSendSfc, L"overlay run"}));
-    EXPECT_FALSE(controller->OverlayOpen());
+    EXPECT_FALSE(State().overlayOpen);
 
     // The run ends without network at 100 %.
     EndSfc(SfcFinalOutput());
@@ -406,9 +406,9 @@ TEST_F(RepairRun, LocalClickedDuringAndAfterRun) {
     EXPECT_EQ(progress.Percent(), 0);
     EXPECT_EQ(progress.ProgressText(), L"0%");
     EXPECT_EQ(progress.StatusText(), kLocalStatus);
-    EXPECT_TRUE(controller->LocalRunning());
-    EXPECT_EQ(controller->Tick(), 0);
-    EXPECT_EQ(controller->LocalPercent(), 0);
+    EXPECT_TRUE(State().localRunning);
+    EXPECT_EQ(State().tick, 0);
+    EXPECT_EQ(State().localPercent, 0);
 
     // From 0 %, an immediate refusal of sfc is recognised.
     mark = log.Size();
@@ -428,28 +428,28 @@ TEST_F(RepairRun, SecondOnlineRepairStartsWithoutOldPercentText) {
     RunToOnlineRepair();
     Step(2);
     ASSERT_EQ(log.Count(kSucceeded), 1u);
-    EXPECT_EQ(controller->OnlinePercentText(), "100.0");
+    EXPECT_EQ(State().onlinePercentText, "100.0");
 
     console.Script("DISM", {}, FakeConsole::kRunsOn);
     controller->OnBnClickedLocal();
     EndSfc(SfcFinalOutput());
     Step();
-    ASSERT_EQ(controller->Phase(), PhaseOnlineRepair);
-    EXPECT_EQ(controller->OnlinePercentText(), "");
+    ASSERT_EQ(State().phase, PhaseOnlineRepair);
+    EXPECT_EQ(State().onlinePercentText, "");
     Step(5);
     EXPECT_EQ(log.Count(kSucceeded), 1u);
-    EXPECT_EQ(controller->Phase(), PhaseOnlineRepair);
+    EXPECT_EQ(State().phase, PhaseOnlineRepair);
 }
 
 TEST_F(RepairRun, StartUpWithoutConsole) {
     console.openResult = 0;
     StartUp();
     EXPECT_EQ(log.Texts(), (Texts{L"LOCAL off", L"open"}));
-    EXPECT_EQ(controller->Phase(), PhaseIdle);
+    EXPECT_EQ(State().phase, PhaseIdle);
     EXPECT_FALSE(button.Enabled());
     ShutDown();
     EXPECT_EQ(log.Texts(), (Texts{L"LOCAL off", L"open"}));
-    EXPECT_FALSE(controller->Monitor().IsRunning());
+    EXPECT_FALSE(MonitorRunning());
 }
 
 TEST_F(RepairRun, DefaultPingHostFromBuildSettings) {
@@ -464,7 +464,7 @@ TEST_F(RepairRun, DefaultPingHostFromBuildSettings) {
 TEST_F(RepairRun, ResultRecordTexts) {
     for (const auto& [deviceType, deviceText] : {std::pair{0, 1}, {1, 2}, {2, 3}}) {
         controller->SetDeviceType(deviceType);
-        controller->SendResultFeedback();
+        CRepairControllerTestAccess::SendResultFeedback(*controller);
         EXPECT_EQ(log.Texts().back(), Feedback(clock.NowMs(), deviceText));
     }
 }
@@ -497,7 +497,7 @@ TEST_P(RepairClose, GivesUpTheRun) {
          {[this] {
               EndSfc(SfcFinalOutput());
               Step();
-              ASSERT_EQ(controller->Phase(), PhaseOnlineRepair);
+              ASSERT_EQ(State().phase, PhaseOnlineRepair);
           },
           [this] {
               console.Deliver(kErrorLine + kErrorLine);
@@ -518,10 +518,10 @@ TEST_P(RepairClose, GivesUpTheRun) {
     };
     presenter.blocking = true;
     controller->OnBnClickedLocal();  // returns because the overlay has closed
-    EXPECT_TRUE(controller->Closing());
+    EXPECT_TRUE(State().closing);
 
     const size_t mark = log.Size();
-    EXPECT_FALSE(controller->MonitorStep());
+    EXPECT_FALSE(CRepairControllerTestAccess::Step(*controller));
     moment.after();
     controller->OnBnClickedLocal();
     for (const std::wstring& text : TextsSince(mark)) {

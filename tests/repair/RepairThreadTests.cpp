@@ -143,7 +143,7 @@ public:
     void Attach(const CEventThread& monitor) { m_monitor = &monitor; }
     bool Pause(uint32_t milliseconds) override {
         const uint32_t real =
-            milliseconds == CRepairController::kPingAnswerWaitMs ? 1000 : milliseconds / divisor;
+            milliseconds == CRepairControllerTestAccess::kPingAnswerWaitMs ? 1000 : milliseconds / divisor;
         if (m_monitor->WaitForStop(real)) {
             pauseCutByStop = true;
             return false;
@@ -164,7 +164,7 @@ protected:
     RepairThreads() {
         controller =
             std::make_unique<CRepairController>(console, presenter, feedback, button, &clock, &progress);
-        clock.Attach(controller->Monitor());
+        clock.Attach(CRepairControllerTestAccess::Monitor(*controller));
         console.Script("ping", {{5, kPingReply}});
     }
 
@@ -202,7 +202,7 @@ TEST_F(RepairThreads, SuccessfulRun) {
     EXPECT_FALSE(controller->OfferFeedbackOnClose());
 
     controller->Shutdown();
-    EXPECT_FALSE(controller->Monitor().IsRunning());
+    EXPECT_FALSE(CRepairControllerTestAccess::Monitor(*controller).IsRunning());
     EXPECT_TRUE(clock.pauseCutByStop);
     const Texts texts = log.Texts();
     EXPECT_EQ(Texts(texts.end() - 3, texts.end()), (Texts{L"clear", L"wow64 revert", L"close"}));
@@ -239,7 +239,7 @@ TEST_F(RepairThreads, StopDuringIdleWaitEndsMonitorOnItsOwn) {
 
     controller->Shutdown();
     EXPECT_TRUE(clock.pauseCutByStop);
-    EXPECT_FALSE(controller->Monitor().IsRunning());
+    EXPECT_FALSE(CRepairControllerTestAccess::Monitor(*controller).IsRunning());
     EXPECT_EQ(log.Count(kSendDism), 0u);
 }
 

@@ -52,7 +52,7 @@ TEST(ResultRecordAtClose, TheCloseRightAfterASuccessWaitsForTheRecordCall) {
     controller->SetDeviceType(INT32_MAX);
     console.processState = 0;  // DISM ends right after its 100.0 %
     controller->StartUp("example.test");
-    controller->StartOnlineRepair();
+    CRepairControllerTestAccess::StartOnlineRepair(*controller);
     console.Deliver(kImageVersionLine);
     console.Deliver(kDismDone);
 
@@ -62,7 +62,7 @@ TEST(ResultRecordAtClose, TheCloseRightAfterASuccessWaitsForTheRecordCall) {
     controller->EndForClose();
     controller->Shutdown();
     EXPECT_TRUE(feedback.finished) << "the record call was cut off by the stop";
-    EXPECT_FALSE(controller->Monitor().IsRunning());
+    EXPECT_FALSE(CRepairControllerTestAccess::Monitor(*controller).IsRunning());
     EXPECT_EQ(feedback.DeviceText(), L"2147483648");
     controller.reset();
 }

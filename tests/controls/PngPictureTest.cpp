@@ -15,7 +15,7 @@
 #include "controls/PngResource.h"
 #include "framework/CWinApp.h"
 #include "res/resource.h"
-#include "tests/controls/ControlsTest.h"
+#include "tests/controls/DrawingTestIds.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <tlhelp32.h>
 
 #include "framework/Handle.h"
-#include "tests/bench/BenchDialogIds.h"
-#include "tests/bench/BenchPaths.h"
+#include "tests/windriver/BenchDialogIds.h"
+#include "tests/windriver/BenchPaths.h"
 #include "tools/windriver/ChildProcess.h"
 #include "tools/windriver/SystemClock.h"
 #include "tools/windriver/Waiter.h"

@@ -293,13 +293,22 @@ TEST_F(MainPair, OpensCentredOnTheWorkAreaWithItsContentInset) {
     EXPECT_TRUE(::GetWindowLongPtrW(pair.frame, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_FALSE(::GetWindowLongPtrW(pair.content, GWL_EXSTYLE) & WS_EX_LAYERED);
     // The content lies over its frame, not under it: the frame follows it in the z-order. (Asked of the
-    // z-order, not of the screen, where a window of another program may lie over both.)
-    bool frameBelowContent = false;
-    for (HWND below = ::GetWindow(pair.content, GW_HWNDNEXT); below && !frameBelowContent;
-         below = ::GetWindow(below, GW_HWNDNEXT)) {
-        frameBelowContent = below == pair.frame;
+    // z-order, not of the screen, where a window of another program may lie over both.) Asked again and again
+    // while the pair settles: the window system's late expose of a frame once lifted it over its content for
+    // a few milliseconds after the pair appeared.
+    const auto frameBelowContent = [&] {
+        for (HWND below = ::GetWindow(pair.content, GW_HWNDNEXT); below;
+             below = ::GetWindow(below, GW_HWNDNEXT)) {
+            if (below == pair.frame) return true;
+        }
+        return false;
+    };
+    int looks = 0;
+    int wrong = 0;
+    for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < 500; ++looks) {
+        if (!frameBelowContent()) ++wrong;
     }
-    EXPECT_TRUE(frameBelowContent);
+    EXPECT_EQ(wrong, 0) << "the frame lay over its content at " << wrong << " of " << looks << " looks";
 
     ::PostMessageW(pair.frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(m_host->WaitExit(10000), IDCANCEL);

@@ -42,7 +42,7 @@ report() {
         -v gdi="$(echo "$probe" | field memory.gdi_objects)" -v windows="$(echo "$probe" | field memory.windows)" '
         /^[0-9a-f]+-[0-9a-f]+ / { name = $6 == "" ? "[anon]" : $6 }
         /^Private_Dirty:/ { if (name == "[heap]") heap += $2; else if (name == "[anon]") anon += $2; else other += $2 }
-        END { printf "%-26s ws %6.2f  peak %6.2f  linux-heap %6.2f  anon %6.2f  other-private %5.2f  windows-heaps-busy %6.2f  gdi %4d  windows %3d\n",
+        END { printf "%-28s ws %6.2f  peak %6.2f  linux-heap %6.2f  anon %6.2f  other-private %5.2f  windows-heaps-busy %6.2f  gdi %4d  windows %3d\n",
               moment, ws, peak, heap / 1024, anon / 1024, other / 1024, heapbusy, gdi, windows }' "/proc/$lpid/smaps"
 }
 
@@ -72,6 +72,14 @@ report "bare dialog" bare_dialog.exe "$bare"
 bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
 sleep 2
 report "bare dialog + fonts" bare_dialog.exe "$bare"
+"$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
+# And with a dialog shown once from a second thread, as the tool shows its prompts from its monitor thread:
+# Wine gives that thread an X connection, an input method and a malloc arena of its own.
+(cd "$bin" && run "$bin/bare_dialog.exe" --fonts --thread >/dev/null 2>&1) &
+bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
+run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1001 --timeout 60000 >/dev/null
+sleep 2
+report "bare dialog + fonts + thread" bare_dialog.exe "$bare"
 "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 
 program_debug=

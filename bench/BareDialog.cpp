@@ -97,9 +97,24 @@ std::vector<BYTE> DialogTemplate(const wchar_t* title, WORD textId, const wchar_
     return bytes;
 }
 
-INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM drawFonts) {
+constexpr LPARAM kDrawFonts = 1;
+constexpr LPARAM kSecondThread = 2;
+constexpr UINT_PTR kSecondThreadTimer = 1;
+
+DWORD WINAPI SecondThread(void*);
+
+INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM options) {
     if (message == WM_INITDIALOG) {
-        if (drawFonts) DrawTheToolsFontsOnce(dialog);
+        if (options & kDrawFonts) DrawTheToolsFontsOnce(dialog);
+        // Once the first window has drawn (a timer comes after the paints), as the tool's first prompt comes
+        // after its windows have drawn.
+        if (options & kSecondThread) SetTimer(dialog, kSecondThreadTimer, 500, nullptr);
+        return TRUE;
+    }
+    if (message == WM_TIMER && wParam == kSecondThreadTimer) {
+        KillTimer(dialog, kSecondThreadTimer);
+        HANDLE thread = CreateThread(nullptr, 0, SecondThread, nullptr, 0, nullptr);
+        if (thread) CloseHandle(thread);
         return TRUE;
     }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
@@ -111,10 +126,10 @@ INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM drawF
 
 // The second thread: its dialog (static text 1001) stays until answered; the thread then waits for the
 // process's end, as the tool's monitor thread lives on after a prompt.
-DWORD WINAPI SecondThread(void* instance) {
+DWORD WINAPI SecondThread(void*) {
     std::vector<BYTE> bytes = DialogTemplate(L"bare_dialog 2", 1001, L"系统修复成功,请了解");
-    DialogBoxIndirectParamW(static_cast<HINSTANCE>(instance), reinterpret_cast<DLGTEMPLATE*>(bytes.data()),
-                            nullptr, BareProc, 0);
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(bytes.data()), nullptr,
+                            BareProc, 0);
     Sleep(INFINITE);
     return 0;
 }
@@ -122,12 +137,10 @@ DWORD WINAPI SecondThread(void* instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
-    const bool drawFonts = commandLine && wcsstr(commandLine, L"--fonts") != nullptr;
-    if (commandLine && wcsstr(commandLine, L"--thread") != nullptr) {
-        HANDLE thread = CreateThread(nullptr, 0, SecondThread, instance, 0, nullptr);
-        if (thread) CloseHandle(thread);
-    }
+    LPARAM options = 0;
+    if (commandLine && wcsstr(commandLine, L"--fonts") != nullptr) options |= kDrawFonts;
+    if (commandLine && wcsstr(commandLine, L"--thread") != nullptr) options |= kSecondThread;
     std::vector<BYTE> bytes = DialogTemplate(L"bare_dialog", 1000, L"bare dialog");
     return static_cast<int>(DialogBoxIndirectParamW(instance, reinterpret_cast<DLGTEMPLATE*>(bytes.data()),
-                                                    nullptr, BareProc, drawFonts ? 1 : 0));
+                                                    nullptr, BareProc, options));
 }

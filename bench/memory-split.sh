@@ -51,9 +51,10 @@ rz_start_display || exit 1
 scenario=$(mktemp --suffix=.ini)
 loaddll=$(mktemp)
 stage=
+floor=
 cleanup() {
     rz_stop_display
-    rm -rf "$scenario" "$scenario".*.count ${stage:+"$stage"}
+    rm -rf "$scenario" "$scenario".*.count ${stage:+"$stage"} ${floor:+"$floor"}
     [ -n "${MEMORY_SPLIT_DLL_LOG:-}" ] && cp "$loaddll" "$MEMORY_SPLIT_DLL_LOG"
     rm -f "$loaddll"
 }
@@ -62,20 +63,21 @@ export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
 WINEPATH=$(win "$bin/fakes"); export WINEPATH
 
 echo "== memory in MB (Private_Dirty of the Linux process; the Windows working set as Windows reports it)"
-(cd "$bin" && run "$bin/bare_dialog.exe" >/dev/null 2>&1) &
+floor=$(stage_floor)
+(cd "$floor" && run "$floor/bare_dialog.exe" >/dev/null 2>&1) &
 bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
 sleep 2
 report "bare dialog" bare_dialog.exe "$bare"
 "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 # The same with the tool's faces drawn once: Wine's font engine loads them into every process that draws.
-(cd "$bin" && run "$bin/bare_dialog.exe" --fonts >/dev/null 2>&1) &
+(cd "$floor" && run "$floor/bare_dialog.exe" --fonts >/dev/null 2>&1) &
 bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
 sleep 2
 report "bare dialog + fonts" bare_dialog.exe "$bare"
 "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 # And with a dialog shown once from a second thread, as the tool shows its prompts from its monitor thread:
 # Wine gives that thread an X connection, an input method and a malloc arena of its own.
-(cd "$bin" && run "$bin/bare_dialog.exe" --fonts --thread >/dev/null 2>&1) &
+(cd "$floor" && run "$floor/bare_dialog.exe" --fonts --thread >/dev/null 2>&1) &
 bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
 run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1001 --timeout 60000 >/dev/null
 sleep 2

@@ -2,8 +2,8 @@
 # Where the memory of the program goes, against the bare dialog. "start": the agreement, the main window, and
 # the overlay of a running repair (fake tools). "run": a whole repair that succeeds (sfc's report, the
 # hand-over's ping and idle wait, DISM to 100 %): the overlay during DISM, the overlay at DISM's end, the
-# success prompt just after it opened and 10 s later, and the main window after the prompt's answer (the
-# result record handed to the feedback library); the DLLs the program loads from DISM's end on are listed
+# success prompt just after it opened and 10 s later, and the main window 5 s after the prompt's answer (the
+# result record is handed to the feedback library after the answer); the DLLs the program loads from DISM's end on are listed
 # (WINEDEBUG=+loaddll). For each moment: the working set as Windows reports it (and the peak so far), and the
 # Linux view of the same process under Wine: private memory split into the C library's heap of Wine's own
 # Linux side (font engine, X11 client) and anonymous mappings (the Windows heaps, bitmaps, window surfaces,
@@ -124,8 +124,9 @@ fi
 mark() { echo "---- $*" >>"$loaddll"; }
 
 if [ "$mode" = run ] || [ "$mode" = all ]; then
-    # sfc reports after 20 s (a run that ends sooner counts as refused); DISM prints a percentage a second for 20 s, then "100.0", and its command lives on
-    # for 15 s (the overlay shows 100 % until the command's end makes the run a success).
+    # sfc reports after 20 s (a run that ends sooner counts as refused); DISM prints a percentage a second
+    # for 20 s, then "100.0", and its command lives on for 15 s (the overlay shows 100 % until the command's
+    # end makes the run a success).
     {
         echo "[sfc]"; echo "wait 20000"; echo "sfcreport"; echo "exit 0"
         echo "[ping]"; echo "builtin ping"
@@ -155,7 +156,7 @@ if [ "$mode" = run ] || [ "$mode" = all ]; then
     run "$bin/windriver.exe" click --hwnd "$prompt" --item 1016 >/dev/null
     run "$bin/windriver.exe" wait --hwnd "$prompt" --state gone --timeout 30000 >/dev/null
     sleep 5
-    report "run: answered, record sent" rezazazu.exe "$pid"
+    report "run: answered, 5 s" rezazazu.exe "$pid"
     mark "end"
     end_program
     echo "== DLLs loaded from DISM's end on (WINEDEBUG=+loaddll; object_counter.dll is the probe's)"

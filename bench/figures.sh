@@ -139,8 +139,8 @@ if [ -n "$pid" ]; then
             run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1001 --timeout 60000 >/dev/null
         sleep 2
         floor_peak=$(run "$bin/process_probe.exe" memory "$bare" | field memory.peak_working_set_mb)
-        echo "memory.floor \"bare_dialog $options\" peak=$floor_peak run_above_floor=$(
-            awk -v a="$run_peak" -v b="$floor_peak" 'BEGIN { printf "%.2f", a - b }')"
+        above=$(awk -v a="$run_peak" -v b="$floor_peak" 'BEGIN { printf "%.2f", a - b }')
+        echo "memory.floor \"bare_dialog $options\" peak=$floor_peak run_above_floor=$above"
         "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
     done
 fi

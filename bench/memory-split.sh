@@ -4,10 +4,10 @@
 # hand-over's ping and idle wait, DISM to 100 %): the overlay during DISM, the overlay at DISM's end, the
 # success prompt just after it opened and 10 s later, and the main window 5 s after the prompt's answer (the
 # result record is handed to the feedback library after the answer); the DLLs the program loads from DISM's
-# end on are listed (WINEDEBUG=+loaddll). For each moment: the working set as Windows reports it (and the peak so far), and the
-# Linux view of the same process under Wine: private memory split into the C library's heap of Wine's own
-# Linux side (font engine, X11 client) and anonymous mappings (the Windows heaps, bitmaps, window surfaces,
-# thread stacks), plus the busy bytes of the Windows heaps and the GDI objects and windows.
+# end on are listed (WINEDEBUG=+loaddll). For each moment: the working set as Windows reports it (and the
+# peak so far), and the Linux view of the same process under Wine: private memory split into the C library's
+# heap of Wine's own Linux side (font engine, X11 client) and anonymous mappings (the Windows heaps, bitmaps,
+# window surfaces, thread stacks), plus the busy bytes of the Windows heaps and the GDI objects and windows.
 #   bench/memory-split.sh BUILD_DIR [start|run|all]     (default all)
 set -uo pipefail
 export LC_ALL=C

@@ -1,6 +1,7 @@
-// The loader hook of the program's delay-loaded imports (cmake/DelayLoad.cmake): GDI+, the shell and OLE
-// are loaded at their first use, and then from the system folder only, never from the program's own folder
-// or the current one, which someone else may have written.
+// The loader hook of a module's delay-loaded imports (cmake/DelayLoad.cmake): the program's (GDI+, the shell,
+// OLE) and the feedback library's (the shell, OLE, the web clients) are loaded at their first use, and then
+// from the system folder only, never from the program's own folder or the current one, which someone else may
+// have written. Each module that delay-loads has its own hook: this file is compiled into each of them.
 #include <windows.h>
 #include <delayimp.h>
 

@@ -11,6 +11,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "libs/common/StartupMark.h"
+
 namespace {
 
 // Appends a WORD-aligned item to a dialog template.
@@ -76,6 +78,7 @@ void DrawTheToolsFontsOnce(HWND dialog) {
 
 INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM drawFonts) {
     if (message == WM_INITDIALOG) {
+        StartupMark("bare dialog made");
         if (drawFonts) DrawTheToolsFontsOnce(dialog);
         return TRUE;
     }
@@ -89,6 +92,7 @@ INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM drawF
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    StartupMark("bare dialog loaded");
     const bool drawFonts = commandLine && wcsstr(commandLine, L"--fonts") != nullptr;
     std::vector<BYTE> bytes;
     DLGTEMPLATE dialog{};

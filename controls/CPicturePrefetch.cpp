@@ -4,6 +4,7 @@
 
 #include "controls/PngPicture.h"
 #include "libs/common/ThreadName.h"
+#include "libs/common/StartupMark.h"
 
 CPicturePrefetch::CPicturePrefetch(std::vector<UINT> ids) : m_ids(std::move(ids)) {
     m_thread.Reset(::CreateThread(nullptr, 0, &CPicturePrefetch::DecodeAll, this, 0, nullptr));
@@ -21,6 +22,8 @@ void CPicturePrefetch::Wait() {
 
 DWORD WINAPI CPicturePrefetch::DecodeAll(void* prefetch) {
     NameCurrentThread(L"picture prefetch");
+    StartupMark("prefetch started");
     for (UINT id : static_cast<const CPicturePrefetch*>(prefetch)->m_ids) DecodePngPictureAhead(id);
+    StartupMark("prefetch done");
     return 0;
 }

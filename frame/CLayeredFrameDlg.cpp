@@ -4,6 +4,7 @@
 #include "controls/PngPicture.h"
 #include "frame/CContentDlg.h"
 #include "framework/GdiObjects.h"
+#include "libs/common/StartupMark.h"
 
 CLayeredFrameDlg::CLayeredFrameDlg(UINT templateId, const FramePairLayout& layout, CWnd* parent)
     : CDialog(templateId, parent), m_layout(layout) {}
@@ -18,6 +19,7 @@ ON_MESSAGE(WM_WINDOWPOSCHANGED, &CLayeredFrameDlg::OnWindowPosChanged)
 END_MESSAGE_MAP()
 
 BOOL CLayeredFrameDlg::OnInitDialog() {
+    StartupMark("frame made");
     CDialog::OnInitDialog();
     OnFrameInit();
     if (m_layout.title) SetWindowText(m_layout.title);
@@ -35,6 +37,7 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
         return TRUE;
     }
 
+    StartupMark("shadow pushed");
     CRect base = frameRect;
     if (!m_layout.contentFromComputedRect) GetWindowRect(&base);
     CreateContentWindow(base);
@@ -56,6 +59,7 @@ bool CLayeredFrameDlg::PushShadow(const CRect& frameRect) {
 
     // Decoded for the push only: the window keeps what it was given, and nothing draws the shadow again.
     const std::shared_ptr<const CPicture> shadow = LoadPngPicture(m_layout.shadowPngId);
+    StartupMark("shadow decoded");
     if (!shadow) return false;
 
     const int width = frameRect.Width();
@@ -95,6 +99,7 @@ void CLayeredFrameDlg::CreateContentWindow(const CRect& base) {
         m_showContentWithFrame = true;
     }
     m_content->LayoutControls();
+    StartupMark("content laid out");
 }
 
 void CLayeredFrameDlg::OnMove(int x, int y) {
@@ -109,6 +114,7 @@ void CLayeredFrameDlg::OnMove(int x, int y) {
 LRESULT CLayeredFrameDlg::OnWindowPosChanged(WPARAM, LPARAM lParam) {
     const LRESULT result = Default();
     const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (position->flags & SWP_SHOWWINDOW) StartupMark("frame shown");
     if ((position->flags & SWP_SHOWWINDOW) && m_showContentWithFrame) {
         m_showContentWithFrame = false;
         // Without activation: the frame stays the active window, as when the content was shown first.

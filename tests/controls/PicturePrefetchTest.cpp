@@ -1,5 +1,5 @@
-// Pictures decoded ahead on a thread of their own: each is handed to its first request and then belongs to its
-// owners alone, a request while the thread decodes gets the one picture the thread makes, and what nobody
+// Pictures decoded ahead on a thread of their own: each is handed to its first request and then belongs to
+// its owners alone, a request while the thread decodes gets the one picture the thread makes, and what nobody
 // asked for goes with the prefetch.
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // StartupMark: notes that a step of a program's start-up has ended, with the performance counter, in a build
-// made for timing the steps (REZAZAZU_STARTUP_MARKS, configured only by bench/startup-steps.sh). In every other
-// build it is nothing at all. The programs that note steps (the tool, the bare dialog and the probe that starts
-// them) append to one file in the temporary folder; the counter is the same for every process.
+// made for timing the steps (REZAZAZU_STARTUP_MARKS, configured only by bench/startup-steps.sh). In every
+// other build it is nothing at all. The programs that note steps (the tool, the bare dialog and the probe
+// that starts them) append to one file in the temporary folder; the counter is the same for every process.
 #ifdef REZAZAZU_STARTUP_MARKS
 #include <windows.h>
 

@@ -76,25 +76,13 @@ std::unique_ptr<CPicture> DecodePng(const void* bytes, std::size_t size) {
     return picture;
 }
 
-namespace {
-
-// Every picture of the program's resources that is decoded, under one lock: a request for a picture that is
-// being decoded on another thread waits for it instead of decoding it a second time.
-struct PictureCache {
-    std::mutex lock;
+std::shared_ptr<const CPicture> LoadPngPicture(UINT id) {
     // Weak entries: a picture lives as long as some window shows it, and is decoded once for all of them.
-    std::map<UINT, std::weak_ptr<const CPicture>> shown;
-    // Decoded ahead of their first request and held until it comes.
-    std::map<UINT, std::shared_ptr<const CPicture>> ahead;
-};
+    static std::mutex lock;
+    static std::map<UINT, std::weak_ptr<const CPicture>> shown;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (std::shared_ptr<const CPicture> kept = shown[id].lock()) return kept;
 
-PictureCache& Cache() {
-    static PictureCache cache;
-    return cache;
-}
-
-// Decodes resource `id` and enters it in the cache, whose lock the caller holds.
-std::shared_ptr<const CPicture> DecodeIntoCache(PictureCache& cache, UINT id) {
     HINSTANCE module = AfxGetResourceHandle();
     HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
     if (!info) return nullptr;
@@ -104,45 +92,6 @@ std::shared_ptr<const CPicture> DecodeIntoCache(PictureCache& cache, UINT id) {
     std::shared_ptr<CPicture> picture = DecodePng(bytes, size);
     if (!picture) return nullptr;
     picture->SetPngOrigin(bytes, size);
-    cache.shown[id] = picture;
+    shown[id] = picture;
     return picture;
-}
-
-}  // namespace
-
-std::shared_ptr<const CPicture> LoadPngPicture(UINT id) {
-    PictureCache& cache = Cache();
-    const std::lock_guard<std::mutex> guard(cache.lock);
-    if (auto held = cache.ahead.extract(id)) return std::move(held.mapped());
-    if (std::shared_ptr<const CPicture> kept = cache.shown[id].lock()) return kept;
-    return DecodeIntoCache(cache, id);
-}
-
-bool DecodePngPictureAhead(UINT id) {
-    PictureCache& cache = Cache();
-    const std::lock_guard<std::mutex> guard(cache.lock);
-    if (cache.ahead.count(id) != 0 || !cache.shown[id].expired()) return true;
-    std::shared_ptr<const CPicture> picture = DecodeIntoCache(cache, id);
-    if (!picture) return false;
-    cache.ahead[id] = std::move(picture);
-    return true;
-}
-
-void ForgetPngPictureAhead(UINT id) {
-    std::shared_ptr<const CPicture> released;
-    {
-        PictureCache& cache = Cache();
-        const std::lock_guard<std::mutex> guard(cache.lock);
-        auto held = cache.ahead.find(id);
-        if (held == cache.ahead.end()) return;
-        released = std::move(held->second);
-        cache.ahead.erase(held);
-    }
-    // The pixels go here, outside the lock.
-}
-
-std::size_t PngPicturesHeldAhead() {
-    PictureCache& cache = Cache();
-    const std::lock_guard<std::mutex> guard(cache.lock);
-    return cache.ahead.size();
 }

@@ -28,14 +28,5 @@ std::unique_ptr<CPicture> DecodePng(const void* bytes, std::size_t size);
 
 // The picture of PNG resource `id` of the application's resource module, decoded at the first request and
 // shared by every owner that holds it; decoded again only after the last owner has let it go. Nothing when
-// the resource is missing or does not decode. A picture decoded ahead is handed over by its first request.
+// the resource is missing or does not decode.
 std::shared_ptr<const CPicture> LoadPngPicture(UINT id);
-
-// Decodes PNG resource `id` ahead of its first request (from any thread) and holds it until LoadPngPicture
-// takes it; nothing is done for a picture that some owner holds or that is already held ahead. False when the
-// resource is missing or does not decode.
-bool DecodePngPictureAhead(UINT id);
-// Lets go of picture `id` if it is still held ahead, untaken.
-void ForgetPngPictureAhead(UINT id);
-// How many pictures are held ahead, untaken.
-std::size_t PngPicturesHeldAhead();

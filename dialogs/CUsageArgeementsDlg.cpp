@@ -1,6 +1,5 @@
 #include "dialogs/CUsageArgeementsDlg.h"
 
-#include "controls/ImageSet.h"
 #include "dialogs/CUsageArgeeementChildDlg.h"
 #include "res/resource.h"
 
@@ -19,14 +18,8 @@ const FramePairLayout CUsageArgeementsDlg::kLayout{
     /*title=*/L"rezazazu",
 };
 
-// In the order the pair first needs them: the shadow while the frame initialises, the normal look of the
-// buttons when the content lays them out, the background and the check box at the first paint. The other
-// looks of the buttons wait for their first showing.
 CUsageArgeementsDlg::CUsageArgeementsDlg(CWnd* parent)
-    : CLayeredFrameDlg(IDD_AGREEMENT_FRAME, kLayout, parent),
-      m_pictures({kLayout.shadowPngId, ImageSet::PressedBeforeHover(IDB_AGREEMENT_START).normal,
-                  ImageSet::PressedBeforeHover(IDB_AGREEMENT_CLOSE).normal, IDB_AGREEMENT_BACK,
-                  IDB_CHECKBOX_STRIP}) {}
+    : CLayeredFrameDlg(IDD_AGREEMENT_FRAME, kLayout, parent) {}
 
 BEGIN_MESSAGE_MAP(CUsageArgeementsDlg, CLayeredFrameDlg)
 ON_MESSAGE(WM_AGREEMENT_START, &CUsageArgeementsDlg::OnAgreementStart)

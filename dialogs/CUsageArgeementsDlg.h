@@ -2,7 +2,6 @@
 // CUsageArgeementsDlg: the frame of the usage agreement, the program's first window. Its content leads from
 // the start (the pair opens centred on the whole screen); the start button ends it with IDOK, closing with
 // IDCANCEL.
-#include "controls/CPicturePrefetch.h"
 #include "frame/CLayeredFrameDlg.h"
 
 class CUsageArgeementsDlg : public CLayeredFrameDlg {
@@ -18,8 +17,4 @@ protected:
     LRESULT OnAgreementStart(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
-
-private:
-    // The pair's pictures, decoded on a second thread while the windows are being made.
-    CPicturePrefetch m_pictures;
 };

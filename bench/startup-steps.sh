@@ -5,8 +5,7 @@
 # alternately, as for the start-up figure, and notes when it started each and when it saw it visible.
 #   bench/startup-steps.sh [RUNS]      RUNS pairs (15) after one warm-up start of each
 # Prints, per program and step, the median over the starts of the step's own time (from the step before it in
-# that start) with its range, and the median time from CreateProcess to the step's end. The steps of the
-# picture prefetch run on a thread of their own, beside the others.
+# that start) with its range, and the median time from CreateProcess to the step's end.
 set -uo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -59,12 +58,12 @@ awk -v f=10000 '
     END {
         # The first start of each program warms the caches and is not counted.
         for (r = 3; r <= n; r++) {
-            previous = 0; before = 0
+            previous = 0
             for (k = 1; k <= order[r]; k++) {
                 s = steps[r, k]; t = at[r, s]
-                # The prefetch thread runs beside the window steps: its own times are from the start.
-                own = (s ~ /^prefetch/) ? t - before : t - previous
-                if (s ~ /^prefetch/) before = t; else previous = t
+                # The probe's sighting is timed from the program's last step and is not a step of its own.
+                own = t - previous
+                if (s !~ /^probe/) previous = t
                 gsub(/ /, "_", s)
                 printf "%s %02d %s %.2f %.2f\n", exe[r], k, s, own, t
             }

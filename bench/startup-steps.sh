@@ -4,6 +4,7 @@
 # with the performance counter (libs/common/StartupMark.h); process_probe starts the bare dialog and the tool
 # alternately, as for the start-up figure, and notes when it started each and when it saw it visible.
 #   bench/startup-steps.sh [RUNS]      RUNS pairs (15) after one warm-up start of each
+#   bench/startup-steps.sh --report    the table of the last run again, without building or starting anything
 # Prints, per program and step, the median over the starts of the step's own time (from the step before it in
 # that start) with its range, and the median time from CreateProcess to the step's end.
 set -uo pipefail
@@ -16,27 +17,29 @@ runs=${1:-15}
 build=$root/build/x86_64-marks
 bin=$build/bin
 prefix=$build/wineprefix-figures
-rz_say "building the programs with start-up marks in $build"
-if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$RZ_BUILD_TYPE" \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" -DREZAZAZU_TESTS=ON \
-        -DREZAZAZU_STARTUP_MARKS=ON "${RZ_LAUNCHER[@]}" &&
-       cmake --build "$build" -j "$RZ_JOBS" --target rezazazu CorvaneFeedbackInformation bare_dialog \
-           process_probe object_counter; } </dev/null >"$build.log" 2>&1; then
-    tail -40 "$build.log"
-    exit 1
+if [ "$runs" != --report ]; then
+    rz_say "building the programs with start-up marks in $build"
+    if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$RZ_BUILD_TYPE" \
+            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" -DREZAZAZU_TESTS=ON \
+            -DREZAZAZU_STARTUP_MARKS=ON "${RZ_LAUNCHER[@]}" &&
+           cmake --build "$build" -j "$RZ_JOBS" --target rezazazu CorvaneFeedbackInformation bare_dialog \
+               process_probe object_counter; } </dev/null >"$build.log" 2>&1; then
+        tail -40 "$build.log"
+        exit 1
+    fi
+
+    . "$here/bench-env.sh"
+    windows10_prefix || exit 1
+    rz_start_display || exit 1
+    trap rz_stop_display EXIT
+
+    marks=$(find "$prefix/drive_c/users" -name rezazazu-startup-marks.txt 2>/dev/null | head -1)
+    [ -n "$marks" ] && rm -f "$marks"
+    echo "== date $(date -u +%Y-%m-%dT%H:%MZ) commit $(git -C "$root" rev-parse --short HEAD) load $(cut -d' ' -f1-3 /proc/loadavg)"
+    run "$bin/process_probe.exe" startup "$runs" "$(win "$bin/bare_dialog.exe")" "$(win "$bin/rezazazu.exe")" |
+        grep '^startup'
+    "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 fi
-
-. "$here/bench-env.sh"
-windows10_prefix || exit 1
-rz_start_display || exit 1
-trap rz_stop_display EXIT
-
-marks=$(find "$prefix/drive_c/users" -name rezazazu-startup-marks.txt 2>/dev/null | head -1)
-[ -n "$marks" ] && rm -f "$marks"
-echo "== date $(date -u +%Y-%m-%dT%H:%MZ) commit $(git -C "$root" rev-parse --short HEAD) load $(cut -d' ' -f1-3 /proc/loadavg)"
-run "$bin/process_probe.exe" startup "$runs" "$(win "$bin/bare_dialog.exe")" "$(win "$bin/rezazazu.exe")" |
-    grep '^startup'
-"$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 marks=$(find "$prefix/drive_c/users" -name rezazazu-startup-marks.txt 2>/dev/null | head -1)
 if [ -z "$marks" ]; then
     echo "FAIL: no marks were noted"
@@ -61,7 +64,7 @@ awk -v f=10000 '
             previous = 0
             for (k = 1; k <= order[r]; k++) {
                 s = steps[r, k]; t = at[r, s]
-                # The probe's sighting is timed from the program's last step and is not a step of its own.
+                # The sighting by the probe is timed from the last step of the program, and cuts none.
                 own = t - previous
                 if (s !~ /^probe/) previous = t
                 gsub(/ /, "_", s)

@@ -1,9 +1,8 @@
 #!/bin/bash
 # Pixel check of the windows: takes every window picture of the documentation from a build's test programs
-# on a private virtual display, or compares two such sets pixel for pixel. Run both sides on the same
-# machine with the same fonts; only then are differences the program's.
-#   bench/screens-check.sh take BUILD OUT      prompts (kinds 1-4), overlay (0, 50, 100 %), agreement,
-#                                               feedback question, main window and its frame at 96 and 120 dpi
+# (tools/screens.sh) on a private virtual display, or compares two such sets pixel for pixel. Run both sides
+# on the same machine with the same fonts; only then are differences the program's.
+#   bench/screens-check.sh take BUILD OUT      every window picture of tools/screens.sh at 96 and 120 dpi
 #   bench/screens-check.sh compare DIR_A DIR_B  prints the differing pixels of every picture; exit 1 if any
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,18 +13,9 @@ take)
     build=$(cd "${2:?build folder}" && pwd)
     mkdir -p "${3:?output folder}"
     out=$(cd "$3" && pwd)
-    . "$root/tools/common.sh"
-    rz_start_display || exit 1
-    trap rz_stop_display EXIT
-    "$root/tests/dialogs_prompt/make_screens.sh" "$build" "$DISPLAY" "$out" >/dev/null 2>&1 ||
-        echo "prompt and overlay pictures: failed" >&2
-    RZ_SCREENS_DIR=$out "$root/tests/dialogs_agreement/run-in-prefix.sh" "$build/wineprefix" 96 \
-        "$build/bin/agreement_test/dialogs_agreement_e2e.exe" --gtest_filter='Screens.*' >/dev/null 2>&1 ||
-        echo "agreement pictures: failed" >&2
-    "$root/tests/e2e/make_screens.sh" "$build" "$DISPLAY" "$out" >/dev/null 2>&1 ||
-        echo "main window pictures: failed" >&2
-    "$root/tests/frame/make_screens.sh" "$build" "$DISPLAY" "$out" >/dev/null 2>&1 ||
-        echo "frame pictures: failed" >&2
+    # The documentation's own picture script, without the walk through a repair (whose timing differs).
+    "$root/tools/screens.sh" --build "$build" --out "$out" --no-stages --no-build >/dev/null 2>&1 ||
+        echo "pictures: failed" >&2
     ls "$out"
     ;;
 compare)

@@ -4,6 +4,7 @@
 
 #include "controls/DrawHelpers.h"
 #include "controls/PngPicture.h"
+#include "framework/Scaling.h"
 #include "res/resource.h"
 
 namespace {
@@ -15,10 +16,10 @@ constexpr COLORREF kBackground = RGB(241, 242, 246);
 
 CCheckBoxBtn::Layout CCheckBoxBtn::LayoutFor(const RECT& client, float scale) {
     const CRect area(client);
-    const int side = ScaleLen(scale, kCellSize);
+    const int side = Scaled(scale, kCellSize);
     Layout layout;
     layout.box.left = area.left;
-    layout.box.top = area.Height() / 2 - ScaleLen(scale, kCellSize / 2);
+    layout.box.top = area.Height() / 2 - Scaled(scale, kCellSize / 2);
     layout.box.right = layout.box.left + side;
     layout.box.bottom = layout.box.top + side;
     layout.text = area;

@@ -1,11 +1,8 @@
 #include "controls/DrawHelpers.h"
 
-#include <cmath>
 #include <cwchar>
 
 #include "framework/CWnd.h"
-
-int ScaleLen(float s, double n) { return static_cast<int>(std::trunc(static_cast<double>(s) * n)); }
 
 bool DrawImageStretched(HDC dc, const RECT& rect, Gdiplus::Image* image) {
     if (!image) return false;

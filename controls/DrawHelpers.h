@@ -1,15 +1,12 @@
 #pragma once
-// Drawing conventions shared by the self-painting windows: scaled lengths, image drawing, fonts taken from a
-// window, text measurement and the persistent off-screen buffer.
+// Drawing conventions shared by the self-painting windows: image drawing, fonts taken from a window, text
+// measurement and the persistent off-screen buffer.
 #include <windows.h>
 #include <gdiplus.h>
 
 #include "framework/GdiObjects.h"
 
 class CWnd;
-
-// A design length n scaled by the factor s: (double)s * n truncated toward zero (1.25·16 = 20, 1.2·16 = 19).
-int ScaleLen(float s, double n);
 
 // Draws the whole image scaled into rect with GDI+'s default quality. False (nothing drawn) without an image.
 bool DrawImageStretched(HDC dc, const RECT& rect, Gdiplus::Image* image);

@@ -29,3 +29,15 @@ std::unique_ptr<CPicture> ComposeLayeredPicture(const CPicture& source, int widt
     }
     return target;
 }
+
+void ClearArea(CPicture& picture, const RECT& area) {
+    const LONG left = std::max<LONG>(area.left, 0);
+    const LONG top = std::max<LONG>(area.top, 0);
+    const LONG right = std::min<LONG>(area.right, picture.Width());
+    const LONG bottom = std::min<LONG>(area.bottom, picture.Height());
+    if (left >= right || top >= bottom) return;
+    for (LONG y = top; y < bottom; ++y) {
+        std::uint32_t* row = picture.Pixels() + static_cast<size_t>(y) * picture.Width();
+        std::fill(row + left, row + right, 0u);
+    }
+}

@@ -10,3 +10,6 @@
 // high quality, as the overlay's frame asks for).
 std::unique_ptr<CPicture> ComposeLayeredPicture(const CPicture& source, int width, int height,
                                                 bool highQuality);
+
+// Makes the pixels of `area` (picture coordinates, clipped to the picture) fully transparent.
+void ClearArea(CPicture& picture, const RECT& area);

@@ -1,15 +1,12 @@
 #include "dialogs/CPromptChildDlg.h"
 
-#include <cmath>
-
 #include "controls/DrawHelpers.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "framework/Scaling.h"
 #include "res/resource.h"
 
 namespace {
-
-int Trunc(double value) { return static_cast<int>(std::trunc(value)); }
 
 bool ShowsTwoButtons(int kind) { return kind == 2 || kind == 4; }
 
@@ -32,30 +29,29 @@ ImageSet CPromptChildDlg::CancelImages(int kind) {
 CPromptChildDlg::Layout CPromptChildDlg::ComputeLayout(const RECT& client, float scale, int kind) {
     const double s = scale;
     const int halfWidth = (client.right - client.left) / 2;
-    const int buttonWidth = ScaleLen(scale, 55);
-    const int buttonHeight = ScaleLen(scale, 24);
+    const int buttonWidth = Scaled(scale, 55);
+    const int buttonHeight = Scaled(scale, 24);
     Layout layout{};
     layout.twoButtons = ShowsTwoButtons(kind);
 
-    const int closeLeft = client.right - ScaleLen(scale, 26);
-    const int closeTop = client.top + ScaleLen(scale, 8);
-    layout.close =
-        CRect(closeLeft, closeTop, closeLeft + ScaleLen(scale, 12), closeTop + ScaleLen(scale, 12));
+    const int closeLeft = client.right - Scaled(scale, 26);
+    const int closeTop = client.top + Scaled(scale, 8);
+    layout.close = CRect(closeLeft, closeTop, closeLeft + Scaled(scale, 12), closeTop + Scaled(scale, 12));
 
     // Side by side: 12 design pixels either side of the centre line.
-    const int buttonTop = client.top + ScaleLen(scale, 107);
-    const int okLeft = Trunc(halfWidth - s * 55 - s * 12);
+    const int buttonTop = client.top + Scaled(scale, 107);
+    const int okLeft = Truncated(halfWidth - s * 55 - s * 12);
     layout.ok = CRect(okLeft, buttonTop, okLeft + buttonWidth, buttonTop + buttonHeight);
-    const int cancelLeft = Trunc(halfWidth + s * 12);
+    const int cancelLeft = Truncated(halfWidth + s * 12);
     layout.cancel = CRect(cancelLeft, buttonTop, cancelLeft + buttonWidth, buttonTop + buttonHeight);
     if (!layout.twoButtons) {
-        const int centredLeft = Trunc(halfWidth - s * 55 / 2);
-        const int centredTop = ScaleLen(scale, 107);
+        const int centredLeft = Truncated(halfWidth - s * 55 / 2);
+        const int centredTop = Scaled(scale, 107);
         layout.ok = CRect(centredLeft, centredTop, centredLeft + buttonWidth, centredTop + buttonHeight);
     }
 
-    layout.message = CRect(client.left + ScaleLen(scale, 10), client.top + ScaleLen(scale, 50),
-                           client.right - ScaleLen(scale, 10), client.bottom - ScaleLen(scale, 40));
+    layout.message = CRect(client.left + Scaled(scale, 10), client.top + Scaled(scale, 50),
+                           client.right - Scaled(scale, 10), client.bottom - Scaled(scale, 40));
     return layout;
 }
 

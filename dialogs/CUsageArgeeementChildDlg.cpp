@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include <cmath>
 #include <cstdlib>
 
 #include "app/ProcessEnd.h"
@@ -12,14 +11,13 @@
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "framework/Scaling.h"
 #include "libs/common/CUnelevatedLauncher.h"
 #include "libs/common/WebAddress.h"
 #include "res/resource.h"
 #include "libs/common/StartupMark.h"
 
 namespace {
-
-int Trunc(double value) { return static_cast<int>(std::trunc(value)); }
 
 // At factor 1.0: the main window does not exist yet.
 void ShowInitFailed(int kind) { ShowPrompt(CUsageArgeeementChildDlg::kInitFailedText, kind, 1.0f); }
@@ -33,9 +31,9 @@ CUsageArgeeementChildDlg::Layout CUsageArgeeementChildDlg::ComputeLayout(const R
     const int height = client.bottom - client.top;
     Layout layout{};
 
-    const int closeLeft = client.right - Trunc(s * 36);
+    const int closeLeft = client.right - Truncated(s * 36);
     const int closeTop = client.top;
-    layout.close = CRect(closeLeft, closeTop, Trunc(closeLeft + s * 26), Trunc(closeTop + s * 34));
+    layout.close = CRect(closeLeft, closeTop, Truncated(closeLeft + s * 26), Truncated(closeTop + s * 34));
 
     // The design page is 600 wide; a wider page is a scaled one and keeps the button's scaled place.
     if (width <= 600) {
@@ -43,19 +41,19 @@ CUsageArgeeementChildDlg::Layout CUsageArgeeementChildDlg::ComputeLayout(const R
         const int top = client.top + height / 2 + 50;
         layout.start = CRect(left, top, left + 260, top + 69);
     } else {
-        const int left = client.left + Trunc(s * 600 / 2 - s * 260 / 2);
-        const int top = client.top + Trunc(s * 450 / 2 + s * 50);
-        layout.start = CRect(left, top, Trunc(left + s * 260), Trunc(top + s * 69));
+        const int left = client.left + Truncated(s * 600 / 2 - s * 260 / 2);
+        const int top = client.top + Truncated(s * 450 / 2 + s * 50);
+        layout.start = CRect(left, top, Truncated(left + s * 260), Truncated(top + s * 69));
     }
 
     // Both widths follow the caption in steps: 2 pixels per step for the box, 14 for the link.
     const int steps = captionWidth / 14;
-    const int rowTop = Trunc(client.bottom - s * 25);
-    const int agreeLeft = Trunc(s * 8);
+    const int rowTop = Truncated(client.bottom - s * 25);
+    const int agreeLeft = Truncated(s * 8);
     layout.agree =
-        CRect(agreeLeft, rowTop, Trunc(agreeLeft + s * 16 + 2 * steps + 2), Trunc(rowTop + s * 20));
+        CRect(agreeLeft, rowTop, Truncated(agreeLeft + s * 16 + 2 * steps + 2), Truncated(rowTop + s * 20));
     const int linkLeft = layout.agree.right + 6;
-    layout.link = CRect(linkLeft, rowTop, linkLeft + 14 * steps, Trunc(rowTop + s * 20));
+    layout.link = CRect(linkLeft, rowTop, linkLeft + 14 * steps, Truncated(rowTop + s * 20));
     return layout;
 }
 

@@ -1,6 +1,5 @@
 #include "feedback/CProblemSolvingFeedbackChildDlg.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "client/DeviceText.h"
@@ -10,11 +9,10 @@
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "framework/Scaling.h"
 #include "res/resource.h"
 
 namespace {
-
-int Trunc(double value) { return static_cast<int>(std::trunc(value)); }
 
 CRect Sized(int left, int top, int width, int height) { return CRect(left, top, left + width, top + height); }
 
@@ -27,9 +25,9 @@ CProblemSolvingFeedbackChildDlg::Layout CProblemSolvingFeedbackChildDlg::Compute
     const int height = client.bottom - client.top;
     Layout layout{};
 
-    const int closeLeft = Trunc(client.right - 18 * s);
-    const int closeTop = Trunc(client.top + 6 * s);
-    layout.close = CRect(closeLeft, closeTop, Trunc(closeLeft + 12 * s), Trunc(closeTop + 12 * s));
+    const int closeLeft = Truncated(client.right - 18 * s);
+    const int closeTop = Truncated(client.top + 6 * s);
+    layout.close = CRect(closeLeft, closeTop, Truncated(closeLeft + 12 * s), Truncated(closeTop + 12 * s));
 
     // Three 266x60 buttons stacked around the middle of the 400x468 design page; a wider page is a scaled
     // one.
@@ -40,14 +38,14 @@ CProblemSolvingFeedbackChildDlg::Layout CProblemSolvingFeedbackChildDlg::Compute
         layout.unsolved = Sized(left, middle + 20, 266, 60);
         layout.other = Sized(left, middle + 120, 266, 60);
     } else {
-        const int buttonWidth = Trunc(266 * s);
-        const int buttonHeight = Trunc(60 * s);
-        const int middle = client.top + Trunc(234 * s);
-        layout.solved =
-            Sized(client.left + Trunc(200 * s - 133 * s), middle - Trunc(80 * s), buttonWidth, buttonHeight);
-        const int left = client.left + Trunc(200 * s) - Trunc(133 * s);
-        layout.unsolved = Sized(left, middle + Trunc(20 * s), buttonWidth, buttonHeight);
-        layout.other = Sized(left, middle + Trunc(120 * s), buttonWidth, buttonHeight);
+        const int buttonWidth = Truncated(266 * s);
+        const int buttonHeight = Truncated(60 * s);
+        const int middle = client.top + Truncated(234 * s);
+        layout.solved = Sized(client.left + Truncated(200 * s - 133 * s), middle - Truncated(80 * s),
+                              buttonWidth, buttonHeight);
+        const int left = client.left + Truncated(200 * s) - Truncated(133 * s);
+        layout.unsolved = Sized(left, middle + Truncated(20 * s), buttonWidth, buttonHeight);
+        layout.other = Sized(left, middle + Truncated(120 * s), buttonWidth, buttonHeight);
     }
     return layout;
 }
@@ -113,7 +111,7 @@ void CProblemSolvingFeedbackChildDlg::LayoutControls() {
 }
 
 CRect CProblemSolvingFeedbackChildDlg::GetDragStrip(const CRect& clientOnScreen) const {
-    return FrameGeometry::TopDragStrip(clientOnScreen, FrameGeometry::Scaled(m_scale, 30), 0);
+    return FrameGeometry::TopDragStrip(clientOnScreen, Scaled(m_scale, 30), 0);
 }
 
 BOOL CProblemSolvingFeedbackChildDlg::PreTranslateMessage(MSG* msg) {

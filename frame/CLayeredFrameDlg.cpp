@@ -16,6 +16,7 @@ ON_WM_MOVE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_WINDOWPOSCHANGED, &CLayeredFrameDlg::OnWindowPosChanged)
+ON_MESSAGE(WM_SHOWWINDOW, &CLayeredFrameDlg::OnShowWindow)
 END_MESSAGE_MAP()
 
 BOOL CLayeredFrameDlg::OnInitDialog() {
@@ -49,38 +50,65 @@ void CLayeredFrameDlg::TakeScaleFromScreen() {
     if (screen) m_scale = FrameGeometry::ScaleFromLogPixels(::GetDeviceCaps(screen, LOGPIXELSY));
 }
 
-// Composes the shadow picture once into a premultiplied 32-bit picture of the frame's size and hands it to
-// the system with UpdateLayeredWindow, which also gives the window that size at its current position. The
-// window keeps the picture; nothing repaints it later, so neither the decoded nor the composed picture is
-// kept.
+// Composes the shadow picture into a premultiplied 32-bit picture of the frame's size and hands it to the
+// system with UpdateLayeredWindow, which also gives the window that size at its current position. The
+// composed picture is kept until the frame is first shown, when it is pushed once more with the content's
+// place cleared (ClearContentPlace); nothing repaints a layered frame later.
 bool CLayeredFrameDlg::PushShadow(const CRect& frameRect) {
     const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
     ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
+    m_composed = ComposeShadow(frameRect.Width(), frameRect.Height());
+    if (!m_composed) return false;
+    m_pushedSize = SIZE{m_composed->Width(), m_composed->Height()};
+    return PushPicture(*m_composed, /*setSize=*/true);
+}
 
-    // Decoded for the push only: the window keeps what it was given, and nothing draws the shadow again.
+// Decoded for the composition only: the window keeps what it was given.
+std::unique_ptr<CPicture> CLayeredFrameDlg::ComposeShadow(int width, int height) const {
     const std::shared_ptr<const CPicture> shadow = LoadPngPicture(m_layout.shadowPngId);
     StartupMark("shadow decoded");
-    if (!shadow) return false;
+    if (!shadow) return nullptr;
+    return ComposeLayeredPicture(*shadow, width, height, m_layout.highQualityShadow);
+}
 
-    const int width = frameRect.Width();
-    const int height = frameRect.Height();
-    const std::unique_ptr<CPicture> composed =
-        ComposeLayeredPicture(*shadow, width, height, m_layout.highQualityShadow);
+// `setSize`: the window takes the picture's size at its current position; otherwise it keeps its place and
+// size (a frame that followed its content may be a pixel smaller than its picture) and shows that much of it.
+bool CLayeredFrameDlg::PushPicture(const CPicture& picture, bool setSize) {
     CClientDC windowDc(m_hWnd);
     CMemoryDC memoryDc(windowDc);
-    if (!memoryDc || !composed) return false;
-
-    CSelectObject selected(memoryDc, composed->Bitmap());
+    if (!memoryDc) return false;
+    CSelectObject selected(memoryDc, picture.Bitmap());
     CRect window;
     GetWindowRect(&window);
     POINT destination{window.left, window.top};
-    SIZE size{width, height};
+    SIZE size{picture.Width(), picture.Height()};
     POINT source{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    CClientDC destinationDc(m_hWnd);
-    ::UpdateLayeredWindow(m_hWnd, destinationDc, &destination, &size, memoryDc, &source, 0, &blend,
-                          ULW_ALPHA);
-    return true;
+    return ::UpdateLayeredWindow(m_hWnd, windowDc, setSize ? &destination : nullptr,
+                                 setSize ? &size : nullptr, memoryDc, &source, 0, &blend, ULW_ALPHA) != FALSE;
+}
+
+// The frame's picture is transparent where its content lies. The content covers that place, so nothing on
+// the screen changes; but where the window system takes an exposed window for one raised above whatever the
+// exposed area overlaps (Wine's X11 driver does so for every window without a window manager), an expose
+// of the frame can then never lift it over its own content, and the content shows through even if the
+// frame ever came above it. Pushed again only when the content's place in the frame has changed.
+void CLayeredFrameDlg::ClearContentPlace() {
+    if (!m_content || !m_content->IsWindow()) return;
+    CRect frame;
+    GetWindowRect(&frame);
+    CRect content;
+    m_content->GetWindowRect(&content);
+    const CRect place(content.left - frame.left, content.top - frame.top, content.right - frame.left,
+                      content.bottom - frame.top);
+    if (place == m_clearedPlace) return;
+
+    // The same picture as first pushed: composed again at that size once the kept one is gone.
+    std::unique_ptr<CPicture> picture = std::move(m_composed);
+    if (!picture) picture = ComposeShadow(m_pushedSize.cx, m_pushedSize.cy);
+    if (!picture) return;
+    ClearArea(*picture, place);
+    if (PushPicture(*picture, /*setSize=*/false)) m_clearedPlace = place;
 }
 
 void CLayeredFrameDlg::CreateContentWindow(const CRect& base) {
@@ -94,6 +122,7 @@ void CLayeredFrameDlg::CreateContentWindow(const CRect& base) {
     // the window system stacks windows in the order they first appear (X11 under Wine), so it is shown when
     // the frame is; a frame that is already visible shows it at once.
     if (IsWindowVisible()) {
+        ClearContentPlace();
         m_content->ShowWindow(SW_SHOW);
     } else {
         m_showContentWithFrame = true;
@@ -109,6 +138,16 @@ void CLayeredFrameDlg::OnMove(int x, int y) {
     CRect frame;
     GetWindowRect(&frame);
     m_content->MoveWindow(FrameGeometry::ContentRectInFrame(frame, m_scale, m_layout.followInset), TRUE);
+    if (IsWindowVisible()) ClearContentPlace();
+}
+
+LRESULT CLayeredFrameDlg::OnShowWindow(WPARAM wParam, LPARAM) {
+    const LRESULT result = Default();
+    // Sent before the window appears: the picture it appears with already has the content's place cleared.
+    if (wParam) ClearContentPlace();
+    // Kept only for that first showing.
+    m_composed.reset();
+    return result;
 }
 
 LRESULT CLayeredFrameDlg::OnWindowPosChanged(WPARAM, LPARAM lParam) {
@@ -128,11 +167,13 @@ int CLayeredFrameDlg::FollowContent(int left, int top, int right, int bottom) {
     MoveWindow(
         FrameGeometry::FrameRectAroundContent(CRect(left, top, right, bottom), m_scale, m_layout.followInset),
         TRUE);
+    if (IsWindowVisible()) ClearContentPlace();
     return 0;
 }
 
 void CLayeredFrameDlg::OnDestroy() {
     CDialog::OnDestroy();
+    m_composed.reset();
     // The system has destroyed the owned content window before this one; only the object is left.
     m_content.reset();
 }

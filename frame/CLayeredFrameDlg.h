@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "controls/CPicture.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDialog.h"
 
@@ -64,6 +65,8 @@ protected:
     void OnMove(int x, int y);
     // WM_WINDOWPOSCHANGED: shows the content once the frame itself is shown (see CreateContentWindow).
     LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
+    // WM_SHOWWINDOW: clears the content's place in the frame's picture before the frame first appears.
+    LRESULT OnShowWindow(WPARAM wParam, LPARAM lParam);
     // WM_CLOSE: ends the modal loop with IDCANCEL, then tells the content (OnFrameClosing).
     void OnClose();
     // WM_DESTROY: releases the content object (whose window is gone already).
@@ -75,10 +78,16 @@ protected:
 private:
     void TakeScaleFromScreen();
     bool PushShadow(const CRect& frameRect);
+    std::unique_ptr<CPicture> ComposeShadow(int width, int height) const;
+    bool PushPicture(const CPicture& picture, bool setSize);
+    void ClearContentPlace();
     void CreateContentWindow(const CRect& base);
 
     const FramePairLayout m_layout;
     std::unique_ptr<CContentDlg> m_content;
-    bool m_showContentWithFrame = false;  // the content waits for the frame to be shown
+    bool m_showContentWithFrame = false;   // the content waits for the frame to be shown
+    std::unique_ptr<CPicture> m_composed;  // the pushed picture, until the frame is first shown
+    SIZE m_pushedSize{};                   // the picture's size, as first pushed
+    CRect m_clearedPlace;                  // the content's place, transparent in the pushed picture
     bool m_frameLeads = true;  // the follow flag: the frame carries the content until the first drag
 };

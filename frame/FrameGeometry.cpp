@@ -1,18 +1,13 @@
 #include "frame/FrameGeometry.h"
 
-namespace FrameGeometry {
+#include "framework/Scaling.h"
 
-namespace {
-// Truncation toward zero of a sum formed in double precision.
-int Trunc(double value) { return static_cast<int>(value); }
-}  // namespace
+namespace FrameGeometry {
 
 float ScaleFromLogPixels(int logPixelsY) {
     if (logPixelsY <= 100) return 1.0f;
     return static_cast<float>(static_cast<double>(logPixelsY) / 100.0);
 }
-
-int Scaled(float scale, double length) { return Trunc(static_cast<double>(scale) * length); }
 
 CRect FrameRect(FrameRectRule rule, float scale, SIZE design, SIZE screen, POINT position) {
     const double s = scale;
@@ -25,15 +20,15 @@ CRect FrameRect(FrameRectRule rule, float scale, SIZE design, SIZE screen, POINT
     if (rule == FrameRectRule::Centred) {
         return CRect(left, top, left + Scaled(scale, design.cx), top + Scaled(scale, design.cy));
     }
-    return CRect(left, top, Trunc(left + s * design.cx), Trunc(top + s * design.cy));
+    return CRect(left, top, Truncated(left + s * design.cx), Truncated(top + s * design.cy));
 }
 
 CRect ContentCreationRect(const RECT& base, float scale, const FrameInset& creation) {
     const double s = scale;
-    const LONG left = Trunc(base.left + s * creation.left);
-    const LONG top = Trunc(base.top + s * creation.top);
-    const LONG width = Trunc((base.right - base.left) - s * creation.right);
-    const LONG height = Trunc((base.bottom - base.top) - s * creation.bottom);
+    const LONG left = Truncated(base.left + s * creation.left);
+    const LONG top = Truncated(base.top + s * creation.top);
+    const LONG width = Truncated((base.right - base.left) - s * creation.right);
+    const LONG height = Truncated((base.bottom - base.top) - s * creation.bottom);
     return CRect(left, top, left + width, top + height);
 }
 

@@ -25,9 +25,6 @@ namespace FrameGeometry {
 // LOGPIXELSY / 100 when above 100, else 1.0. The divisor is 100 on purpose: 96 and 100 dpi keep design size.
 float ScaleFromLogPixels(int logPixelsY);
 
-// trunc(s·n): the factor widened to double, times the design length, truncated toward zero.
-int Scaled(float scale, double length);
-
 // The frame rectangle (screen coordinates) for a design size. `screen` is the screen size in pixels,
 // `position` the window's current top-left (used by AtPosition only).
 CRect FrameRect(FrameRectRule rule, float scale, SIZE design, SIZE screen, POINT position);

@@ -2,8 +2,6 @@
 
 #include <shellapi.h>
 
-#include <cmath>
-
 #include "res/AppInfo.h"
 #include "client/CServiceClientDetector.h"
 #include "client/CSettings.h"
@@ -14,14 +12,12 @@
 #include "feedback/CProblemSolvingFeedbackDlg.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
+#include "framework/Scaling.h"
 #include "libs/common/CUnelevatedLauncher.h"
 #include "libs/common/WebAddress.h"
 #include "res/resource.h"
 
 namespace {
-
-// Every product is formed in floating point and truncated toward zero.
-int Whole(double value) { return static_cast<int>(std::trunc(value)); }
 
 // The fourth string of the feedback record: the more-tools page.
 constexpr int kMoreToolsAddressIndex = 3;
@@ -35,18 +31,21 @@ CCorvaneSfcRepairDlgOP::Layout CCorvaneSfcRepairDlgOP::ComputeLayout(const RECT&
     const int height = client.bottom - client.top;
     Layout layout{};
 
-    const int closeLeft = Whole(client.right - 26 * s * 1.2);
-    layout.close = CRect(closeLeft, client.top, Whole(closeLeft + 26 * s), Whole(client.top + 34 * s));
-    const int minLeft = Whole(client.right - 26 * s * 2.3);
-    layout.min = CRect(minLeft, client.top, Whole(minLeft + 26 * s), Whole(client.top + 34 * s));
+    const int closeLeft = Truncated(client.right - 26 * s * 1.2);
+    layout.close =
+        CRect(closeLeft, client.top, Truncated(closeLeft + 26 * s), Truncated(client.top + 34 * s));
+    const int minLeft = Truncated(client.right - 26 * s * 2.3);
+    layout.min = CRect(minLeft, client.top, Truncated(minLeft + 26 * s), Truncated(client.top + 34 * s));
 
     if (width > kDesignWidth) {
-        const int localLeft = Whole(400 * s / 2 - 259 * s / 2) + client.left;
-        const int localTop = Whole(600 * s / 2 - 80 * s) + client.top;
-        layout.local = CRect(localLeft, localTop, localLeft + Whole(259 * s), localTop + Whole(85 * s));
-        const int moreLeft = Whole(400 * s / 2 - 150 * s) + client.left;
-        const int moreTop = Whole(600 * s / 2 + 240 * s) + client.top;
-        layout.moreTools = CRect(moreLeft, moreTop, moreLeft + Whole(58 * s), moreTop + Whole(18 * s));
+        const int localLeft = Truncated(400 * s / 2 - 259 * s / 2) + client.left;
+        const int localTop = Truncated(600 * s / 2 - 80 * s) + client.top;
+        layout.local =
+            CRect(localLeft, localTop, localLeft + Truncated(259 * s), localTop + Truncated(85 * s));
+        const int moreLeft = Truncated(400 * s / 2 - 150 * s) + client.left;
+        const int moreTop = Truncated(600 * s / 2 + 240 * s) + client.top;
+        layout.moreTools =
+            CRect(moreLeft, moreTop, moreLeft + Truncated(58 * s), moreTop + Truncated(18 * s));
     } else {
         // The design size itself: the same places without scaling, around the middle of the client area.
         const int localLeft = width / 2 + client.left - 129;
@@ -57,11 +56,11 @@ CCorvaneSfcRepairDlgOP::Layout CCorvaneSfcRepairDlgOP::ComputeLayout(const RECT&
         layout.moreTools = CRect(moreLeft, moreTop, moreLeft + 58, moreTop + 18);
     }
 
-    const int rowTop = Whole(client.bottom - 25 * s);
-    const int rowBottom = Whole(rowTop + 20 * s);
+    const int rowTop = Truncated(client.bottom - 25 * s);
+    const int rowBottom = Truncated(rowTop + 20 * s);
     const int titleLeft = client.left + 10;
-    layout.title = CRect(titleLeft, rowTop, titleLeft + Whole(titleWidth + 12 * s + 2 + 6), rowBottom);
-    const int linkWidth = Whole(feedbackWidth + 4 * s + 2 + 6);
+    layout.title = CRect(titleLeft, rowTop, titleLeft + Truncated(titleWidth + 12 * s + 2 + 6), rowBottom);
+    const int linkWidth = Truncated(feedbackWidth + 4 * s + 2 + 6);
     const int linkLeft = client.right - linkWidth - 6;
     layout.feedback = CRect(linkLeft, rowTop, linkLeft + linkWidth, rowBottom);
     return layout;

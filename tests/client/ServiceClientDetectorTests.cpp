@@ -19,6 +19,7 @@
 #include "client/CSystemDrives.h"
 #include "client/IniFile.h"
 #include "framework/Handle.h"
+#include "tools/windriver/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -322,25 +323,16 @@ RunResult RunTool(const std::wstring& arguments) {
     if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0)) return result;
     CHandle readEnd(readRaw), writeEnd(writeRaw);
     SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd.Get();
-    startup.hStdError = writeEnd.Get();
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &process)) {
-        return result;
-    }
-    CHandle processHandle(process.hProcess), threadHandle(process.hThread);
+    windriver::ChildProcess::Options options;
+    options.stdOutput = writeEnd.Get();
+    windriver::ChildProcess process;
+    if (!process.Start(commandLine, options)) return result;
     writeEnd.Reset();
     char chunk[512];
     DWORD got = 0;
     while (ReadFile(readEnd.Get(), chunk, sizeof chunk, &got, nullptr) && got > 0)
         result.output.append(chunk, got);
-    WaitForSingleObject(processHandle.Get(), 10000);
-    GetExitCodeProcess(processHandle.Get(), &result.exitCode);
+    if (const auto code = process.WaitExit(10000)) result.exitCode = *code;
     while (!result.output.empty() && (result.output.back() == '\n' || result.output.back() == '\r')) {
         result.output.pop_back();
     }

@@ -15,7 +15,7 @@
 #include "controls/PngResource.h"
 #include "framework/CWinApp.h"
 #include "res/resource.h"
-#include "tests/controls/ControlsTest.h"
+#include "tests/controls/DrawingTestIds.h"
 
 namespace {
 
@@ -239,6 +239,31 @@ TEST(LayeredPicture, SameBytesAsComposedByGdiplus) {
         const Difference difference = Compare(expected.data(), composed->Pixels(), c.width, c.height);
         EXPECT_EQ(0, difference.count)
             << c.id << " at " << c.width << "x" << c.height << ": " << difference.first;
+    }
+}
+
+// A frame clears its content's place in its picture: exactly the area's pixels become transparent, an area
+// reaching past the picture is cut at its edges, and an empty or outside area changes nothing.
+TEST(LayeredPicture, ClearAreaMakesExactlyThatAreaTransparent) {
+    struct Case {
+        RECT area;
+        RECT cleared;  // what must be transparent afterwards; everything else keeps its pixel
+    } cases[] = {{{2, 1, 5, 3}, {2, 1, 5, 3}}, {{-3, -2, 2, 2}, {0, 0, 2, 2}}, {{6, 4, 20, 9}, {6, 4, 8, 6}},
+                 {{3, 3, 3, 5}, {0, 0, 0, 0}}, {{9, 0, 12, 6}, {0, 0, 0, 0}},  {{0, 0, 8, 6}, {0, 0, 8, 6}}};
+    for (const Case& c : cases) {
+        const std::unique_ptr<CPicture> picture = CPicture::Create(8, 6, /*alpha=*/true);
+        ASSERT_NE(nullptr, picture);
+        std::fill(picture->Pixels(), picture->Pixels() + 8 * 6, 0x80402010u);
+        ClearArea(*picture, c.area);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool inside =
+                    x >= c.cleared.left && x < c.cleared.right && y >= c.cleared.top && y < c.cleared.bottom;
+                EXPECT_EQ(picture->Pixels()[y * 8 + x], inside ? 0u : 0x80402010u)
+                    << "area " << c.area.left << "," << c.area.top << "-" << c.area.right << ","
+                    << c.area.bottom << " at " << x << "," << y;
+            }
+        }
     }
 }
 

@@ -8,7 +8,7 @@
 #include "controls/PngResource.h"
 #include "framework/CWinApp.h"
 #include "res/resource.h"
-#include "tests/controls/ControlsTest.h"
+#include "tests/controls/DrawingTestIds.h"
 #include "tests/controls/TestCanvas.h"
 
 namespace {
@@ -102,20 +102,6 @@ TEST(DrawBackgroundImage, WholePictureOverTheRectangle) {
     EXPECT_EQ(kRed, canvas.Pixel(10, 10));
     EXPECT_EQ(kBlue, canvas.Pixel(10, 30));
     EXPECT_FALSE(DrawBackgroundImage(canvas.Dc(), RECT{0, 0, 40, 40}, nullptr));
-}
-
-TEST(ScaleLen, TruncatesTowardZero) {
-    struct Case {
-        float scale;
-        double length;
-        int expected;
-    } cases[] = {
-        {1.25f, 16, 20},      {1.25f, 8, 10},   {1.2f, 16, 19},  // 19.2000003 → 19, not rounded
-        {1.0f, 410, 410},     {1.2f, 410, 492}, {1.2f, 611, 733}, {1.01f, 410, 414},
-        {1.5f, 26 * 1.2, 46}, {1.2f, -5, -6},  // toward zero for negative lengths too (-6.0000001)
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.expected, ScaleLen(c.scale, c.length)) << c.scale << "·" << c.length;
 }
 
 TEST(EmbeddedPictures, EveryPictureLoadsWithItsSizeAndAlpha) {

@@ -2,25 +2,19 @@
 // A white 32-bit off-screen canvas (no display needed) whose pixels the drawing tests read back.
 #include <windows.h>
 
-#include "framework/GdiObjects.h"
+#include "tests/support/DibCanvas.h"
 
 class TestCanvas {
 public:
     TestCanvas(int width, int height);
-    ~TestCanvas();
     TestCanvas(const TestCanvas&) = delete;
     TestCanvas& operator=(const TestCanvas&) = delete;
 
-    HDC Dc() const { return m_dc; }
+    HDC Dc() const { return m_canvas.Dc(); }
     COLORREF Pixel(int x, int y) const;
     void Clear();
     bool AllWhite() const;
 
 private:
-    int m_width;
-    int m_height;
-    CMemoryDC m_dc;
-    CBitmap m_bitmap;
-    HGDIOBJ m_old = nullptr;
-    DWORD* m_bits = nullptr;
+    test_support::DibCanvas m_canvas;
 };

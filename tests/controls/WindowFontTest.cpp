@@ -5,7 +5,7 @@
 
 #include "controls/DrawHelpers.h"
 #include "framework/CDialog.h"
-#include "tests/controls/ControlsTest.h"
+#include "tests/controls/DrawingTestIds.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
 #include "dialogs/CPromptChildDlg.h"
-#include "framework/GdiObjects.h"
 #include "res/resource.h"
+#include "tests/support/DibCanvas.h"
 #include "tools/windriver/OutputLine.h"
 
 namespace agreement_test {
@@ -17,23 +17,12 @@ namespace {
 // A white 32-bit canvas of a size that a drawing function paints into; its pixels afterwards.
 template <typename Paint>
 std::vector<uint32_t> Capture(SIZE size, Paint paint) {
-    BITMAPINFO info = TopDown32BitInfo(size.cx, size.cy);
-    void* bits = nullptr;
-    CClientDC screen(nullptr);
-    CMemoryDC memory(screen);
-    CBitmap bitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!memory || !bitmap || !bits) return {};
-    {
-        CSelectObject selected(memory, bitmap);
-        const RECT all{0, 0, size.cx, size.cy};
-        ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        paint(memory.Get(), all);
-        ::GdiFlush();
-    }
-    const auto* first = static_cast<const uint32_t*>(bits);
-    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(size.cx) * size.cy);
-    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-    return pixels;
+    test_support::DibCanvas canvas(size.cx, size.cy);
+    if (!canvas) return {};
+    const RECT all{0, 0, size.cx, size.cy};
+    ::FillRect(canvas.Dc(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    paint(canvas.Dc(), all);
+    return canvas.Colours();
 }
 
 struct PromptSearch {

@@ -15,6 +15,7 @@
 #include "repair/CProgressState.h"
 #include "res/resource.h"
 #include "tests/support/DialogProbe.h"
+#include "tests/support/DibCanvas.h"
 
 namespace {
 
@@ -182,21 +183,11 @@ void PostKey(HWND target, WPARAM key) {
 std::vector<uint32_t> Pixels(HWND window) {
     RECT rect{};
     ::GetClientRect(window, &rect);
-    BITMAPINFO info = TopDown32BitInfo(rect.right, rect.bottom);
-    void* bits = nullptr;
-    HDC windowDc = ::GetDC(window);
-    HDC memory = ::CreateCompatibleDC(windowDc);
-    HBITMAP bitmap = ::CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, rect.right, rect.bottom, windowDc, 0, 0, SRCCOPY);
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
-                                 static_cast<const uint32_t*>(bits) + rect.right * rect.bottom);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(window, windowDc);
-    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-    return pixels;
+    CClientDC windowDc(window);
+    test_support::DibCanvas canvas(rect.right, rect.bottom, windowDc.Get());
+    if (!canvas) return {};
+    ::BitBlt(canvas.Dc(), 0, 0, rect.right, rect.bottom, windowDc.Get(), 0, 0, SRCCOPY);
+    return canvas.Colours();
 }
 
 // The button's picture once it has painted it: not blank, and the same on two looks a moment apart.

@@ -8,6 +8,7 @@
 #include "dialogs/CExecutePromptChildDlg.h"
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
+#include "tests/support/DibCanvas.h"
 #include "tools/windriver/Window.h"
 #include "tools/windriver/WindowFinder.h"
 
@@ -263,22 +264,10 @@ std::vector<uint32_t> OverlayBar::Row() const {
     const int y = origin.y + client.bottom - CExecutePromptChildDlg::kBarBottomOffset +
                   CExecutePromptChildDlg::kBarHeight / 2;
 
-    HDC screen = ::GetDC(nullptr);
-    CMemoryDC memory(screen);
-    BITMAPINFO info = TopDown32BitInfo(width, 1);
-    void* bits = nullptr;
-    CBitmap bitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    std::vector<uint32_t> row;
-    if (memory && bitmap && bits) {
-        CSelectObject select(memory, bitmap);
-        if (::BitBlt(memory, 0, 0, width, 1, screen, x, y, SRCCOPY)) {
-            ::GdiFlush();
-            const auto* pixels = static_cast<const uint32_t*>(bits);
-            row.assign(pixels, pixels + width);
-        }
-    }
-    ::ReleaseDC(nullptr, screen);
-    return row;
+    CClientDC screen(nullptr);
+    test_support::DibCanvas canvas(width, 1, screen.Get());
+    if (!canvas || !::BitBlt(canvas.Dc(), 0, 0, width, 1, screen.Get(), x, y, SRCCOPY)) return {};
+    return canvas.Pixels();
 }
 
 bool OverlayBar::TakeEmpty(uint32_t timeoutMs) {

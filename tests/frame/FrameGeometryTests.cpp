@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/FrameGeometry.h"
+#include "framework/Scaling.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ TEST(FrameGeometry, ScaleFactorDividesLogPixelsByHundred) {
     } cases[] = {{0, 1.0f},   {72, 1.0f},   {96, 1.0f},   {100, 1.0f}, {101, 1.01f},
                  {120, 1.2f}, {125, 1.25f}, {144, 1.44f}, {150, 1.5f}, {192, 1.92f}};
     for (const auto& c : cases) EXPECT_EQ(ScaleFromLogPixels(c.logPixels), c.scale) << c.logPixels;
-}
-
-TEST(FrameGeometry, ScaledLengthsTruncateTheFloatFactorWidenedToDouble) {
-    EXPECT_EQ(Scaled(1.25f, 16), 20);
-    EXPECT_EQ(Scaled(1.2f, 16), 19);
-    EXPECT_EQ(Scaled(1.2f, 10), 12);  // 1.2f is slightly above 1.2: 12.0000005
-    EXPECT_EQ(Scaled(1.2f, 305.5), 366);
-    EXPECT_EQ(Scaled(1.44f, 7), 10);     // 10.08
-    EXPECT_EQ(Scaled(1.01f, 611), 617);  // 617.11
 }
 
 // The main pair at every factor the tests run: frame size and position, where the content is created, where

@@ -21,6 +21,7 @@
 #include "res/resource.h"
 #include "tests/support/TestProgram.h"
 #include "tests/support/Wait.h"
+#include "tools/windriver/ChildProcess.h"
 #ifdef RZ_HAVE_WINDRIVER
 #include "tools/windriver/Screenshot.h"
 #include "tools/windriver/SystemClock.h"
@@ -88,64 +89,39 @@ std::wstring EnvironmentWith(const fs::path& folder, const std::vector<std::wstr
     return block;
 }
 
-// One run of the host program inside a job of its own, so that whatever it starts (the hidden command
-// interpreter of the folder removal) can be waited for and never outlives the test.
+// One run of the host program inside a job of its own (windriver::ChildProcess), so that whatever it starts
+// (the hidden command interpreter of the folder removal) can be waited for and never outlives the test.
 class HostRun {
 public:
     HostRun(const fs::path& exe, const std::wstring& mode, const std::wstring* environment = nullptr) {
-        m_job.Reset(::CreateJobObjectW(nullptr, nullptr));
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        ::SetInformationJobObject(m_job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof(limits));
-        std::wstring command = L"\"" + exe.wstring() + L"\" " + mode;
-        const std::wstring folder = exe.parent_path().wstring();
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION info{};
+        windriver::ChildProcess::Options options;
         // Started from its own folder, as Explorer starts a program.
-        void* env = environment ? const_cast<wchar_t*>(environment->c_str()) : nullptr;
-        if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE,
-                             CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, env, folder.c_str(), &startup,
-                             &info)) {
-            m_process.Reset(info.hProcess);
-            CHandle thread(info.hThread);
-            m_pid = info.dwProcessId;
-            ::AssignProcessToJobObject(m_job.Get(), m_process.Get());
-            ::ResumeThread(thread.Get());
-        }
+        options.workDir = exe.parent_path().wstring();
+        options.inheritStdHandles = false;
+        options.hideConsole = false;
+        if (environment) options.environment = *environment;
+        m_child.Start(L"\"" + exe.wstring() + L"\" " + mode, options);
     }
     ~HostRun() {
-        if (m_process) ::TerminateProcess(m_process.Get(), 99);
-        WaitAllEnded(10000);
+        // The host alone: what it started may finish first; the job ends whatever is left.
+        if (m_child.IsStarted()) ::TerminateProcess(m_child.Process(), 99);
+        m_child.WaitAllEnded(10000);
     }
 
-    bool Started() const { return m_process.IsValid(); }
-    DWORD Pid() const { return m_pid; }
+    bool Started() const { return m_child.IsStarted(); }
+    DWORD Pid() const { return m_child.Id(); }
 
     // The host's exit code once it has ended within `ms`, else -1.
     long WaitExit(DWORD ms) {
-        if (::WaitForSingleObject(m_process.Get(), ms) != WAIT_OBJECT_0) return -1;
-        DWORD code = 0;
-        ::GetExitCodeProcess(m_process.Get(), &code);
-        return static_cast<long>(code);
+        const auto code = m_child.WaitExit(ms);
+        return code ? static_cast<long>(*code) : -1;
     }
 
     // Waits until every process of the job (the host and all it started) has ended.
-    bool WaitAllEnded(DWORD ms) {
-        return WaitFor(
-            [&] {
-                JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
-                ::QueryInformationJobObject(m_job.Get(), JobObjectBasicAccountingInformation, &accounting,
-                                            sizeof(accounting), nullptr);
-                return accounting.ActiveProcesses == 0;
-            },
-            ms);
-    }
+    bool WaitAllEnded(DWORD ms) { return m_child.WaitAllEnded(ms); }
 
 private:
-    CHandle m_job;
-    CHandle m_process;
-    DWORD m_pid = 0;
+    windriver::ChildProcess m_child;
 };
 
 struct VisibleSearch {
@@ -317,13 +293,22 @@ TEST_F(MainPair, OpensCentredOnTheWorkAreaWithItsContentInset) {
     EXPECT_TRUE(::GetWindowLongPtrW(pair.frame, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_FALSE(::GetWindowLongPtrW(pair.content, GWL_EXSTYLE) & WS_EX_LAYERED);
     // The content lies over its frame, not under it: the frame follows it in the z-order. (Asked of the
-    // z-order, not of the screen, where a window of another program may lie over both.)
-    bool frameBelowContent = false;
-    for (HWND below = ::GetWindow(pair.content, GW_HWNDNEXT); below && !frameBelowContent;
-         below = ::GetWindow(below, GW_HWNDNEXT)) {
-        frameBelowContent = below == pair.frame;
+    // z-order, not of the screen, where a window of another program may lie over both.) Asked again and again
+    // while the pair settles: the window system's late expose of a frame once lifted it over its content for
+    // a few milliseconds after the pair appeared.
+    const auto frameBelowContent = [&] {
+        for (HWND below = ::GetWindow(pair.content, GW_HWNDNEXT); below;
+             below = ::GetWindow(below, GW_HWNDNEXT)) {
+            if (below == pair.frame) return true;
+        }
+        return false;
+    };
+    int looks = 0;
+    int wrong = 0;
+    for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < 500; ++looks) {
+        if (!frameBelowContent()) ++wrong;
     }
-    EXPECT_TRUE(frameBelowContent);
+    EXPECT_EQ(wrong, 0) << "the frame lay over its content at " << wrong << " of " << looks << " looks";
 
     ::PostMessageW(pair.frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(m_host->WaitExit(10000), IDCANCEL);

@@ -1,6 +1,6 @@
 #include "tests/support/DialogProbe.h"
 
-#include "framework/GdiObjects.h"
+#include "tests/support/DibCanvas.h"
 
 namespace dialogs_test {
 
@@ -83,19 +83,10 @@ Canvas RenderBackground(HWND window) {
     Canvas canvas;
     canvas.width = client.Width();
     canvas.height = client.Height();
-    BITMAPINFO info = TopDown32BitInfo(canvas.width, canvas.height);
-    void* bits = nullptr;
-    CClientDC screen(nullptr);
-    CMemoryDC memory(screen);
-    CBitmap bitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!memory || !bitmap || !bits) return Canvas{};
-    {
-        CSelectObject selected(memory, bitmap);
-        ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory.Get()), 0);
-        ::GdiFlush();
-    }
-    const auto* first = static_cast<const uint32_t*>(bits);
-    canvas.pixels.assign(first, first + static_cast<size_t>(canvas.width) * canvas.height);
+    test_support::DibCanvas drawn(canvas.width, canvas.height);
+    if (!drawn) return Canvas{};
+    ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(drawn.Dc()), 0);
+    canvas.pixels = drawn.Pixels();
     return canvas;
 }
 

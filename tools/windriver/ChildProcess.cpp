@@ -43,8 +43,11 @@ bool ChildProcess::Start(const std::wstring& commandLine, const Options& options
     line.push_back(L'\0');
     PROCESS_INFORMATION info{};
     // Suspended until it is in the job, so not even its first child can escape.
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                          CREATE_SUSPENDED | (options.hideConsole ? CREATE_NO_WINDOW : 0), nullptr,
+    void* environment =
+        options.environment.empty() ? nullptr : const_cast<wchar_t*>(options.environment.c_str());
+    const DWORD flags = CREATE_SUSPENDED | (environment ? CREATE_UNICODE_ENVIRONMENT : 0) |
+                        (options.hideConsole ? CREATE_NO_WINDOW : 0);
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, environment,
                           options.workDir.empty() ? nullptr : options.workDir.c_str(), &startup, &info)) {
         m_error = ::GetLastError();
         return false;
@@ -69,6 +72,20 @@ std::optional<DWORD> ChildProcess::WaitExit(uint32_t timeoutMs) const {
     DWORD code = 0;
     if (!::GetExitCodeProcess(m_process.Get(), &code)) return std::nullopt;
     return code;
+}
+
+bool ChildProcess::WaitAllEnded(uint32_t timeoutMs) const {
+    if (!m_job) return true;
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+        if (!::QueryInformationJobObject(m_job.Get(), JobObjectBasicAccountingInformation, &accounting,
+                                         sizeof accounting, nullptr))
+            return false;
+        if (accounting.ActiveProcesses == 0) return true;
+        if (::GetTickCount64() >= deadline) return false;
+        ::Sleep(50);
+    }
 }
 
 void ChildProcess::Kill() {

@@ -21,6 +21,9 @@ public:
         HANDLE stdOutput = nullptr;
         // A console program gets a console without a window (and without a console window of Wine's).
         bool hideConsole = true;
+        // The program's whole environment: "name=value" strings, each ended by a NUL, and a NUL after the
+        // last. Empty: the caller's environment.
+        std::wstring environment;
     };
 
     ChildProcess() = default;
@@ -40,6 +43,9 @@ public:
     // The exit code once the program has ended within the time-out.
     std::optional<DWORD> WaitExit(uint32_t timeoutMs) const;
     bool IsRunning() const { return IsStarted() && !WaitExit(0); }
+    // Waits until the program and every process it started have ended (the program alone may end first and
+    // leave a helper it started running).
+    bool WaitAllEnded(uint32_t timeoutMs) const;
     // Ends the program and everything it started, and waits until they are gone.
     void Kill();
 

@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "framework/GdiObjects.h"
-#include "tests/bench/BenchDialogIds.h"
+#include "tests/windriver/BenchDialogIds.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <tlhelp32.h>
 
 #include "framework/Handle.h"
-#include "tests/bench/BenchDialogIds.h"
-#include "tests/bench/BenchPaths.h"
+#include "tests/windriver/BenchDialogIds.h"
+#include "tests/windriver/BenchPaths.h"
 #include "tools/windriver/ChildProcess.h"
 #include "tools/windriver/SystemClock.h"
 #include "tools/windriver/Waiter.h"
@@ -173,6 +173,52 @@ TEST(ChildProcessE2E, KillEndsTheProgramAndEverythingItStarted) {
     shell.Kill();
     EXPECT_FALSE(shell.IsStarted());
     EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
+}
+
+// The program may end before a helper it started (as the tool's closing leaves its folder removal running):
+// waiting for all of them waits for the helper too.
+TEST(ChildProcessE2E, WaitAllEndedWaitsForWhatTheProgramStarted) {
+    SystemClock clock;
+    ChildProcess shell;
+    ASSERT_TRUE(shell.Start(L"cmd.exe /D /C " + bench::BenchDialogCommand(L"--pos 60,60")));
+    Window dialog;
+    ASSERT_TRUE(Waiter(clock).Until(
+        [&] {
+            for (DWORD pid : ChildrenOf(shell.Id()))
+                if (Window found = WindowFinder::DialogWithItem(pid, IDC_BENCH_START, false)) dialog = found;
+            return static_cast<bool>(dialog);
+        },
+        30000));
+    EXPECT_FALSE(shell.WaitAllEnded(200));
+    // The shell alone ends; the dialog it started stays.
+    ASSERT_TRUE(::TerminateProcess(shell.Process(), 3));
+    ASSERT_TRUE(shell.WaitExit(30000));
+    EXPECT_FALSE(shell.WaitAllEnded(500)) << "the dialog still runs";
+    ::PostMessageW(dialog.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(shell.WaitAllEnded(30000));
+}
+
+// A whole environment of the caller's choosing, or the caller's own.
+TEST(ChildProcessE2E, StartsWithTheEnvironmentGiven) {
+    const std::wstring check = L"cmd.exe /D /C if \"%RZ_CHILD_MARK%\"==\"given\" (exit 5) else (exit 6)";
+    std::wstring environment;
+    LPWCH strings = ::GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1)
+        environment.append(entry, wcslen(entry) + 1);
+    ::FreeEnvironmentStringsW(strings);
+    environment += L"RZ_CHILD_MARK=given";
+    environment.push_back(L'\0');
+    environment.push_back(L'\0');
+
+    ChildProcess::Options options;
+    options.environment = environment;
+    ChildProcess given;
+    ASSERT_TRUE(given.Start(check, options)) << given.LastError();
+    EXPECT_EQ(given.WaitExit(30000), std::optional<DWORD>(5));
+
+    ChildProcess own;
+    ASSERT_TRUE(own.Start(check)) << own.LastError();
+    EXPECT_EQ(own.WaitExit(30000), std::optional<DWORD>(6));
 }
 
 TEST(ChildProcessE2E, ReportsAProgramThatCannotStart) {

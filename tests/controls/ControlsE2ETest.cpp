@@ -17,7 +17,7 @@
 #include "framework/CDataExchange.h"
 #include "framework/CDialog.h"
 #include "framework/GdiObjects.h"
-#include "tests/controls_owner/ControlsTest.h"
+#include "tests/controls/HostDialogIds.h"
 #include "tests/support/GdiplusEnvironment.h"
 
 namespace {

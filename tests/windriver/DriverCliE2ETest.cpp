@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "framework/Handle.h"
-#include "tests/bench/BenchDialogIds.h"
-#include "tests/bench/BenchPaths.h"
+#include "tests/windriver/BenchDialogIds.h"
+#include "tests/windriver/BenchPaths.h"
 #include "tools/windriver/ArgumentList.h"
 #include "tools/windriver/ChildProcess.h"
 #include "tools/windriver/OutputLine.h"

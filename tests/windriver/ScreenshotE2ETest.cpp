@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/bench/BenchDialogIds.h"
-#include "tests/bench/BenchPaths.h"
+#include "tests/windriver/BenchDialogIds.h"
+#include "tests/windriver/BenchPaths.h"
 #include "tools/windriver/ChildProcess.h"
 #include "tools/windriver/Screenshot.h"
 #include "tools/windriver/SystemClock.h"

@@ -42,6 +42,20 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
     CRect base = frameRect;
     if (!m_layout.contentFromComputedRect) GetWindowRect(&base);
     CreateContentWindow(base);
+    // Cleared now, well before the frame first appears, so that it appears with its final picture: the
+    // picture's shape and the window's showing reach the window system by different ways (two connections
+    // under X11) and need not arrive in order. A frame that still leads gives its content the follow place at
+    // its next move (the centring after this initialisation), so that is the place cleared.
+    if (m_content && m_content->IsWindow() && !IsWindowVisible()) {
+        if (m_layout.contentFollowsFrame && m_frameLeads) {
+            CRect frame;
+            GetWindowRect(&frame);
+            ClearPlace(FrameGeometry::ContentRectInFrame(CRect(0, 0, frame.Width(), frame.Height()), m_scale,
+                                                         m_layout.followInset));
+        } else {
+            ClearContentPlace();
+        }
+    }
     return TRUE;
 }
 
@@ -92,15 +106,19 @@ bool CLayeredFrameDlg::PushPicture(const CPicture& picture, bool setSize) {
 // the screen changes; but where the window system takes an exposed window for one raised above whatever the
 // exposed area overlaps (Wine's X11 driver does so for every window without a window manager), an expose
 // of the frame can then never lift it over its own content, and the content shows through even if the
-// frame ever came above it. Pushed again only when the content's place in the frame has changed.
+// frame ever came above it. Pushed again only when the content's place in the frame has changed (the first
+// time the kept picture is used, later it is composed again).
 void CLayeredFrameDlg::ClearContentPlace() {
     if (!m_content || !m_content->IsWindow()) return;
     CRect frame;
     GetWindowRect(&frame);
     CRect content;
     m_content->GetWindowRect(&content);
-    const CRect place(content.left - frame.left, content.top - frame.top, content.right - frame.left,
-                      content.bottom - frame.top);
+    ClearPlace(CRect(content.left - frame.left, content.top - frame.top, content.right - frame.left,
+                     content.bottom - frame.top));
+}
+
+void CLayeredFrameDlg::ClearPlace(const CRect& place) {
     if (place == m_clearedPlace) return;
 
     // The same picture as first pushed: composed again at that size once the kept one is gone.
@@ -143,9 +161,9 @@ void CLayeredFrameDlg::OnMove(int x, int y) {
 
 LRESULT CLayeredFrameDlg::OnShowWindow(WPARAM wParam, LPARAM) {
     const LRESULT result = Default();
-    // Sent before the window appears: the picture it appears with already has the content's place cleared.
+    // Sent before the window appears. The place was cleared at initialisation; only a content that did not
+    // end where it was expected makes this push the picture again.
     if (wParam) ClearContentPlace();
-    // Kept only for that first showing.
     m_composed.reset();
     return result;
 }

@@ -81,12 +81,13 @@ private:
     std::unique_ptr<CPicture> ComposeShadow(int width, int height) const;
     bool PushPicture(const CPicture& picture, bool setSize);
     void ClearContentPlace();
+    void ClearPlace(const CRect& place);
     void CreateContentWindow(const CRect& base);
 
     const FramePairLayout m_layout;
     std::unique_ptr<CContentDlg> m_content;
     bool m_showContentWithFrame = false;   // the content waits for the frame to be shown
-    std::unique_ptr<CPicture> m_composed;  // the pushed picture, until the frame is first shown
+    std::unique_ptr<CPicture> m_composed;  // the pushed picture, until the content's place is cleared
     SIZE m_pushedSize{};                   // the picture's size, as first pushed
     CRect m_clearedPlace;                  // the content's place, transparent in the pushed picture
     bool m_frameLeads = true;  // the follow flag: the frame carries the content until the first drag

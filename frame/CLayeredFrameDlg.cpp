@@ -56,6 +56,7 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
             ClearContentPlace();
         }
     }
+    StartupMark("content place cleared");
     return TRUE;
 }
 

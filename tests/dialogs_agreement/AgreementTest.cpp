@@ -12,6 +12,7 @@
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"
 #include "tests/dialogs_agreement/ChildParts.h"
+#include "tests/support/DesktopShell.h"
 #include "tools/windriver/WindowFinder.h"
 
 namespace {
@@ -275,6 +276,7 @@ private:
 };
 
 TEST(Agreement, ClickInsideTheLinkOpensTheAgreementAddress) {
+    ASSERT_TRUE(test_support::WaitForDesktopShell()) << "the prefix's desktop shell never answered";
     AddressHandler handler;
     RunningAgreement agreement;
     const HWND content = agreement.Windows().content;

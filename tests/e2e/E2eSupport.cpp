@@ -8,6 +8,7 @@
 #include "dialogs/CExecutePromptChildDlg.h"
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
+#include "tests/support/DesktopShell.h"
 #include "tests/support/DibCanvas.h"
 #include "tools/windriver/Window.h"
 #include "tools/windriver/WindowFinder.h"
@@ -190,6 +191,10 @@ std::vector<DWORD> Stage::AddressOpeners() const {
 // ---------------------------------------------------------------- program
 
 bool ProgramUnderTest::Start(const Stage& stage, const std::wstring& workDir) {
+    // The program opens pages and removes its folder through the desktop shell: as on a desktop where
+    // someone has logged on, the shell is there before the program starts.
+    static const bool shellReady = test_support::WaitForDesktopShell();
+    if (!shellReady) return false;
     windriver::ChildProcess::Options options;
     // Not the release folder unless asked: a process working in it would keep it in use.
     options.workDir = workDir.empty() ? stage.Root() : workDir;

@@ -19,6 +19,7 @@
 #include "framework/CRect.h"
 #include "framework/Handle.h"
 #include "res/resource.h"
+#include "tests/support/DesktopShell.h"
 #include "tests/support/TestProgram.h"
 #include "tests/support/Wait.h"
 #include "tools/windriver/ChildProcess.h"
@@ -447,6 +448,7 @@ bool NoneExists(const fs::path& folder, const std::vector<std::string>& names) {
 }
 
 TEST(OwnFolderRemoval, OwnFilesAndEmptyFolderGoOthersStayUntouched) {
+    ASSERT_TRUE(test_support::WaitForDesktopShell()) << "the prefix's desktop shell never answered";
     const fs::path root = TempRoot() / "removal";
     std::error_code ignored;
     fs::remove_all(root, ignored);  // what an earlier, interrupted run left

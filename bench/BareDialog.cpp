@@ -15,6 +15,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "libs/common/StartupMark.h"
+
 namespace {
 
 // Appends a WORD-aligned item to a dialog template.
@@ -105,6 +107,7 @@ DWORD WINAPI SecondThread(void*);
 
 INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM options) {
     if (message == WM_INITDIALOG) {
+        StartupMark("bare dialog made");
         if (options & kDrawFonts) DrawTheToolsFontsOnce(dialog);
         // Once the first window has drawn (a timer comes after the paints), as the tool's first prompt comes
         // after its windows have drawn.
@@ -137,6 +140,7 @@ DWORD WINAPI SecondThread(void*) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    StartupMark("bare dialog loaded");
     LPARAM options = 0;
     if (commandLine && wcsstr(commandLine, L"--fonts") != nullptr) options |= kDrawFonts;
     if (commandLine && wcsstr(commandLine, L"--thread") != nullptr) options |= kSecondThread;

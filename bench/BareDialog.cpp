@@ -4,12 +4,18 @@
 // With "--fonts" it also draws, once and off-screen, text in the faces the tool's windows draw (the dialog
 // font and "宋体", the overlay's percentage), so that the font engine's share of the memory, which Wine
 // keeps in every process, is counted on both sides of the comparison.
+// With "--thread" it also shows, from a second thread that lives on, a small dialog with Chinese text, as the
+// tool shows its prompts from its monitor thread: under Wine a thread's first window gives it an X connection
+// and input method of its own, and that thread's Linux-side allocations (fonts realised again, paint
+// buffers) a malloc arena of their own, which the floor of a whole run counts too.
 #include <windows.h>
 #include <gdiplus.h>
 
 #include <cstring>
 #include <cwchar>
 #include <vector>
+
+#include "libs/common/StartupMark.h"
 
 namespace {
 
@@ -74,22 +80,8 @@ void DrawTheToolsFontsOnce(HWND dialog) {
     ReleaseDC(dialog, screen);
 }
 
-INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM drawFonts) {
-    if (message == WM_INITDIALOG) {
-        if (drawFonts) DrawTheToolsFontsOnce(dialog);
-        return TRUE;
-    }
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(dialog, LOWORD(wParam));
-        return TRUE;
-    }
-    return FALSE;
-}
-
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
-    const bool drawFonts = commandLine && wcsstr(commandLine, L"--fonts") != nullptr;
+// The dialog: a static text with id textId and an OK button.
+std::vector<BYTE> DialogTemplate(const wchar_t* title, WORD textId, const wchar_t* text) {
     std::vector<BYTE> bytes;
     DLGTEMPLATE dialog{};
     dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
@@ -99,11 +91,60 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     Put(bytes, &dialog, sizeof dialog);
     PutWord(bytes, 0);  // no menu
     PutWord(bytes, 0);  // default class
-    PutText(bytes, L"bare_dialog");
+    PutText(bytes, title);
     PutWord(bytes, 9);
     PutText(bytes, L"MS Shell Dlg");
-    AddItem(bytes, SS_LEFT, 10, 10, 180, 20, 1000, 0x0082, L"bare dialog");
+    AddItem(bytes, SS_LEFT, 10, 10, 180, 20, textId, 0x0082, text);
     AddItem(bytes, BS_DEFPUSHBUTTON | WS_TABSTOP, 140, 55, 50, 14, IDOK, 0x0080, L"OK");
+    return bytes;
+}
+
+constexpr LPARAM kDrawFonts = 1;
+constexpr LPARAM kSecondThread = 2;
+constexpr UINT_PTR kSecondThreadTimer = 1;
+
+DWORD WINAPI SecondThread(void*);
+
+INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM options) {
+    if (message == WM_INITDIALOG) {
+        StartupMark("bare dialog made");
+        if (options & kDrawFonts) DrawTheToolsFontsOnce(dialog);
+        // Once the first window has drawn (a timer comes after the paints), as the tool's first prompt comes
+        // after its windows have drawn.
+        if (options & kSecondThread) SetTimer(dialog, kSecondThreadTimer, 500, nullptr);
+        return TRUE;
+    }
+    if (message == WM_TIMER && wParam == kSecondThreadTimer) {
+        KillTimer(dialog, kSecondThreadTimer);
+        HANDLE thread = CreateThread(nullptr, 0, SecondThread, nullptr, 0, nullptr);
+        if (thread) CloseHandle(thread);
+        return TRUE;
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The second thread: its dialog (static text 1001) stays until answered; the thread then waits for the
+// process's end, as the tool's monitor thread lives on after a prompt.
+DWORD WINAPI SecondThread(void*) {
+    std::vector<BYTE> bytes = DialogTemplate(L"bare_dialog 2", 1001, L"系统修复成功,请了解");
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(bytes.data()), nullptr,
+                            BareProc, 0);
+    Sleep(INFINITE);
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    StartupMark("bare dialog loaded");
+    LPARAM options = 0;
+    if (commandLine && wcsstr(commandLine, L"--fonts") != nullptr) options |= kDrawFonts;
+    if (commandLine && wcsstr(commandLine, L"--thread") != nullptr) options |= kSecondThread;
+    std::vector<BYTE> bytes = DialogTemplate(L"bare_dialog", 1000, L"bare dialog");
     return static_cast<int>(DialogBoxIndirectParamW(instance, reinterpret_cast<DLGTEMPLATE*>(bytes.data()),
-                                                    nullptr, BareProc, drawFonts ? 1 : 0));
+                                                    nullptr, BareProc, options));
 }

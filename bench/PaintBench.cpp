@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "controls/CCaptionText.h"
@@ -127,6 +128,23 @@ int main(int argc, char** argv) {
     const double ownDecode = NowMs() - start;
     std::printf("decode.agreement_pictures.gdiplus_first_ms=%.2f\ndecode.agreement_pictures.own_ms=%.2f\n",
                 gdiplusDecode, ownDecode);
+    // One picture decoded again and again (the cache bypassed): the decoder's own cost, hot.
+    for (const auto& [name, id] :
+         {std::pair<const char*, UINT>{"agreement_shadow", IDB_AGREEMENT_FRAME},
+          std::pair<const char*, UINT>{"agreement_background", IDB_AGREEMENT_BACK}}) {
+        HRSRC info = ::FindResourceW(nullptr, MAKEINTRESOURCEW(id), L"PNG");
+        const void* bytes = info ? ::LockResource(::LoadResource(nullptr, info)) : nullptr;
+        const DWORD size = info ? ::SizeofResource(nullptr, info) : 0;
+        std::vector<double> times;
+        for (int i = 0; i < std::min(runs, 30); ++i) {
+            const double start = NowMs();
+            DecodePng(bytes, size);
+            times.push_back(NowMs() - start);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("decode.%s.best_ms=%.3f\ndecode.%s.median_ms=%.3f\n", name, times.front(), name,
+                    times[times.size() / 2]);
+    }
 
     // The agreement frame's shadow composed for UpdateLayeredWindow.
     {

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "libs/common/StartupMark.h"
+
 namespace {
 
 LONGLONG Now() {
@@ -237,6 +239,10 @@ StartResult StartOnce(const std::wstring& program) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
+    // The steps the programs note (a build with REZAZAZU_STARTUP_MARKS) count from here.
+    const std::string name(exe.begin() + static_cast<std::ptrdiff_t>(exe.find_last_of(L"\\/") + 1),
+                           exe.end());
+    StartupMark(("probe started " + name).c_str());
     const LONGLONG start = Now();
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                         &startup, &process)) {
@@ -247,6 +253,7 @@ StartResult StartOnce(const std::wstring& program) {
     while (Now() < limit) {
         if (VisibleWindowOf(process.dwProcessId) != nullptr) {
             result.ms = Ms(Now() - start);
+            StartupMark("probe saw it visible");
             break;
         }
         if (WaitForSingleObject(process.hProcess, 2) == WAIT_OBJECT_0) break;

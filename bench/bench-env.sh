@@ -15,12 +15,30 @@ linux_pid() {
     done
 }
 
-# A new folder holding a copy of the program's release files; prints its path. The program is run from such
-# a copy: when its main window closes it removes the files it shipped with.
+# Strips the given copies as tools/package.sh strips what it ships. The build's own files keep the debug
+# sections of the runtime libraries linked in, and Wine copies every section of an image whose sections are
+# not page-aligned in the file into memory of the process: measured unstripped, the program and its two
+# libraries would carry about 1 MB that no user's copy has.
+strip_as_shipped() {
+    local strip
+    strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$bin/../CMakeCache.txt")
+    "${strip:-strip}" --strip-unneeded "$@"
+}
+
+# A new folder holding a copy of the program's release files, stripped as shipped; prints its path. The
+# program is run from such a copy: when its main window closes it removes the files it shipped with.
 stage_release() {
     local folder
     folder=$(mktemp -d) &&
         cp "$bin/rezazazu.exe" "$bin/CorvaneSfcRepair.dll" "$bin/CorvaneFeedbackInformation.dll" "$folder/" &&
+        strip_as_shipped "$folder"/*.exe "$folder"/*.dll &&
+        echo "$folder"
+}
+
+# A new folder holding the bare dialog, stripped like the program it is the floor of; prints its path.
+stage_floor() {
+    local folder
+    folder=$(mktemp -d) && cp "$bin/bare_dialog.exe" "$folder/" && strip_as_shipped "$folder/bare_dialog.exe" &&
         echo "$folder"
 }
 

@@ -50,15 +50,19 @@ fi
 rz_start_display || exit 1
 trap rz_stop_display EXIT
 
+# Both programs run from stripped copies, as shipped (bench-env.sh).
+floor=$(stage_floor)
 if ! skip startup; then
+    startup_stage=$(stage_release)
     echo "== start-up and memory: a = bare dialog, b = the program (first visible window = the agreement)"
-    run "$bin/process_probe.exe" startup "$startups" "$(win "$bin/bare_dialog.exe")" "$(win "$bin/rezazazu.exe")" ||
-        status=1
+    run "$bin/process_probe.exe" startup "$startups" "$(win "$floor/bare_dialog.exe")" \
+        "$(win "$startup_stage/rezazazu.exe")" || status=1
     # Wine's font engine loads the faces a process draws into that process (on Windows they live in the
     # system's font cache): the fair floor for memory draws the tool's faces once too.
     echo "== memory floor with the tool's fonts: a = bare dialog drawing the tool's faces once, b = the program"
-    run "$bin/process_probe.exe" startup 3 "$(win "$bin/bare_dialog.exe") --fonts" "$(win "$bin/rezazazu.exe")" |
-        grep '^memory' || status=1
+    run "$bin/process_probe.exe" startup 3 "$(win "$floor/bare_dialog.exe") --fonts" \
+        "$(win "$startup_stage/rezazazu.exe")" | grep '^memory' || status=1
+    rm -rf "$startup_stage"
 fi
 
 if ! skip paint; then
@@ -120,6 +124,27 @@ else
 fi
 kill "$tool_shell" 2>/dev/null
 "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
+
+if [ -n "$pid" ]; then
+    # The floor of the whole run's peak, measured the way the run was: with the object-counting library
+    # loaded (the watch loads it into the program). Besides the faces drawn once, the second floor shows one
+    # dialog from a second thread, as the program shows its prompts from its monitor thread: under Wine that
+    # thread's first window costs it an X connection, an input method and a malloc arena of its own.
+    run_peak=$(awk -F= '/^watch.peak_working_set_mb=/ { v = $2 } END { print v }' "$build/figures-watch.txt")
+    echo "== memory through the run: peak $run_peak MB; floors with the object-counting library loaded"
+    for options in "--fonts" "--fonts --thread"; do
+        (cd "$floor" && run "$floor/bare_dialog.exe" $options >/dev/null 2>&1) &
+        bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
+        [[ $options == *--thread* ]] &&
+            run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1001 --timeout 60000 >/dev/null
+        sleep 2
+        floor_peak=$(run "$bin/process_probe.exe" memory "$bare" | field memory.peak_working_set_mb)
+        above=$(awk -v a="$run_peak" -v b="$floor_peak" 'BEGIN { printf "%.2f", a - b }')
+        echo "memory.floor \"bare_dialog $options\" peak=$floor_peak run_above_floor=$above"
+        "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
+    done
+fi
+rm -rf "$floor"
 rm -f "$scenario" "$scenario".*.count
 rm -rf "$stage"
 exit $status

@@ -1,7 +1,7 @@
 # Delay-loaded imports. A DLL given here is not loaded when the program starts but at the first call of one
 # of its functions, through a delay-import library made from the toolchain's import library (every function
-# it exports is listed in a .def file, and dlltool writes the delay-import form). The program's loader hook
-# (app/DelayLoadHook.cpp) loads such a DLL from the system folder only.
+# it exports is listed in a .def file, and dlltool writes the delay-import form). Each module that delay-loads
+# gets the loader hook (libs/common/DelayLoadHook.cpp), which loads such a DLL from the system folder only.
 find_program(RZ_DLLTOOL NAMES ${TOOLCHAIN_PREFIX}-dlltool REQUIRED)
 
 # rz_make_delay_library(<dll> <output>): the delay-import library of one DLL, made once per build tree.
@@ -72,4 +72,6 @@ function(rz_delay_load target)
     list(APPEND delaylibs "${delaylib}")
   endforeach()
   target_link_libraries(${target} PRIVATE ${statics} ${delaylibs})
+  # The hook is a variable of the delay-load code linked into each module: every module sets its own.
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:CorvaneDelayLoadHook>)
 endfunction()

@@ -15,6 +15,7 @@
 #include "libs/common/CUnelevatedLauncher.h"
 #include "libs/common/WebAddress.h"
 #include "res/resource.h"
+#include "libs/common/StartupMark.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void CUsageArgeeementChildDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CUsageArgeeementChildDlg::OnInitDialog() {
+    StartupMark("content made");
     CContentDlg::OnInitDialog();
     InitFeedbackBinding();
     return TRUE;
@@ -92,10 +94,12 @@ void CUsageArgeeementChildDlg::InitFeedbackBinding() {
         ShowInitFailed(3);
         EndProcessNow(0);
     }
+    StartupMark("feedback loaded");
     if (library.InitFreedbackDll(info) == 0) {
         ShowInitFailed(1);
         EndProcessNow(0);
     }
+    StartupMark("feedback initialised");
 }
 
 int CUsageArgeeementChildDlg::MeasureTextWidth(const wchar_t* text) const {

@@ -3,6 +3,7 @@
 #include "controls/PngPicture.h"
 #include "frame/CLayeredFrameDlg.h"
 #include "framework/GdiObjects.h"
+#include "libs/common/StartupMark.h"
 
 CContentDlg::CContentDlg(UINT templateId, bool dragging, UINT backgroundPng)
     : CDialog(templateId, nullptr), m_dragging(dragging), m_backgroundPng(backgroundPng) {}
@@ -53,6 +54,7 @@ BOOL CContentDlg::OnEraseBkgnd(HDC dc) {
     // A new buffer is black; scaled, the background over it is kept and only blitted by later paints.
     m_background.DrawOverColour(buffer, client, RGB(0, 0, 0));
     if (DrawOverBackground(buffer, client)) buffer.CopyTo(dc);
+    StartupMark("content painted");
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include "controls/PngPicture.h"
 #include "frame/CContentDlg.h"
 #include "framework/GdiObjects.h"
+#include "libs/common/StartupMark.h"
 
 CLayeredFrameDlg::CLayeredFrameDlg(UINT templateId, const FramePairLayout& layout, CWnd* parent)
     : CDialog(templateId, parent), m_layout(layout) {}
@@ -19,6 +20,7 @@ ON_MESSAGE(WM_SHOWWINDOW, &CLayeredFrameDlg::OnShowWindow)
 END_MESSAGE_MAP()
 
 BOOL CLayeredFrameDlg::OnInitDialog() {
+    StartupMark("frame made");
     CDialog::OnInitDialog();
     OnFrameInit();
     if (m_layout.title) SetWindowText(m_layout.title);
@@ -36,6 +38,7 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
         return TRUE;
     }
 
+    StartupMark("shadow pushed");
     CRect base = frameRect;
     if (!m_layout.contentFromComputedRect) GetWindowRect(&base);
     CreateContentWindow(base);
@@ -53,6 +56,7 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
             ClearContentPlace();
         }
     }
+    StartupMark("content place cleared");
     return TRUE;
 }
 
@@ -77,6 +81,7 @@ bool CLayeredFrameDlg::PushShadow(const CRect& frameRect) {
 // Decoded for the composition only: the window keeps what it was given.
 std::unique_ptr<CPicture> CLayeredFrameDlg::ComposeShadow(int width, int height) const {
     const std::shared_ptr<const CPicture> shadow = LoadPngPicture(m_layout.shadowPngId);
+    StartupMark("shadow decoded");
     if (!shadow) return nullptr;
     return ComposeLayeredPicture(*shadow, width, height, m_layout.highQualityShadow);
 }
@@ -142,6 +147,7 @@ void CLayeredFrameDlg::CreateContentWindow(const CRect& base) {
         m_showContentWithFrame = true;
     }
     m_content->LayoutControls();
+    StartupMark("content laid out");
 }
 
 void CLayeredFrameDlg::OnMove(int x, int y) {
@@ -166,6 +172,7 @@ LRESULT CLayeredFrameDlg::OnShowWindow(WPARAM wParam, LPARAM) {
 LRESULT CLayeredFrameDlg::OnWindowPosChanged(WPARAM, LPARAM lParam) {
     const LRESULT result = Default();
     const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (position->flags & SWP_SHOWWINDOW) StartupMark("frame shown");
     if ((position->flags & SWP_SHOWWINDOW) && m_showContentWithFrame) {
         m_showContentWithFrame = false;
         // Without activation: the frame stays the active window, as when the content was shown first.

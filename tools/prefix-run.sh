@@ -18,7 +18,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
 fi
 "$here/wineprefix.sh" "$prefix" "${options[@]}" || exit 1
-"$here/wine-run.sh" "$prefix" "$@"
+RZ_SESSION_ALONE=1 "$here/wine-run.sh" "$prefix" "$@"
 rc=$?
 "$here/wine-stop.sh" "$prefix"
 exit $rc

@@ -2,7 +2,8 @@
 # Usage: . tools/wine-env.sh <prefix>
 export WINEPREFIX="$1"
 export WINEARCH=win64
-export WINEDEBUG=-all
+# RZ_WINEDEBUG gives Wine debug channels to one run (e.g. +loaddll); quiet otherwise.
+export WINEDEBUG=${RZ_WINEDEBUG:--all}
 # Skip the Mono and Gecko installers; nothing of ours needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Simplified-Chinese code pages (936) as on the Windows the tool serves.

@@ -192,9 +192,10 @@ std::vector<DWORD> Stage::AddressOpeners() const {
 
 bool ProgramUnderTest::Start(const Stage& stage, const std::wstring& workDir) {
     // The program opens pages and removes its folder through the desktop shell: as on a desktop where
-    // someone has logged on, the shell is there before the program starts.
-    static const bool shellReady = test_support::WaitForDesktopShell();
-    if (!shellReady) return false;
+    // someone has logged on, the shell is there before the program starts (once per test program; the tests
+    // that need nothing of the shell go on without it).
+    static const bool shellReady = test_support::WaitForDesktopShell(20000);
+    static_cast<void>(shellReady);
     windriver::ChildProcess::Options options;
     // Not the release folder unless asked: a process working in it would keep it in use.
     options.workDir = workDir.empty() ? stage.Root() : workDir;

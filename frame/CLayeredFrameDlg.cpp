@@ -31,21 +31,48 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
     const SIZE screen{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     const CRect frameRect = FrameGeometry::FrameRect(m_layout.rectRule, m_scale, m_layout.designSize, screen,
                                                      POINT{window.left, window.top});
-    if (!PushShadow(frameRect)) {
+    if (!PrepareShadow(frameRect)) {
         // A layered window that never received its picture is invisible, and a modal one would block the
         // program with nothing to click: end it instead.
         EndDialog(IDCANCEL);
         return TRUE;
     }
 
-    StartupMark("shadow pushed");
+    StartupMark("shadow composed");
     CRect base = frameRect;
     if (!m_layout.contentFromComputedRect) GetWindowRect(&base);
     CreateContentWindow(base);
-    // Cleared now, well before the frame first appears, so that it appears with its final picture: the
-    // picture's shape and the window's showing reach the window system by different ways (two connections
-    // under X11) and need not arrive in order. A frame that still leads gives its content the follow place at
-    // its next move (the centring after this initialisation), so that is the place cleared.
+    if (!PushFirstPicture()) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    StartupMark("shadow pushed");
+    return TRUE;
+}
+
+void CLayeredFrameDlg::TakeScaleFromScreen() {
+    CClientDC screen(nullptr);
+    if (screen) m_scale = FrameGeometry::ScaleFromLogPixels(::GetDeviceCaps(screen, LOGPIXELSY));
+}
+
+// The shadow composed once into a premultiplied 32-bit picture of the frame's size, which the window takes
+// as its size; the picture reaches the system (PushFirstPicture) once the content's place in it is known.
+bool CLayeredFrameDlg::PrepareShadow(const CRect& frameRect) {
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+    ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
+    m_composed = ComposeShadow(frameRect.Width(), frameRect.Height());
+    if (!m_composed) return false;
+    m_pushedSize = SIZE{m_composed->Width(), m_composed->Height()};
+    return SetWindowPos(nullptr, 0, 0, frameRect.Width(), frameRect.Height(),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
+// One push, well before the frame first appears, with the content's place already cleared: the picture's
+// shape and the window's showing reach the window system by different ways (two connections under X11) and
+// need not arrive in order. A frame that still leads gives its content the follow place at its next move
+// (the centring after this initialisation), so that is the place cleared. A frame shown already has pushed
+// its picture when it showed the content.
+bool CLayeredFrameDlg::PushFirstPicture() {
     if (m_content && m_content->IsWindow() && !IsWindowVisible()) {
         if (m_layout.contentFollowsFrame && m_frameLeads) {
             CRect frame;
@@ -56,26 +83,11 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
             ClearContentPlace();
         }
     }
-    StartupMark("content place cleared");
-    return TRUE;
-}
-
-void CLayeredFrameDlg::TakeScaleFromScreen() {
-    CClientDC screen(nullptr);
-    if (screen) m_scale = FrameGeometry::ScaleFromLogPixels(::GetDeviceCaps(screen, LOGPIXELSY));
-}
-
-// Composes the shadow picture into a premultiplied 32-bit picture of the frame's size and hands it to the
-// system with UpdateLayeredWindow, which also gives the window that size at its current position. The
-// composed picture is kept until the frame is first shown, when it is pushed once more with the content's
-// place cleared (ClearContentPlace); nothing repaints a layered frame later.
-bool CLayeredFrameDlg::PushShadow(const CRect& frameRect) {
-    const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
-    ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
-    m_composed = ComposeShadow(frameRect.Width(), frameRect.Height());
-    if (!m_composed) return false;
-    m_pushedSize = SIZE{m_composed->Width(), m_composed->Height()};
-    return PushPicture(*m_composed, /*setSize=*/true);
+    if (!m_composed) return !m_clearedPlace.IsRectEmpty();
+    // No content to make room for: the picture as it is.
+    const bool pushed = PushPicture(*m_composed);
+    m_composed.reset();
+    return pushed;
 }
 
 // Decoded for the composition only: the window keeps what it was given.
@@ -86,21 +98,18 @@ std::unique_ptr<CPicture> CLayeredFrameDlg::ComposeShadow(int width, int height)
     return ComposeLayeredPicture(*shadow, width, height, m_layout.highQualityShadow);
 }
 
-// `setSize`: the window takes the picture's size at its current position; otherwise it keeps its place and
-// size (a frame that followed its content may be a pixel smaller than its picture) and shows that much of it.
-bool CLayeredFrameDlg::PushPicture(const CPicture& picture, bool setSize) {
+// Hands the picture to the system with UpdateLayeredWindow; nothing repaints a layered frame later. The
+// window keeps its place and size (a frame that followed its content may be a pixel smaller than its picture)
+// and shows that much of it.
+bool CLayeredFrameDlg::PushPicture(const CPicture& picture) {
     CClientDC windowDc(m_hWnd);
     CMemoryDC memoryDc(windowDc);
     if (!memoryDc) return false;
     CSelectObject selected(memoryDc, picture.Bitmap());
-    CRect window;
-    GetWindowRect(&window);
-    POINT destination{window.left, window.top};
-    SIZE size{picture.Width(), picture.Height()};
     POINT source{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    return ::UpdateLayeredWindow(m_hWnd, windowDc, setSize ? &destination : nullptr,
-                                 setSize ? &size : nullptr, memoryDc, &source, 0, &blend, ULW_ALPHA) != FALSE;
+    return ::UpdateLayeredWindow(m_hWnd, windowDc, nullptr, nullptr, memoryDc, &source, 0, &blend,
+                                 ULW_ALPHA) != FALSE;
 }
 
 // The frame's picture is transparent where its content lies. The content covers that place, so nothing on
@@ -127,7 +136,7 @@ void CLayeredFrameDlg::ClearPlace(const CRect& place) {
     if (!picture) picture = ComposeShadow(m_pushedSize.cx, m_pushedSize.cy);
     if (!picture) return;
     ClearArea(*picture, place);
-    if (PushPicture(*picture, /*setSize=*/false)) m_clearedPlace = place;
+    if (PushPicture(*picture)) m_clearedPlace = place;
 }
 
 void CLayeredFrameDlg::CreateContentWindow(const CRect& base) {

@@ -77,9 +77,10 @@ protected:
 
 private:
     void TakeScaleFromScreen();
-    bool PushShadow(const CRect& frameRect);
+    bool PrepareShadow(const CRect& frameRect);
+    bool PushFirstPicture();
     std::unique_ptr<CPicture> ComposeShadow(int width, int height) const;
-    bool PushPicture(const CPicture& picture, bool setSize);
+    bool PushPicture(const CPicture& picture);
     void ClearContentPlace();
     void ClearPlace(const CRect& place);
     void CreateContentWindow(const CRect& base);
@@ -87,7 +88,7 @@ private:
     const FramePairLayout m_layout;
     std::unique_ptr<CContentDlg> m_content;
     bool m_showContentWithFrame = false;   // the content waits for the frame to be shown
-    std::unique_ptr<CPicture> m_composed;  // the pushed picture, until the content's place is cleared
+    std::unique_ptr<CPicture> m_composed;  // the composed picture, until its first push
     SIZE m_pushedSize{};                   // the picture's size, as first pushed
     CRect m_clearedPlace;                  // the content's place, transparent in the pushed picture
     bool m_frameLeads = true;  // the follow flag: the frame carries the content until the first drag

@@ -15,6 +15,7 @@ wine wineboot </dev/null >/dev/null 2>&1 9>&-
 # build has the probe asks the shell first; a session whose shell has not answered within 20 s is ended and
 # started again, three times at most. A shared session is never ended under the programs it runs.
 probe=$(dirname "$1")/shell_ready.exe
+[ -f "$probe" ] || probe=$(dirname "$(dirname "$1")")/shell_ready.exe
 if [ "${RZ_SESSION_ALONE:-}" = 1 ] && [ -f "$probe" ]; then
     for attempt in 1 2 3; do
         wine "$probe" 20000 </dev/null >/dev/null 2>&1 9>&- && break

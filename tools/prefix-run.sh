@@ -17,7 +17,10 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "prefix-run: no X display (set DISPLAY to a running Xvfb)" >&2
     exit 1
 fi
-"$here/wineprefix.sh" "$prefix" "${options[@]}" || exit 1
+if ! "$here/wineprefix.sh" "$prefix" "${options[@]}"; then
+    echo "prefix-run: the prefix $prefix could not be made; $1 did not run" >&2
+    exit 1
+fi
 RZ_SESSION_ALONE=1 "$here/wine-run.sh" "$prefix" "$@"
 rc=$?
 "$here/wine-stop.sh" "$prefix"

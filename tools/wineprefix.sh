@@ -49,9 +49,27 @@ case $windows in win7 | win10) ;; *) usage ;; esac
 for drive in "${drives[@]}"; do [[ $drive =~ ^[d-yD-Y]:.+ ]] || usage; done
 
 . "$here/wine-env.sh" "$prefix"
+# A step that fails says which, and where: a prefix that could not be made is otherwise a test that fails
+# with no output at all.
+trap 'echo "wineprefix: making $prefix failed at line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
 # Wine must hold none of our descriptors: the lock below (8) and a caller's (9) would outlive this script in
 # Wine's background services.
 quiet() { "$@" </dev/null >/dev/null 2>&1 8>&- 9>&-; }
+# A Wine step of the recipe: its output is kept and shown only when it fails. A failed step is tried once more
+# after the prefix's Wine processes are ended, since every step here may be repeated.
+wine_step() {
+    local log status=0
+    log=$(mktemp)
+    for try in 1 2; do
+        "$@" </dev/null >"$log" 2>&1 8>&- 9>&- && status=0 && break
+        status=$?
+        echo "wineprefix: '$*' failed in $WINEPREFIX (status $status, try $try); its output:" >&2
+        tail -n 20 "$log" | sed 's/^/    /' >&2
+        quiet "$here/wine-stop.sh" "$WINEPREFIX"
+    done
+    rm -f "$log"
+    return "$status"
+}
 
 # The first line of a prefix's mark; a base's mark has a second line, its identity, that copies refer to.
 wanted="recipe=$recipe dpi=$dpi windows=$windows drives=${drives[*]:-none}"
@@ -103,16 +121,19 @@ if [ -n "$base" ]; then
 else
     mkdir -p "$work"
 fi
-(
+# The recipe's Wine steps, in the prefix being made.
+wine_settings() {
     . "$here/wine-env.sh" "$work"
-    [ -n "$base" ] || quiet wineboot -i
+    [ -n "$base" ] || wine_step wineboot -i
     settings | iconv -f UTF-8 -t UTF-16 >"$work/rezazazu-settings.reg"
-    quiet wine reg import "$(winepath -w "$work/rezazazu-settings.reg" 2>/dev/null)"
+    # The file's Windows name through drive Z: (the whole Unix tree in every prefix).
+    wine_step wine reg import "Z:${work//\//\\}\\rezazazu-settings.reg"
     rm -f "$work/rezazazu-settings.reg"
     # Wine reports Windows 7 unless told otherwise; a copy takes its base's version unless asked for another.
-    quiet wine winecfg -v "$windows"
+    wine_step wine winecfg -v "$windows"
     quiet wineserver -w
-)
+}
+( wine_settings )
 # The user's known folders become plain folders of the prefix instead of links to $HOME: programs of ours
 # write into them (the feedback library keeps undelivered records there).
 for user in "$work"/drive_c/users/*; do

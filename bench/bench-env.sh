@@ -2,7 +2,12 @@
 # and $bin (the build's bin folder): the Wine wrappers for that prefix and the small helpers they share.
 
 run() { "$root/tools/wine-run.sh" "$prefix" "$@"; }
-win() { winepath -w "$1" 2>/dev/null; }
+# The Windows name of a Unix path, through drive Z: (the whole Unix tree in every prefix); no Wine process.
+win() {
+    local path
+    path=$(realpath -m "$1")
+    echo "Z:${path//\//\\}"
+}
 # windriver's value of key in its first output line that has it.
 field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "libs/common/CUniqueHandle.h"
 #include "res/resource.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/support/HeldFile.h"
 
 namespace {
 
@@ -76,28 +76,11 @@ std::string RecordId(const std::string& record) {
     return end == std::string::npos ? std::string() : record.substr(begin, end - begin);
 }
 
-// The ids in the spool. While the library replaces the spool it holds the new file for itself for a moment,
-// and a deleted spool lingers until its handle closes: a read that finds the file held is tried again, never
-// taken for an empty spool (which let a case end the program between a delivery and its removal).
+// The ids in the spool, read as the library leaves it (never a file held mid-change taken for an empty spool,
+// which let a case end the program between a delivery and its removal).
 std::vector<std::string> SpooledIds() {
-    std::string text;
-    for (int attempt = 0;; ++attempt) {
-        CUniqueHandle file(::CreateFileW(SpoolFile().c_str(), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file) {
-            char buffer[4096];
-            DWORD got = 0;
-            while (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
-                text.append(buffer, got);
-            break;
-        }
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || attempt >= 500) break;
-        ::Sleep(10);
-    }
     std::vector<std::string> ids;
-    std::istringstream lines(text);
+    std::istringstream lines(test_support::ReadFileWhenFree(SpoolFile()));
     for (std::string line; std::getline(lines, line);) {
         if (!RecordId(line).empty()) ids.push_back(RecordId(line));
     }

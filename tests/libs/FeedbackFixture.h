@@ -12,6 +12,7 @@
 
 #include "feedback/CFeedbackLibrary.h"
 #include "tests/libs/CFakeTools.h"
+#include "tests/support/HeldFile.h"
 
 namespace feedback_test {
 
@@ -23,21 +24,9 @@ inline long long MsSince(Clock::time_point start) {
 
 inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-inline std::string ReadAll(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return {};
-    }
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        text.append(buffer, got);
-    }
-    CloseHandle(file);
-    return text;
-}
+// The library holds the spool for itself for a moment while it replaces or deletes it: such a file is read
+// again, never taken for an empty one.
+inline std::string ReadAll(const std::wstring& path) { return test_support::ReadFileWhenFree(path); }
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -141,6 +141,21 @@ bool CLoopbackHttpServer::WaitForPosts(size_t count, int timeoutMs) {
     return Posted().size() >= count;
 }
 
+bool CLoopbackHttpServer::WaitForAnswers(size_t count, int timeoutMs) {
+    auto answered = [&] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_answers >= count;
+    };
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (answered()) {
+            return true;
+        }
+        Sleep(20);
+    }
+    return answered();
+}
+
 void CLoopbackHttpServer::AcceptLoop() {
     for (;;) {
         SOCKET client = accept(m_listener, nullptr, nullptr);
@@ -193,6 +208,8 @@ void CLoopbackHttpServer::Handle(SOCKET client) {
                                 "\r\n" + extraHeaders +
                                 "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
                                 std::to_string(answer.size()) + "\r\n\r\n" + answer);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_answers;
         }
     }
     shutdown(client, SD_BOTH);

@@ -36,6 +36,8 @@ public:
     std::vector<std::string> Requests();
     // Waits until at least `count` bodies were posted.
     bool WaitForPosts(size_t count, int timeoutMs);
+    // Waits until at least `count` answers have been sent (a slow answer counts once it has gone out).
+    bool WaitForAnswers(size_t count, int timeoutMs);
 
 private:
     void AcceptLoop();
@@ -50,6 +52,7 @@ private:
     std::map<std::string, std::string> m_bodies;
     std::vector<std::string> m_posted;
     std::vector<std::string> m_requests;
+    size_t m_answers = 0;
     bool m_refused = false;
     HANDLE m_stop = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
 #include "libs/CorvaneFeedbackInformation/CHttpClient.h"
 #include "libs/CorvaneFeedbackInformation/CRecordSpool.h"
+#include "libs/common/CUniqueHandle.h"
 #include "libs/common/WebAddress.h"
 #include "tests/libs/CLoopbackHttpServer.h"
 #include "tests/libs/FeedbackFixture.h"
@@ -136,14 +137,17 @@ TEST_F(FeedbackSafety, ADeliveredRecordLeavesTheSpoolOnceAReaderLetsItGo) {
     std::atomic<int> result{-1};
     std::thread call([&] { result = Record(1); });
     ASSERT_TRUE(collector.WaitForPosts(1, 10000));
-    HANDLE reader = CreateFileW(Spool().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    CUniqueHandle reader(CreateFileW(Spool().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
     call.join();
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(reader);
     EXPECT_EQ(result, 1);
-    // Held past the collector's late answer, then let go within the time the removal waits.
-    Sleep(CLoopbackHttpServer::kSlowMs - 3000 + 1000);
-    CloseHandle(reader);
+    // Held past the collector's late answer, then let go within the time the removal waits (2 s): timed from
+    // the answer itself, since the call may return late on a busy machine.
+    ASSERT_TRUE(collector.WaitForAnswers(1, CLoopbackHttpServer::kSlowMs + 10000));
+    Sleep(300);
+    EXPECT_EQ(Spooled().size(), 1u) << "the record stays while the reader holds the spool";
+    reader.Reset();
     EXPECT_TRUE(SpoolEmptiesSoon()) << "the delivered record is taken out once the reader has let go";
 }
 

@@ -22,7 +22,8 @@ inline std::string ReadFileWhenFree(const std::wstring& path, DWORD patienceMs =
             std::string text;
             char buffer[4096];
             DWORD got = 0;
-            while (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+            while (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+                text.append(buffer, got);
             return text;
         }
         const DWORD error = ::GetLastError();

@@ -47,10 +47,15 @@ bool ChildProcess::Start(const std::wstring& commandLine, const Options& options
         options.environment.empty() ? nullptr : const_cast<wchar_t*>(options.environment.c_str());
     const DWORD flags = CREATE_SUSPENDED | (environment ? CREATE_UNICODE_ENVIRONMENT : 0) |
                         (options.hideConsole ? CREATE_NO_WINDOW : 0);
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, environment,
-                          options.workDir.empty() ? nullptr : options.workDir.c_str(), &startup, &info)) {
+    // Now and then under Wine a new process ends before its start-up is done, which CreateProcess reports as
+    // an internal error (1359); nothing of it is left, so it is started again.
+    for (int attempt = 0;; ++attempt) {
+        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, environment,
+                             options.workDir.empty() ? nullptr : options.workDir.c_str(), &startup, &info))
+            break;
         m_error = ::GetLastError();
-        return false;
+        if (m_error != ERROR_INTERNAL_ERROR || attempt >= 2) return false;
+        ::Sleep(100);
     }
     CHandle process(info.hProcess);
     CHandle thread(info.hThread);

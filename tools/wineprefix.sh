@@ -58,7 +58,7 @@ quiet() { "$@" </dev/null >/dev/null 2>&1 8>&- 9>&-; }
 # A Wine step of the recipe: its output is kept and shown only when it fails. A failed step is tried once more
 # after the prefix's Wine processes are ended, since every step here may be repeated.
 wine_step() {
-    local log status=0
+    local log try status=0
     log=$(mktemp)
     for try in 1 2; do
         "$@" </dev/null >"$log" 2>&1 8>&- 9>&- && status=0 && break

@@ -21,15 +21,28 @@ rz_say() { echo "[$(date +%H:%M:%S)] $*"; }
 rz_build() {
     local arch=$1 tests=$2
     shift 2
-    local dir="$RZ_ROOT/build/$arch" log="$RZ_ROOT/build/$arch.log"
+    rz_build_tree "$arch" "$arch" "$tests" "$@"
+}
+
+# rz_build_release <arch>: the tree the release packages are made from, build/<arch>-release, configured
+# without the tests whatever the other trees are: only a test build honours test-only settings.
+rz_build_release() {
+    rz_build_tree "$1-release" "$1" OFF
+}
+
+# rz_build_tree <tree> <arch> <tests ON|OFF> [targets...]: configures (once) and builds build/<tree>.
+rz_build_tree() {
+    local tree=$1 arch=$2 tests=$3
+    shift 3
+    local dir="$RZ_ROOT/build/$tree" log="$RZ_ROOT/build/$tree.log"
     mkdir -p "$RZ_ROOT/build"
-    rz_say "building $arch (tests $tests) in build/$arch"
+    rz_say "building $arch (tests $tests) in build/$tree"
     if ! { cmake -S "$RZ_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$RZ_BUILD_TYPE" \
             -DCMAKE_TOOLCHAIN_FILE="$RZ_ROOT/cmake/toolchain-$arch.cmake" -DREZAZAZU_TESTS="$tests" \
             "${RZ_LAUNCHER[@]}" &&
            cmake --build "$dir" -j "$RZ_JOBS" ${1:+--target "$@"}; } </dev/null >"$log" 2>&1; then
         grep -E -B2 -A12 'error|Error|FAILED' "$log" | head -120
-        rz_say "build of $arch failed (whole log: build/$arch.log)"
+        rz_say "build of $arch failed (whole log: build/$tree.log)"
         return 1
     fi
 }

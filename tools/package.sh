@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
 # Lays out the release folders (the program and our two DLLs side by side, plus the sample settings files)
 # for win32 and win64, checks them and zips them:
-#   dist/rezazazu-<version>-win32/ and dist/rezazazu-<version>-win32.zip (from build/i686)
-#   dist/rezazazu-<version>-win64/ and dist/rezazazu-<version>-win64.zip (from build/x86_64)
-# Usage: tools/package.sh [--no-build]   (--no-build: package what build/i686 and build/x86_64 hold)
+#   dist/rezazazu-<version>-win32/ and dist/rezazazu-<version>-win32.zip (from build/i686-release)
+#   dist/rezazazu-<version>-win64/ and dist/rezazazu-<version>-win64.zip (from build/x86_64-release)
+# The release trees are configured without the tests, whatever other trees exist, so every command that packages
+# leaves the same zips; a shipped file that holds the name of a test-only setting fails the packaging.
+# Usage: tools/package.sh [--no-build]     (--no-build: package what the release trees hold)
+#        tools/package.sh --check-zips [FOLDER]   (only check the zips in FOLDER, default dist/)
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
 build=1
-[ "${1:-}" = --no-build ] && build=0
+check_only=
+case ${1:-} in
+    --no-build) build=0 ;;
+    --check-zips) check_only=${2:-$RZ_ROOT/dist} ;;
+    '') ;;
+    *) sed -n 's/^# \{0,1\}//; /^Usage:/,/^$/p' "$0" >&2; exit 2 ;;
+esac
+
+# Settings that only a test build may honour: their names never appear in a shipped file, neither as text nor as
+# the UTF-16 text of a Windows program.
+TEST_ONLY_SETTINGS=(CORVANE_FEEDBACK_INI)
 
 # Windows' own DLLs that our programs may import; anything else (a compiler runtime such as
 # libstdc++-6.dll, libgcc_s_*.dll or libwinpthread-1.dll) would be missing on the user's machine.
@@ -40,30 +53,70 @@ check_binary() {
     done < <("$RZ_OBJDUMP" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
 }
 
-package() {
-    local arch=$1 suffix=$2 format=$3
-    local dir="$RZ_ROOT/build/$arch" version name out failed_before=$failures
-    if [ $build = 1 ]; then
-        # A tree configured with its tests keeps them, so that packaging does not undo the test build's choice.
-        local tests=OFF
-        [ -f "$dir/CMakeCache.txt" ] && grep -q '^REZAZAZU_TESTS:BOOL=ON' "$dir/CMakeCache.txt" && tests=ON
-        rz_build "$arch" "$tests" || return 1
-    fi
-    if [ ! -f "$dir/release-files.txt" ]; then
-        fail "build/$arch has no release list (is cmake/Package.cmake included by the root CMakeLists.txt?)"
+# test_switches <file>: the test-only settings the file names, one a line.
+test_switches() {
+    local name
+    for name in "${TEST_ONLY_SETTINGS[@]}"; do
+        if LC_ALL=C grep -q -a -F "$name" "$1" ||
+            x86_64-w64-mingw32-strings -a -e l "$1" | grep -q -F "$name"; then
+            echo "$name"
+        fi
+    done
+}
+
+# check_zip <zip>: every file in the zip is free of test-only settings.
+check_zip() {
+    local zip=$1 tmp file found status=0
+    tmp=$(mktemp -d)
+    if ! unzip -q "$zip" -d "$tmp"; then
+        fail "$(basename "$zip") cannot be unpacked"
+        rm -rf "$tmp"
         return 1
     fi
-    version=$(rz_version "$arch")
+    while IFS= read -r -d '' file; do
+        found=$(test_switches "$file")
+        if [ -n "$found" ]; then
+            fail "$(basename "$zip"): ${file#"$tmp"/} holds the test-only setting $(echo $found)"
+            status=1
+        fi
+    done < <(find "$tmp" -type f -print0)
+    rm -rf "$tmp"
+    return $status
+}
+
+if [ -n "$check_only" ]; then
+    zips=("$check_only"/*.zip)
+    [ -f "${zips[0]}" ] || { echo "package: no zips in $check_only" >&2; exit 1; }
+    for zip in "${zips[@]}"; do check_zip "$zip"; done
+    [ $failures = 0 ] && rz_say "${#zips[@]} zip(s) in $check_only hold no test-only setting"
+    exit $((failures > 0))
+fi
+
+package() {
+    local arch=$1 suffix=$2 format=$3
+    local dir="$RZ_ROOT/build/$arch-release" version name out failed_before=$failures
+    if [ $build = 1 ]; then
+        rz_build_release "$arch" || return 1
+    fi
+    if ! grep -q '^REZAZAZU_TESTS:BOOL=OFF' "$dir/CMakeCache.txt" 2>/dev/null; then
+        fail "build/$arch-release is not a tree configured without the tests"
+        return 1
+    fi
+    if [ ! -f "$dir/release-files.txt" ]; then
+        fail "build/$arch-release has no release list (is cmake/Package.cmake included by the root CMakeLists.txt?)"
+        return 1
+    fi
+    version=$(rz_version "$arch-release")
     name="rezazazu-$version-$suffix"
     out="$RZ_ROOT/dist/$name"
     rm -rf "$out" "$out.zip"
     mkdir -p "$RZ_ROOT/dist"
     cmake --install "$dir" --prefix "$out" >/dev/null || {
-        fail "install of build/$arch failed"
+        fail "install of build/$arch-release failed"
         return 1
     }
     if [ ! -d "$out" ]; then
-        fail "build/$arch has nothing to package"
+        fail "build/$arch-release has nothing to package"
         return 1
     fi
     local file count=0
@@ -86,6 +139,12 @@ package() {
         return 1
     fi
     (cd "$RZ_ROOT/dist" && zip -q -r -X "$name.zip" "$name") || fail "zip of $name failed"
+    # What ships is checked as it ships: the zip's own files.
+    if ! check_zip "$out.zip"; then
+        rm -f "$out.zip"
+        rz_say "dist/$name holds a test-only setting: zip removed"
+        return 1
+    fi
     rz_say "dist/$name.zip: $count files ($(du -k "$out.zip" | cut -f1) KiB)"
 }
 

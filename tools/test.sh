@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both architectures and runs the tests under Wine on a private virtual
-# display. Usage: tools/test.sh [all|unit|e2e]   (default all; `all` also checks the release packages)
+# display. Usage: tools/test.sh [all|unit|e2e]   (default all; `all` also builds and checks the release
+# packages)
 # Exit status: ctest's (0 when every test passed), or 1 when setting up or building failed.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
@@ -27,8 +28,10 @@ timeout 1200 "$RZ_ROOT/tools/setup.sh" </dev/null || { rz_say "setup failed"; ex
 rz_build x86_64 ON || exit 1
 # The release architecture: 32-bit programs cannot start here, so it is built and checked, never run.
 rz_build i686 ON || exit 1
+# The packages come from trees of their own, configured without the tests (tools/package.sh), never from the
+# test trees just built: the zips are the same whichever README command made them.
 if [ "$what" = all ]; then
-    "$RZ_ROOT/tools/package.sh" --no-build || { rz_say "packaging failed"; exit 1; }
+    "$RZ_ROOT/tools/package.sh" || { rz_say "packaging failed"; exit 1; }
 fi
 
 rz_start_display || exit 1

@@ -260,7 +260,6 @@ void RunCycles(int count) {
 
 int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
-    CFakeTools::PutFirstOnPath();
     int latency = 200, burst = 10, cycles = 1000;
     if (argc > 1) latency = burst = cycles = 0;
     for (int i = 1; i + 1 < argc; i += 2) {

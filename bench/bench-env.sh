@@ -49,6 +49,12 @@ stage_floor() {
 
 # The prefix (tools/wineprefix.sh) reports Windows 10, as the machines the tool serves do: under Wine's default,
 # Windows 7, the program ends its run with success at the end of sfc and never reaches the network check or DISM.
+# The test bench's fake tools wait in its system folder, where the program looks for sfc, DISM and ping.
 windows10_prefix() {
-    "$root/tools/wineprefix.sh" "$prefix" --windows win10
+    "$root/tools/wineprefix.sh" "$prefix" --windows win10 --fakes "$bin/fakes"
+}
+
+# Names the scenario file the fake tools play (they read it from the prefix's registry).
+fake_scenario() {
+    run reg add 'HKLM\Software\rezazazu test bench' /v FakeScenario /t REG_SZ /d "$(win "$1")" /f >/dev/null 2>&1
 }

@@ -40,8 +40,7 @@ scenario=$(mktemp --suffix=.ini)
     echo "frame 100.0"; echo "exit 0"
     echo "[timeout]"; echo "builtin timeout"
 } >"$scenario"
-export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
-WINEPATH=$(win "$bin/fakes"); export WINEPATH
+fake_scenario "$scenario" || { echo "close-faults: cannot name the scenario" >&2; exit 1; }
 
 passed=0 failed=0
 for ((r = 1; r <= repetitions; r++)); do

@@ -81,8 +81,7 @@ scenario=$(mktemp --suffix=.ini)
     done
     echo "frame 100.0"; echo "exit 0"
 } >"$scenario"
-export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
-WINEPATH=$(win "$bin/fakes"); export WINEPATH
+fake_scenario "$scenario"
 
 stage=$(stage_release)
 (cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &

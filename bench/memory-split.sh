@@ -59,8 +59,7 @@ cleanup() {
     rm -f "$loaddll"
 }
 trap cleanup EXIT
-export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
-WINEPATH=$(win "$bin/fakes"); export WINEPATH
+fake_scenario "$scenario"
 
 echo "== memory in MB (Private_Dirty of the Linux process; the Windows working set as Windows reports it)"
 floor=$(stage_floor)

@@ -22,7 +22,6 @@ if [ -z "${PAINT_FIGURES_DISPLAY:-}" ]; then
 else
     export DISPLAY=$PAINT_FIGURES_DISPLAY
 fi
-WINEPATH=$(win "$bin/fakes"); export WINEPATH
 scenario=$(mktemp --suffix=.ini)
 status=0
 
@@ -38,7 +37,7 @@ measure() {
 # Starts the program on SCENARIO_TEXT and accepts its agreement after measuring it; prints pid and panel.
 start() {
     printf '%b' "$1" >"$scenario"
-    export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
+    fake_scenario "$scenario"
     stage=$(stage_release)
     (cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &
     local agreement

@@ -22,8 +22,7 @@ rz_start_display || exit 1
 trap rz_stop_display EXIT
 scenario=$(mktemp --suffix=.ini)
 printf '[ping]\nbuiltin ping\n[timeout]\nbuiltin timeout\n' >"$scenario"
-export REZAZAZU_FAKE_SCENARIO=$(win "$scenario")
-WINEPATH=$(win "$bin/fakes"); export WINEPATH
+fake_scenario "$scenario"
 
 # One run of a case: prints "ok" or what went wrong.
 run_case() {

@@ -1,7 +1,10 @@
 # Test registration: every Windows test program runs under wine64 through CMAKE_CROSSCOMPILING_EMULATOR.
 # A setup fixture makes sure the prefix exists; a cleanup fixture stops the wineserver so that
 # no Wine process outlives the test run.
-add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/tools/wineprefix.sh ${RZ_WINEPREFIX})
+# The test bench's fake servicing tools go into every test prefix's system folder, where the program looks for
+# them (tests/fakes).
+set(RZ_PREFIX_FAKES --fakes ${CMAKE_BINARY_DIR}/bin/fakes)
+add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/tools/wineprefix.sh ${RZ_WINEPREFIX} ${RZ_PREFIX_FAKES})
 set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine LABELS "unit;e2e")
 add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-stop.sh ${RZ_WINEPREFIX})
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS "unit;e2e")
@@ -20,7 +23,7 @@ function(rz_add_test name target)
     set(T_TIMEOUT 120)
   endif()
   if(T_PREFIX)
-    set(options --from ${RZ_WINEPREFIX})
+    set(options --from ${RZ_WINEPREFIX} ${RZ_PREFIX_FAKES})
     if(T_DPI)
       list(APPEND options --dpi ${T_DPI})
     endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release packages (tools/package.sh: the win32 and win64 zips) and starts
 # the tool under Wine from a fresh copy of the win64 release folder, with the fake servicing tools (sfc, dism,
-# ping, timeout) first on the path playing a scenario. The 32-bit release build cannot start on these machines.
+# ping, timeout) in the prefix's system folder playing a scenario. The 32-bit release build cannot start on
+# these machines.
 #
 # On the user's display (DISPLAY set) the tool is left to the user. Without a display, or with --auto, the
 # script starts a private virtual display when there is none and walks through the scenario itself, saving a
@@ -71,9 +72,14 @@ trap 'exit 130' INT TERM
 timeout 1200 "$RZ_ROOT/tools/setup.sh" </dev/null || { rz_say "setup failed"; exit 1; }
 if [ $package = 1 ]; then
     rz_say "building the release packages (tools/package.sh)"
+    # The fake tools and the test driver come from build/x86_64 (with its tests, if it was made with them).
+    tests=OFF
+    grep -q '^REZAZAZU_TESTS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && tests=ON
+    rz_build x86_64 "$tests" rzfake windriver || exit 1
     if ! "$RZ_ROOT/tools/package.sh"; then
         rz_say "the release packages are not complete: starting the program from build/x86_64 instead"
         package=0
+        rz_build x86_64 "$tests" || exit 1
         [ -f "$build/bin/rezazazu.exe" ] || exit 1
     fi
 else
@@ -84,7 +90,7 @@ fi
 folder="$run/rezazazu"
 rm -rf "$run"
 mkdir -p "$folder"
-release="$RZ_ROOT/dist/rezazazu-$(rz_version x86_64)-win64"
+release="$RZ_ROOT/dist/rezazazu-$(rz_version x86_64-release)-win64"
 if [ $package = 1 ] && [ -f "$release/rezazazu.exe" ]; then
     cp -a "$release/." "$folder/"
 else
@@ -111,15 +117,18 @@ cp "$scenario_file" "$run/scenario.txt"
 
 [ -n "${DISPLAY:-}" ] || rz_start_display || exit 1
 # The tool serves Windows 10 (Wine says Windows 7 by default, which ends a repair after sfc).
-"$RZ_ROOT/tools/wineprefix.sh" "$prefix" --windows win10 || { rz_say "cannot create the Wine prefix $prefix"; exit 1; }
+# The fake tools go into the prefix's system folder, where the program looks for sfc, DISM and ping.
+"$RZ_ROOT/tools/wineprefix.sh" "$prefix" --windows win10 --fakes "$build/bin/fakes" ||
+    { rz_say "cannot create the Wine prefix $prefix"; exit 1; }
 . "$RZ_ROOT/tools/wine-env.sh" "$prefix"
-if [ -d "$build/bin/fakes" ]; then
-    WINEPATH=$(winepath -w "$build/bin/fakes" 2>/dev/null)
-    export WINEPATH
-    rz_say "fake servicing tools first on the path: $WINEPATH"
+rz_say "fake servicing tools in the prefix's system folder: $prefix/drive_c/windows/system32"
+# The fakes read their scenario's name from the prefix's registry (the program gives its tools an environment of
+# its own making, so a variable would not reach them).
+if ! wine reg add 'HKLM\Software\rezazazu test bench' /v FakeScenario /t REG_SZ /d "$(winepath -w "$run/scenario.txt")" \
+        /f </dev/null >/dev/null 2>&1; then
+    rz_say "cannot name the scenario in the prefix's registry"
+    exit 1
 fi
-REZAZAZU_FAKE_SCENARIO=$(winepath -w "$run/scenario.txt" 2>/dev/null)
-export REZAZAZU_FAKE_SCENARIO
 rz_say "scenario: $scenario ($scenario_file)"
 
 if [ -n "$shot" ]; then

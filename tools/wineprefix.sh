@@ -11,6 +11,9 @@
 #   --windows VERSION  the Windows the prefix reports: win7 (Wine's default, what the library tests expect) or
 #                      win10 (what the tool serves; under Windows 7 a repair ends after sfc)
 #   --drive L:FOLDER   drive L: maps to FOLDER, made empty when missing; a relative FOLDER lies in the prefix
+#   --fakes FOLDER     the test bench's fake tools (sfc.exe, dism.exe, ping.exe, timeout.exe in FOLDER) go into
+#                      the prefix's system folder, where the program looks for the tools; put there again
+#                      whenever they differ, also into a prefix that is otherwise up to date
 # A prefix remembers the recipe and the options it was made with. Asked again with the same, it is left as it
 # is (no Wine process starts); asked with others, or made by an older recipe, or copied from a base that has
 # been made anew since, it is made anew. Nothing outside the prefix is touched, never ~/.wine.
@@ -33,7 +36,7 @@ usage() {
 [ $# -ge 1 ] || usage
 prefix=$(realpath -m "$1")
 shift
-base='' dpi=96 windows=win7 drives=()
+base='' dpi=96 windows=win7 drives=() fakes=''
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then dpi=$1; shift; fi
 while [ $# -gt 0 ]; do
     case $1 in
@@ -41,6 +44,7 @@ while [ $# -gt 0 ]; do
         --dpi) dpi=${2:?}; shift 2 ;;
         --windows) windows=${2:?}; shift 2 ;;
         --drive) drives+=("${2:?}"); shift 2 ;;
+        --fakes) fakes=$(realpath -m "${2:?}"); shift 2 ;;
         *) usage ;;
     esac
 done
@@ -78,12 +82,35 @@ if [ -n "$base" ]; then
     wanted="$wanted from=$(sed -n 2p "$base/.rezazazu-ready")"
 fi
 mark="$prefix/.rezazazu-ready"
-[ -f "$mark" ] && [ "$(head -n 1 "$mark")" = "$wanted" ] && exit 0
+
+# The fake tools in the prefix's system folder (the 64-bit one: the tests run 64-bit programs only). Each file is
+# replaced, never written into: a copy of a base prefix shares the base's files through hard links. Wine's own
+# placeholder of the same name (in any case) goes first. The recipe's DllOverrides let the placed program win
+# over Wine's built-in one.
+place_fakes() {
+    [ -n "$fakes" ] || return 0
+    local system="$prefix/drive_c/windows/system32" tool existing
+    if [ ! -d "$fakes" ]; then
+        echo "wineprefix: no fake tools in $fakes (build the target rzfake); none placed" >&2
+        return 0
+    fi
+    for tool in sfc dism ping timeout; do
+        [ -f "$fakes/$tool.exe" ] || continue
+        [ -f "$system/$tool.exe" ] && cmp -s "$fakes/$tool.exe" "$system/$tool.exe" && continue
+        while IFS= read -r existing; do rm -f "$existing"; done \
+            < <(find "$system" -maxdepth 1 -iname "$tool.exe")
+        cp "$fakes/$tool.exe" "$system/$tool.exe.new.$$"
+        mv -f "$system/$tool.exe.new.$$" "$system/$tool.exe"
+    done
+}
+
+up_to_date() { [ -f "$mark" ] && [ "$(head -n 1 "$mark")" = "$wanted" ]; }
+up_to_date && { place_fakes; exit 0; }
 
 mkdir -p "$(dirname "$prefix")"
 exec 8>"$prefix.lock"
 flock 8
-[ -f "$mark" ] && [ "$(head -n 1 "$mark")" = "$wanted" ] && exit 0
+up_to_date && { place_fakes; exit 0; }
 
 # The settings of the recipe, as one registry file (UTF-16 with a byte-order mark, as reg import wants it).
 settings() {
@@ -108,6 +135,11 @@ settings() {
     # Crashes are detected from exit codes, never by a dialog waiting for a click.
     echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
     echo '"ShowCrashDialog"=dword:00000000'
+    echo
+    # The test bench's fake tools (--fakes), placed in the system folder, win over Wine's built-in programs of
+    # the same names; where none is placed, Wine's own still runs.
+    echo '[HKEY_CURRENT_USER\Software\Wine\DllOverrides]'
+    for tool in sfc dism ping timeout; do echo "\"$tool.exe\"=\"native,builtin\""; done
 }
 
 work="$prefix.tmp"
@@ -167,3 +199,4 @@ if [ -e "$prefix" ]; then
     rm -rf "$prefix"
 fi
 mv "$work" "$prefix"
+place_fakes

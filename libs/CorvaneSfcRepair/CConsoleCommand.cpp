@@ -3,6 +3,8 @@
 #include <atomic>
 #include <vector>
 
+#include "libs/CorvaneSfcRepair/CFixedEnvironment.h"
+#include "libs/CorvaneSfcRepair/CToolCommand.h"
 #include "libs/CorvaneSfcRepair/CWow64Redirection.h"
 #include "libs/common/ChildEnvironment.h"
 
@@ -24,13 +26,13 @@ std::wstring UniquePipeName() {
     return name;
 }
 
-// The interpreter from the system folder, never one found beside the program or on PATH.
-std::wstring CommandInterpreter() {
+// The system folder: the interpreter and the tools come from there, never from beside the program or from
+// PATH. A 32-bit process starts them with redirection switched off when asked, so the same name then means
+// the native folder.
+std::wstring SystemFolder() {
     wchar_t folder[MAX_PATH] = {};
     UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    std::wstring path =
-        length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"C:\\Windows\\System32";
-    return path + L"\\cmd.exe";
+    return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"C:\\Windows\\System32";
 }
 
 }  // namespace
@@ -65,7 +67,9 @@ std::unique_ptr<CConsoleCommand> CConsoleCommand::Start(const std::wstring& comm
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(self->m_job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
 
-    std::wstring commandLine = L"\"" + CommandInterpreter() + L"\" /D /C " + command;
+    const std::wstring system = SystemFolder();
+    std::wstring commandLine = L"\"" + system + L"\\cmd.exe\" " +
+                               CToolCommand::InterpreterParameters(CToolCommand::Qualify(command, system));
     if (!self->Launch(commandLine, nativeSystemFolder, childInput.Get(), childOutput.Get())) {
         return nullptr;
     }
@@ -98,10 +102,11 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
     const DWORD baseFlags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                             (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
     const DWORD attempts[3] = {baseFlags, baseFlags | CREATE_BREAKAWAY_FROM_JOB, baseFlags};
-    // The interpreter looks for a bare command name (ping, sfc, DISM) in its current folder before the path:
-    // it works in the Windows folder, which holds none of them and only administrators may change, never in
-    // the folder the tool was started from; and the environment tells it not to look there at all.
-    std::vector<wchar_t> environment = ChildEnvironmentBlock();
+    // The tools are named by their full paths. Anything else the command names is looked for only in the
+    // system's own folders (the fixed environment's Path, programs only), never in the current folder, which
+    // is the Windows folder anyway: only administrators may change it, never the folder the tool was started
+    // from. The environment is the system's, not the user's (see CFixedEnvironment).
+    std::vector<wchar_t> environment = CFixedEnvironment::Block(CFixedEnvironment::FromSystem());
     const std::wstring currentFolder = WindowsFolder();
     bool started = false;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {

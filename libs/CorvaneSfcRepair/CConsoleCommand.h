@@ -1,5 +1,6 @@
 #pragma once
-// One command line running hidden as "cmd.exe /D /C <command>" in the Windows folder, with every process it
+// One command line running hidden as cmd.exe /D /S /C "<command>" in the Windows folder, with the system's
+// fixed environment and the servicing tools named by their full paths (CToolCommand), with every process it
 // starts in one job and its stdout and stderr on one pipe that the session's reader reads.
 #include <windows.h>
 

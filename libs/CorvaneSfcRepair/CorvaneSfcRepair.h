@@ -17,8 +17,12 @@ extern "C" {
 #endif
 
 /* How the console behaves:
- * - Each console runs one command at a time, as "cmd.exe /D /C <command>" from the system folder, hidden,
- *   with every process it starts in one job. Sending a command while another still runs ends that one first.
+ * - Each console runs one command at a time, as cmd.exe /D /S /C "<command>" from the system folder, hidden,
+ *   with every process it starts in one job. A command that starts with sfc, dism or ping runs that tool by
+ *   its full path in the system folder. The environment is a fixed one made from the system's own values
+ *   (Windows and system folders, Path of those folders only, PATHEXT=.COM;.EXE, TEMP in the Windows folder),
+ *   never this process's, which the user's variables shape. Sending a command while another still runs
+ *   ends that one first.
  * - Output (stdout and stderr together) reaches the callback on a reader thread of the console's own, one
  *   piece per read of up to 64 KiB, in order, none lost. While the callback blocks, the command waits.
  * - After sfc_Repair_CmdClear (or a CmdSend that replaced a command) returns, no piece of the ended command

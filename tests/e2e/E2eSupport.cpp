@@ -8,6 +8,7 @@
 #include "dialogs/CExecutePromptChildDlg.h"
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
+#include "tests/fakes/FakeScenarioSetting.h"
 #include "tests/support/DesktopShell.h"
 #include "tests/support/DibCanvas.h"
 #include "tools/windriver/Window.h"
@@ -108,7 +109,7 @@ Stage::Stage(const std::wstring& name)
       m_scenario(m_root + L"\\scenario.txt"),
       m_addresses(m_root + L"\\addresses.txt") {}
 
-Stage::~Stage() = default;
+Stage::~Stage() { fakes::SetScenarioPath(L""); }
 
 bool Stage::Prepare(const std::string& scenario, const StageOptions& options, const std::wstring& program) {
     m_programName = program;
@@ -140,11 +141,46 @@ bool Stage::Prepare(const std::string& scenario, const StageOptions& options, co
 
     RegisterStandInBrowser(m_addresses);
     ForgetSpooledRecords();
+    // The fakes wait in the prefix's system folder (tools/wineprefix.sh --fakes) and read their scenario from
+    // the prefix's registry: the program gives the tools it runs an environment of its own making.
+    if (!fakes::SetScenarioPath(m_scenario)) return false;
+    if (!PlantScripts()) return false;
     m_env.clear();
-    m_env.push_back(std::make_unique<ScopedEnv>(L"PATH", build + L"\\fakes;" + Environment(L"PATH")));
-    m_env.push_back(std::make_unique<ScopedEnv>(L"REZAZAZU_FAKE_SCENARIO", m_scenario));
+    // What a program with the user's rights may do to the tool's environment (HKCU\Environment): scripts
+    // named like the tools first on the path, and scripts preferred to programs. None of them may ever run.
+    m_env.push_back(std::make_unique<ScopedEnv>(L"PATH", PlantedFolder() + L";" + Environment(L"PATH")));
+    m_env.push_back(std::make_unique<ScopedEnv>(L"PATHEXT", L".CMD;.BAT;.EXE"));
     m_env.push_back(std::make_unique<ScopedEnv>(kAddressRecordVariable, m_addresses));
     return true;
+}
+
+std::wstring Stage::PlantedFolder() const { return m_root + L"\\planted"; }
+
+bool Stage::PlantScripts() const {
+    std::error_code error;
+    std::filesystem::create_directories(PlantedFolder(), error);
+    if (error) return false;
+    // The tools the elevated program runs. (The removal helper's wait runs with the user's own rights and
+    // environment, as anything the user starts.)
+    for (const wchar_t* tool : {L"sfc", L"dism", L"ping"}) {
+        for (const wchar_t* extension : {L".cmd", L".bat"}) {
+            const std::wstring mark = PlantedFolder() + L"\\ran-" + tool + extension;
+            if (!WriteTextFile(PlantedFolder() + L"\\" + tool + extension,
+                               "@echo ran > \"" + Utf8(mark) + "\"\r\n"))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::wstring> Stage::PlantedScriptsThatRan() const {
+    std::vector<std::wstring> ran;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(PlantedFolder(), error)) {
+        const std::wstring name = entry.path().filename().wstring();
+        if (name.rfind(L"ran-", 0) == 0) ran.push_back(name);
+    }
+    return ran;
 }
 
 bool Stage::ReleaseFilesPresent() const {

@@ -43,8 +43,9 @@ struct StageOptions {
 
 // The folder of one test under C:\rz-e2e: a fresh copy of the release files (the program removes its own
 // files when it closes), the feedback library's settings with the loopback collector as records endpoint, the
-// update manifest, the fakes' scenario and the stand-in browser's record. While the stage lives, programs
-// started from the test find the fakes first on the path.
+// update manifest, the fakes' scenario and the stand-in browser's record. While the stage lives, the fakes in
+// the prefix's system folder play its scenario, and programs started from the test find scripts named like
+// the tools first on their path, with PATHEXT preferring scripts: what a user's program could plant.
 class Stage {
 public:
     explicit Stage(const std::wstring& name);
@@ -70,8 +71,13 @@ public:
     // The process that started the stand-in browser, for each address in order.
     std::vector<DWORD> AddressOpeners() const;
     LoopbackCollector& Collector() { return m_collector; }
+    // The planted scripts that ran (each leaves a mark); none may.
+    std::vector<std::wstring> PlantedScriptsThatRan() const;
 
 private:
+    std::wstring PlantedFolder() const;
+    bool PlantScripts() const;
+
     std::wstring m_root;
     std::wstring m_release;
     std::wstring m_programName;

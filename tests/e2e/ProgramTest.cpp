@@ -279,6 +279,8 @@ TEST(Program, TypicalSuccessfulRun) {
     // The program's own files go about 3 s after it ended, and with them the folder.
     EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone() && !PathExists(stage.ReleaseFolder()); },
                           kRemovalMs, 200));
+    // sfc, ping and DISM were the system's (the fakes played): none of the scripts on the user's path ran.
+    EXPECT_EQ(stage.PlantedScriptsThatRan(), std::vector<std::wstring>{});
 }
 
 TEST(Program, LocalRefusalNoNetworkAndFeedbackQuestion) {

@@ -6,6 +6,7 @@
 
 #include "libs/common/CUniqueHandle.h"
 #include "tests/fakes/FakeBuiltins.h"
+#include "tests/fakes/FakeScenarioSetting.h"
 
 namespace {
 
@@ -92,9 +93,8 @@ int CFakeScenario::NextRunNumber(const std::wstring& scenarioPath, const std::st
 }
 
 std::string CFakeScenario::ScriptFor(const std::string& tool) {
-    wchar_t path[MAX_PATH * 2] = {};
-    DWORD length = GetEnvironmentVariableW(L"REZAZAZU_FAKE_SCENARIO", path, MAX_PATH * 2);
-    if (length > 0 && length < MAX_PATH * 2) {
+    const std::wstring path = fakes::ScenarioPath();
+    if (!path.empty()) {
         bool ok = false;
         std::string text = ReadWholeFile(path, ok);
         if (ok) {

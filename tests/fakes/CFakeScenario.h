@@ -1,6 +1,6 @@
 #pragma once
-// Picks the script a fake tool plays: a section of the scenario file named by REZAZAZU_FAKE_SCENARIO, else
-// the tool's built-in scenario.
+// Picks the script a fake tool plays: a section of the scenario file the test bench names in the prefix's
+// registry (FakeScenarioSetting.h), else the tool's built-in scenario.
 #include <string>
 
 class CFakeScenario {

@@ -45,8 +45,8 @@ int main() {
     std::string script = CFakeScenario::ScriptFor(tool);
     if (script.empty()) {
         const char usage[] =
-            "rzfake: copy me as sfc.exe, dism.exe, ping.exe or timeout.exe, or name a scenario file in "
-            "REZAZAZU_FAKE_SCENARIO with a section for this program's name.\r\n";
+            "rzfake: copy me as sfc.exe, dism.exe, ping.exe or timeout.exe, or name a scenario file with a "
+            "section for this program's name in HKLM\\Software\\rezazazu test bench, value FakeScenario.\r\n";
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), usage, sizeof usage - 1, &written, nullptr);
         return 1;

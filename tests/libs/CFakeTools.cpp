@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "libs/common/CUniqueHandle.h"
+#include "tests/fakes/FakeScenarioSetting.h"
 
 namespace {
 
@@ -60,25 +61,13 @@ std::wstring CFakeTools::ProgramFolder() {
 
 std::wstring CFakeTools::Folder() { return ProgramFolder() + L"\\fakes"; }
 
-void CFakeTools::PutFirstOnPath() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    std::vector<wchar_t> old(32768);
-    DWORD n = GetEnvironmentVariableW(L"PATH", old.data(), static_cast<DWORD>(old.size()));
-    std::wstring path = Folder() + L";" + std::wstring(old.data(), n < old.size() ? n : 0);
-    SetEnvironmentVariableW(L"PATH", path.c_str());
-}
-
 CScenarioFile::CScenarioFile(const std::string& utf8Text) : m_path(UniqueTempPath(L"rzscenario-") + L".txt") {
     WriteBytes(m_path, utf8Text);
-    SetEnvironmentVariableW(L"REZAZAZU_FAKE_SCENARIO", m_path.c_str());
+    fakes::SetScenarioPath(m_path);
 }
 
 CScenarioFile::~CScenarioFile() {
-    SetEnvironmentVariableW(L"REZAZAZU_FAKE_SCENARIO", nullptr);
+    fakes::SetScenarioPath(L"");
     DeleteFileW(m_path.c_str());
     for (const wchar_t* tool : {L"sfc", L"dism", L"ping", L"timeout"}) {
         DeleteFileW((m_path + L"." + tool + L".count").c_str());

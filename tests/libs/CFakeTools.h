@@ -1,18 +1,18 @@
 #pragma once
-// Puts the fake servicing tools first on PATH for this process and its children, and gives them a scenario.
+// The fake servicing tools: the copies the build makes, and their scenario. The console finds them in the
+// test prefix's system folder, where tools/wineprefix.sh --fakes puts them.
 #include <string>
 
 class CFakeTools {
 public:
     // Folder of the fake tools, beside the test program (bin\fakes).
     static std::wstring Folder();
-    // Prepends Folder() to PATH once.
-    static void PutFirstOnPath();
     // Folder of the test program.
     static std::wstring ProgramFolder();
 };
 
-// A scenario file for the fakes, named in REZAZAZU_FAKE_SCENARIO while the object lives.
+// A scenario file for the fakes, named in the prefix's registry while the object lives (tests that use one
+// run one at a time in a prefix).
 class CScenarioFile {
 public:
     explicit CScenarioFile(const std::string& utf8Text);

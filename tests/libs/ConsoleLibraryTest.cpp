@@ -1,4 +1,5 @@
-// CorvaneSfcRepair.dll driven through its C interface, with the fake servicing tools first on PATH.
+// CorvaneSfcRepair.dll driven through its C interface, with the fake servicing tools in the test prefix's
+// system folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "libs/CorvaneSfcRepair/CorvaneSfcRepair.h"
 #include "tests/libs/CFakeTools.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -193,7 +195,6 @@ long long PlatformStartToTtl() {
 class ConsoleLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        CFakeTools::PutFirstOnPath();
         m_console = sfc_Repair_Open();
         ASSERT_NE(m_console, 0u);
         ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &m_log));
@@ -220,6 +221,7 @@ class ConsoleEnding : public ConsoleLibrary {};
 class ConsoleReentrancy : public ConsoleLibrary {};
 class ConsoleQueries : public ConsoleLibrary {};
 class ConsoleFakes : public ConsoleLibrary {};
+class ConsoleSafety : public ConsoleLibrary {};
 
 TEST_F(ConsoleOutput, PingAnswerReachesTheCallbackWithinTwoSeconds) {
     // The program waits 2 s for "TTL" in the hand-over, never at the first command of the process, which pays
@@ -617,6 +619,106 @@ TEST_F(ConsoleQueries, QueriesAndHandles) {
     CScenarioFile scenario("[ping]\nout args=%HOST%\\r\\n\n");
     ASSERT_TRUE(sfc_Repair_CmdSend(m_console, "ping hostXYZ", 11));
     EXPECT_TRUE(m_log.WaitForText("args=hostXY\r\n", kOutputWaitMs)) << m_log.Joined();
+}
+
+// What a program with the user's rights can place: scripts named like the tools in a folder of its own put
+// first on the user's Path, and PATHEXT that prefers scripts; both reach an elevated process's environment
+// through HKCU\Environment. Each script would leave a mark and say so.
+class CPlantedScripts {
+public:
+    CPlantedScripts()
+        : m_path(L"PATH", m_folder.Path() + L";" + Variable(L"PATH")), m_pathext(L"PATHEXT", L".CMD;.BAT") {
+        for (const wchar_t* tool : {L"sfc", L"dism", L"ping", L"timeout"}) {
+            for (const wchar_t* extension : {L".cmd", L".bat"}) {
+                const std::wstring mark = m_folder.Path() + L"\\ran-" + tool + extension;
+                m_folder.WriteFile(std::wstring(tool) + extension,
+                                   "@echo PLANTED SCRIPT RAN\r\n@echo ran > \"" + Narrow(mark) + "\"\r\n");
+            }
+        }
+    }
+    std::vector<std::wstring> Marks() const {
+        std::vector<std::wstring> marks;
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW((m_folder.Path() + L"\\ran-*").c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                marks.push_back(data.cFileName);
+            } while (FindNextFileW(find, &data));
+            FindClose(find);
+        }
+        return marks;
+    }
+    const std::wstring& Folder() const { return m_folder.Path(); }
+
+private:
+    static std::wstring Variable(const wchar_t* name) {
+        std::vector<wchar_t> value(32768);
+        const DWORD n = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+        return std::wstring(value.data(), n < value.size() ? n : 0);
+    }
+    static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+    CTempFolder m_folder;
+    test_support::ScopedEnv m_path;
+    test_support::ScopedEnv m_pathext;
+};
+
+TEST_F(ConsoleSafety, ScriptsOnTheUsersPathNeverRunInPlaceOfTheTools) {
+    CPlantedScripts planted;
+    CScenarioFile scenario(
+        "[sfc]\nout system sfc\\r\\n\n[dism]\nout system dism\\r\\n\n[ping]\nout system ping %HOST%\\r\\n\n");
+    struct Case {
+        const char* command;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sfc /scannow", "system sfc"},
+        {"DISM /Online /Cleanup-image /RestoreHealth", "system dism"},
+        {"ping -4 www.baidu.com", "system ping www.baidu.com"},
+        {"Sfc.exe /scannow", "system sfc"},
+    };
+    for (const Case& c : cases) {
+        COutputLog log;
+        ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &log));
+        ASSERT_TRUE(Send(m_console, c.command));
+        EXPECT_TRUE(log.WaitForText(c.expected, kOutputWaitMs)) << c.command << ": " << log.Joined();
+        ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
+        EXPECT_EQ(log.Joined().find("PLANTED"), std::string::npos) << c.command;
+    }
+    EXPECT_TRUE(planted.Marks().empty()) << "a planted script ran";
+}
+
+TEST_F(ConsoleSafety, TheCommandsEnvironmentIsTheSystemsOwn) {
+    CPlantedScripts planted;
+    test_support::ScopedEnv temp(L"TEMP", planted.Folder());
+    test_support::ScopedEnv tmp(L"TMP", planted.Folder());
+    test_support::ScopedEnv mark(L"RZ_USER_MARK", L"from the user");
+    wchar_t windows[MAX_PATH] = {};
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_GT(GetSystemWindowsDirectoryW(windows, MAX_PATH), 0u);
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    const std::wstring w = windows;
+    const std::wstring s = system;
+
+    // The interpreter's own "set" lists the environment the command got.
+    ASSERT_TRUE(Send(m_console, "set"));
+    // The list is sorted: "windir" comes last, and its line is whole once its line end is there.
+    const auto whole = [](const std::string& all) {
+        const size_t at = all.find("windir=");
+        return at != std::string::npos && all.find("\r\n", at) != std::string::npos;
+    };
+    ASSERT_TRUE(m_log.WaitFor(whole, kOutputWaitMs)) << m_log.Joined();
+    const std::string all = m_log.Joined();
+    const auto narrow = [](const std::wstring& text) { return std::string(text.begin(), text.end()); };
+    for (const std::string& line :
+         {"Path=" + narrow(s + L";" + w + L";" + s + L"\\Wbem"), std::string("PATHEXT=.COM;.EXE"),
+          "TEMP=" + narrow(w + L"\\Temp"), "TMP=" + narrow(w + L"\\Temp"),
+          "ComSpec=" + narrow(s + L"\\cmd.exe"), std::string("NoDefaultCurrentDirectoryInExePath=1"),
+          "SystemRoot=" + narrow(w)}) {
+        EXPECT_NE(all.find(line + "\r\n"), std::string::npos) << line << " in:\n" << all;
+    }
+    EXPECT_EQ(all.find("RZ_USER_MARK"), std::string::npos) << all;
+    EXPECT_EQ(all.find(narrow(planted.Folder())), std::string::npos) << all;
 }
 
 }  // namespace

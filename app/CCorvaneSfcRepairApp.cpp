@@ -4,6 +4,7 @@
 
 #include "controls/GdiplusOnDemand.h"
 #include "frame/CCorvaneSfcRepairDlg.h"
+#include "frame/OwnFolderRemoval.h"
 #include "dialogs/CUsageArgeementsDlg.h"
 
 // The one application object, made during static initialisation.
@@ -15,6 +16,9 @@ CCorvaneSfcRepairApp::CCorvaneSfcRepairApp() {
 }
 
 BOOL CCorvaneSfcRepairApp::InitInstance() {
+    // The folder the program was started from, held until it ends: the removal at the close works on this
+    // folder only, and it cannot be renamed or removed meanwhile.
+    OwnFolderRemoval::HoldProgramFolder();
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;

@@ -105,6 +105,12 @@ DWORD AttributesOf(HANDLE handle) {
     return tag.FileAttributes;
 }
 
+// The folder the program was started from, held for the life of the process.
+CUniqueHandle& HeldStartFolder() {
+    static CUniqueHandle held;
+    return held;
+}
+
 bool InUseError(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
            error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
@@ -177,6 +183,20 @@ Decision Decide(const std::wstring& folderPath, const std::vector<ProtectedFolde
     return Decision::Remove;
 }
 
+Decision DecideResolved(const std::wstring& folder, const std::wstring& resolved, const std::wstring& started,
+                        const std::vector<ProtectedFolder>& protectedFolders,
+                        const std::wstring& profilesRoot) {
+    const Decision named = Decide(folder, protectedFolders, profilesRoot);
+    if (named != Decision::Remove) return named;
+    if (resolved.empty()) return Decision::NotAFolderPath;
+    // A link re-pointed since the start (the folder itself cannot be moved: it is held without delete
+    // sharing) would aim the deletion at another folder.
+    if (started.empty() ||
+        !SameText(WithoutTrailingBackslashes(resolved), WithoutTrailingBackslashes(started)))
+        return Decision::NotTheStartFolder;
+    return Decide(resolved, protectedFolders, profilesRoot);
+}
+
 std::wstring CommandParameters(const std::wstring& folderPath, const std::vector<std::wstring>& fileNames) {
     const std::wstring folder = WithoutTrailingBackslashes(folderPath);
     if (!IsSafeToQuote(folder)) return {};
@@ -184,8 +204,13 @@ std::wstring CommandParameters(const std::wstring& folderPath, const std::vector
         if (!IsSafeToQuote(name) || name.find(L'\\') != std::wstring::npos) return {};
     }
     // timeout /nobreak: a key press cannot end the wait early; "&" runs each step whatever the previous gave.
+    // "del" of a folder's name would delete the files inside it: a name with anything below it is skipped
+    // (the program itself has refused such a name, a link or a folder, and left it).
     std::wstring line = L"timeout /t 3 /nobreak";
-    for (const std::wstring& name : fileNames) line += L" & del /f /q " + Quoted(folder + L"\\" + name);
+    for (const std::wstring& name : fileNames) {
+        const std::wstring path = folder + L"\\" + name;
+        line += L" & (if not exist " + Quoted(path + L"\\*") + L" del /f /q " + Quoted(path) + L")";
+    }
     // rd without /s: a folder that still holds anything (the user's files) stays.
     line += L" & rd " + Quoted(folder);
     // /c with the whole line in one more pair of quotes: the interpreter strips exactly those.
@@ -209,7 +234,12 @@ std::vector<ProtectedFolder> KnownProtectedFolders() {
     std::vector<ProtectedFolder> folders;
     for (const Known& entry : known) {
         std::wstring path = KnownFolder(*entry.id);
-        if (!path.empty()) folders.push_back({LongPathOf(path), entry.withSubfolders});
+        if (path.empty()) continue;
+        folders.push_back({LongPathOf(path), entry.withSubfolders});
+        // A known folder moved elsewhere by a link (Downloads on another drive) is protected where it lies.
+        const std::wstring resolved = ResolvedFolder(path);
+        if (!resolved.empty() && !SameText(resolved, folders.back().path))
+            folders.push_back({resolved, entry.withSubfolders});
     }
     return folders;
 }
@@ -274,30 +304,76 @@ std::vector<FileOutcome> DeleteOwnFiles(const std::wstring& folderPath,
     return outcomes;
 }
 
+bool RemoveFiles(const std::wstring& folder, const std::vector<std::wstring>& fileNames,
+                 const HelperStart& startHelper) {
+    const std::wstring parameters = CommandParameters(folder, fileNames);
+    if (parameters.empty() || !startHelper || !startHelper(parameters)) return false;
+    // The helper waits 3 s before it deletes anything: what the program deletes now is gone by then, and
+    // what is still in use (the program, the library it imports) is free once the process has ended.
+    DeleteOwnFiles(folder, fileNames);
+    return true;
+}
+
+bool HoldStartFolder(const std::wstring& folderPath) {
+    CUniqueHandle& held = HeldStartFolder();
+    held.Reset();
+    CUniqueHandle folder(::CreateFileW(WithoutTrailingBackslashes(folderPath).c_str(),
+                                       FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!folder) return false;
+    const DWORD attributes = AttributesOf(folder.Get());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    held = std::move(folder);
+    return true;
+}
+
+std::wstring StartFolderPath() {
+    const CUniqueHandle& held = HeldStartFolder();
+    return held ? FinalPath(held.Get()) : std::wstring();
+}
+
+std::wstring ResolvedFolder(const std::wstring& folderPath) {
+    CUniqueHandle folder(::CreateFileW(WithoutTrailingBackslashes(folderPath).c_str(),
+                                       FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) return {};
+    const DWORD attributes = AttributesOf(folder.Get());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    return FinalPath(folder.Get());
+}
+
+bool HoldProgramFolder() {
+    const std::wstring folder = FolderOf(LongPathOf(ModulePath()));
+    return !folder.empty() && HoldStartFolder(folder);
+}
+
 bool Start() {
     const std::wstring program = LongPathOf(ModulePath());
     const std::wstring folder = FolderOf(program);
     if (program.empty() || folder.empty()) return false;
-    if (Decide(folder, KnownProtectedFolders(), ProfilesRoot()) != Decision::Remove) return false;
+    // Resolved once: from here on only the final path is used, by the program and by the helper.
+    const std::wstring resolved = ResolvedFolder(folder);
+    if (DecideResolved(folder, resolved, StartFolderPath(), KnownProtectedFolders(), ProfilesRoot()) !=
+        Decision::Remove)
+        return false;
 
     std::vector<std::wstring> files{FileNameOf(program)};
     for (const std::wstring& name : CompanionFiles()) {
         if (!SameText(name, files.front())) files.push_back(name);
     }
-    const std::vector<FileOutcome> outcomes = DeleteOwnFiles(folder, files);
-    std::vector<std::wstring> inUse;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (outcomes[i] == FileOutcome::InUse) inUse.push_back(files[i]);
-    }
-    const std::wstring parameters = CommandParameters(folder, inUse);
-    if (parameters.empty()) return false;
     const std::wstring system = SystemFolder();
     if (system.empty()) return false;
     // The helper deletes what is still in use once the program has ended, then the folder if it is empty. It
     // runs with the desktop shell's token: a link planted in the folder can lead it no further than the user
     // could go anyway. In a folder only administrators may change it fails, and the folder stays. It works in
     // the Windows folder: a process whose current folder is ours would keep it in use.
-    return CUnelevatedLauncher::StartHidden(system + L"\\cmd.exe", parameters, WindowsFolder());
+    return RemoveFiles(resolved, files, [&](const std::wstring& parameters) {
+        return CUnelevatedLauncher::StartHidden(system + L"\\cmd.exe", parameters, WindowsFolder());
+    });
 }
 
 }  // namespace OwnFolderRemoval

@@ -1,9 +1,13 @@
 #pragma once
 // OwnFolderRemoval: removes the program's own files, and its folder when nothing else is left in it, after
-// the program has ended. The decisions are plain functions; Start() applies them to this process: it deletes
-// what it can itself, through handles that never follow a link, and hands what is still in use (the program
-// and the library it imports) to a hidden command interpreter that outlives the process and runs with the
-// user's own rights, not the administrator's.
+// the program has ended. The decisions are plain functions; Start() applies them to this process. The folder
+// is the one the program was started from, held open since then and resolved once (its final path, after
+// links); the removal works only on that resolved path. It first starts a hidden command interpreter that
+// outlives the process and runs with the user's own rights, not the administrator's, with every file to
+// delete; only once that helper runs does the program delete what it can itself, through handles that never
+// follow a link. The helper then deletes what was still in use (the program and the library it imports).
+// When the helper cannot start, nothing is deleted: the tool stays whole and can be run again.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,8 @@ enum class Decision {
     NotAFolderPath,   // not an absolute drive or network path we can name safely
     Root,             // a drive root or the root of a network share
     ProtectedFolder,  // a user profile, a known user folder, Windows or Program Files (or a folder above one)
-    UnsafeCharacters,  // the command interpreter would expand something in the path: never pasted into it
+    UnsafeCharacters,   // the command interpreter would expand something in the path: never pasted into it
+    NotTheStartFolder,  // the path now leads to another folder than the one the program was started from
 };
 
 // A folder that must never be removed. `withSubfolders`: folders below it are protected too (Windows).
@@ -54,19 +59,48 @@ bool IsSafeToQuote(const std::wstring& path);
 Decision Decide(const std::wstring& folder, const std::vector<ProtectedFolder>& protectedFolders,
                 const std::wstring& profilesRoot);
 
+// Decides for the program's folder as its path names it (`folder`), as that path resolves now (`resolved`,
+// its final path; empty when it cannot be opened) and as the folder held since the start resolves (`started`;
+// empty when none is held). Both the path and the resolved path must pass Decide(); the resolved path must be
+// the started one.
+Decision DecideResolved(const std::wstring& folder, const std::wstring& resolved, const std::wstring& started,
+                        const std::vector<ProtectedFolder>& protectedFolders,
+                        const std::wstring& profilesRoot);
+
 // The parameters of cmd.exe: a 3-second wait that no key cuts short, then, whatever its outcome, one delete
-// per file of `fileNames` inside `folder`, then removal of the folder only if it is empty. Every path is
-// quoted. Empty when a path is not safe to quote; meant for folders that Decide() lets through.
+// per file of `fileNames` inside `folder` that is not a folder (a name the program refused to delete may be
+// a link to one), then removal of the folder only if it is empty. Every path is quoted. Empty when a path is
+// not safe to quote; meant for folders that Decide() lets through.
 std::wstring CommandParameters(const std::wstring& folder, const std::vector<std::wstring>& fileNames);
+
+// Starts the helper with the parameters of cmd.exe; false when it did not start.
+using HelperStart = std::function<bool(const std::wstring& parameters)>;
+
+// Removes `fileNames` from the resolved `folder`: starts the helper with all of them first, and only when it
+// started deletes what it can itself (DeleteOwnFiles). Returns whether the helper started; when it did not,
+// nothing was deleted.
+bool RemoveFiles(const std::wstring& folder, const std::vector<std::wstring>& fileNames,
+                 const HelperStart& startHelper);
+
+// Holds `folder` open from now on, without delete sharing (it cannot be renamed or removed while the program
+// runs), as the folder the program was started from; a folder held before is let go. False when it cannot be
+// opened or is a link.
+bool HoldStartFolder(const std::wstring& folder);
+// The final path of the held folder now; empty when none is held.
+std::wstring StartFolderPath();
+// The final path of the folder that `folder` names now, after links; empty when it cannot be opened.
+std::wstring ResolvedFolder(const std::wstring& folder);
+
+// Holds the running program's folder (HoldStartFolder); called once, first thing at start-up.
+bool HoldProgramFolder();
 
 // The protected folders of this machine and user (known folders), and the profiles root.
 std::vector<ProtectedFolder> KnownProtectedFolders();
 std::wstring ProfilesRoot();
 
 // Starts the removal for the running program: its own executable and the companion files, then its folder.
-// Deletes what it can at once; returns whether the helper for the rest was started (with the desktop shell's
-// token, so with the user's rights; without a shell nothing is started and the files in use stay). Nothing
-// waits for it.
+// Returns whether the helper was started (with the desktop shell's token, so with the user's rights); without
+// it nothing is deleted. Nothing waits for it.
 bool Start();
 
 }  // namespace OwnFolderRemoval

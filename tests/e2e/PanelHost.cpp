@@ -13,6 +13,7 @@
 #include "frame/CCorvaneSfcRepairDlg.h"
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
+#include "frame/OwnFolderRemoval.h"
 #include "repair/CCorvaneSfcRepairDlgOP.h"
 #include "tests/e2e/E2eNames.h"
 
@@ -53,6 +54,8 @@ private:
 class CPanelHostApp : public CWinApp {
 public:
     BOOL InitInstance() override {
+        // As the program does first thing: its folder is held from the start (the removal needs it).
+        OwnFolderRemoval::HoldProgramFolder();
         CGdiplusSession gdiplus;
         // What the agreement does before the main window opens.
         CreateFeedbackInfo();

@@ -14,6 +14,7 @@
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
 #include "frame/FrameGeometry.h"
+#include "frame/OwnFolderRemoval.h"
 #include "res/resource.h"
 
 namespace {
@@ -81,6 +82,8 @@ std::wstring Mode() {
 class CHostApp : public CWinApp {
 public:
     BOOL InitInstance() override {
+        // As the program does first thing: its folder is held from the start (the removal needs it).
+        OwnFolderRemoval::HoldProgramFolder();
         CGdiplusSession gdiplus;
         if (Mode() == L"missing-shadow") {
             CMissingShadowDlg frame;

@@ -75,4 +75,83 @@ TEST(OwnFilesDeletion, PlainFilesGoWhatIsInUseStaysAndNothingElseIsTouched) {
     fs::remove_all(folder.parent_path(), ignored);
 }
 
+const std::vector<std::wstring> kSevenFiles{L"rezazazu.exe",
+                                            L"CorvaneSfcRepair.dll",
+                                            L"CorvaneFeedbackInformation.dll",
+                                            L"rezazazu.ini",
+                                            L"CorvaneFeedbackInformation.ini",
+                                            L"rezazazu.sample.ini",
+                                            L"CorvaneFeedbackInformation.sample.ini"};
+
+TEST(OwnFilesDeletion, NothingGoesUnlessTheHelperStartedAndItIsGivenEveryFile) {
+    const fs::path folder = FreshFolder(L"helper first");
+    for (const std::wstring& name : kSevenFiles) Write(folder / name, "release file");
+    // The program's image and the library it imports are held as a running program holds them.
+    CUniqueHandle program(::CreateFileW((folder / "rezazazu.exe").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(program);
+
+    struct Case {
+        const char* name;
+        bool helperStarts;
+    };
+    for (const Case c :
+         {Case{"helper cannot start (no shell, no secondary logon)", false}, Case{"helper started", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> given;
+        const bool started =
+            OwnFolderRemoval::RemoveFiles(folder.wstring(), kSevenFiles, [&](const std::wstring& parameters) {
+                given.push_back(parameters);
+                return c.helperStarts;
+            });
+        EXPECT_EQ(started, c.helperStarts);
+        ASSERT_EQ(given.size(), 1u) << "the helper is asked first, once";
+        for (const std::wstring& name : kSevenFiles) {
+            EXPECT_NE(given.front().find(L"del /f /q \"" + (folder / name).wstring() + L"\""),
+                      std::wstring::npos)
+                << "the helper is given " << fs::path(name).string();
+            // Without the helper every file stays, so the tool can be run again; with it the program deletes
+            // all but what is in use, which the helper deletes after the program has ended.
+            const bool kept = !c.helperStarts || name == L"rezazazu.exe";
+            EXPECT_EQ(fs::exists(folder / name), kept) << fs::path(name).string();
+        }
+    }
+    program.Reset();
+    std::error_code ignored;
+    fs::remove_all(folder.parent_path(), ignored);
+}
+
+TEST(OwnFilesDeletion, TheStartFolderIsHeldAndAPathThatLeadsElsewhereIsRefused) {
+    const fs::path root = FreshFolder(L"moved");
+    const fs::path folder = root / "unpacked" / "rezazazu";
+    fs::create_directories(folder);
+    ASSERT_TRUE(OwnFolderRemoval::HoldStartFolder(folder.wstring()));
+    const std::wstring started = OwnFolderRemoval::StartFolderPath();
+    EXPECT_TRUE(fs::equivalent(fs::path(started), folder));
+    EXPECT_EQ(OwnFolderRemoval::DecideResolved(
+                  folder.wstring(), OwnFolderRemoval::ResolvedFolder(folder.wstring()), started, {}, L""),
+              OwnFolderRemoval::Decision::Remove);
+    // The held folder itself cannot be moved away.
+    EXPECT_FALSE(::MoveFileW(folder.c_str(), (root / "unpacked" / "elsewhere").c_str()));
+
+    // The path the removal is about to use leads to another folder than the one held since the start (on
+    // Windows a junction above it re-pointed meanwhile; Wine has no junctions, and after a move of a folder
+    // above it still names the held folder by its old path, so another folder stands in here): refused, and
+    // that folder's files stay.
+    const fs::path other = root / "elsewhere" / "rezazazu";
+    fs::create_directories(other);
+    for (const std::wstring& name : kSevenFiles) Write(other / name, "someone else's");
+    const std::wstring resolved = OwnFolderRemoval::ResolvedFolder(other.wstring());
+    EXPECT_TRUE(fs::equivalent(fs::path(resolved), other));
+    EXPECT_EQ(OwnFolderRemoval::DecideResolved(other.wstring(), resolved, OwnFolderRemoval::StartFolderPath(),
+                                               {}, L""),
+              OwnFolderRemoval::Decision::NotTheStartFolder);
+    EXPECT_TRUE(fs::equivalent(fs::path(OwnFolderRemoval::StartFolderPath()), folder));
+    // A folder that is not there cannot be held.
+    EXPECT_FALSE(OwnFolderRemoval::HoldStartFolder((root / "missing").wstring()));
+    EXPECT_TRUE(OwnFolderRemoval::StartFolderPath().empty()) << "a failed hold lets the earlier one go";
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
 }  // namespace

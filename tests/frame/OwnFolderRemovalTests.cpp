@@ -79,9 +79,50 @@ TEST(OwnFolderRemoval, CommandWaitsThenDeletesEachFileThenRemovesTheFolderOnlyIf
     EXPECT_EQ(OwnFolderRemoval::CommandParameters(L"C:\\My Tools & More\\",
                                                   {L"rezazazu.exe", L"CorvaneSfcRepair.dll"}),
               L"/d /c \"timeout /t 3 /nobreak"
-              L" & del /f /q \"C:\\My Tools & More\\rezazazu.exe\""
-              L" & del /f /q \"C:\\My Tools & More\\CorvaneSfcRepair.dll\""
+              L" & (if not exist \"C:\\My Tools & More\\rezazazu.exe\\*\" del /f /q \"C:\\My Tools & "
+              L"More\\rezazazu.exe\")"
+              L" & (if not exist \"C:\\My Tools & More\\CorvaneSfcRepair.dll\\*\""
+              L" del /f /q \"C:\\My Tools & More\\CorvaneSfcRepair.dll\")"
               L" & rd \"C:\\My Tools & More\"\"");
+}
+
+TEST(OwnFolderRemoval, OnlyTheFolderStartedFromAsItResolvesIsRemoved) {
+    const struct {
+        const char* name;
+        const wchar_t* folder;    // as the program's path names it
+        const wchar_t* resolved;  // where that path leads now
+        const wchar_t* started;   // the folder held since the start
+        Decision decision;
+    } cases[] = {
+        {"same folder", L"C:\\Tools\\rz", L"C:\\Tools\\rz", L"C:\\Tools\\rz", Decision::Remove},
+        {"case and trailing backslash", L"C:\\Tools\\rz", L"C:\\tools\\RZ\\", L"C:\\Tools\\rz",
+         Decision::Remove},
+        {"link to where it was all along", L"C:\\Link\\rz", L"E:\\real\\rz", L"E:\\real\\rz",
+         Decision::Remove},
+        // An ancestor re-pointed after the start: the same path now leads elsewhere.
+        {"re-pointed ancestor", L"C:\\Tools\\rz", L"C:\\users\\me\\Documents\\rz", L"C:\\Tools\\rz",
+         Decision::NotTheStartFolder},
+        {"nothing held since the start", L"C:\\Tools\\rz", L"C:\\Tools\\rz", L"",
+         Decision::NotTheStartFolder},
+        {"cannot be opened now", L"C:\\Tools\\rz", L"", L"C:\\Tools\\rz", Decision::NotAFolderPath},
+        // The refusals look at the resolved path too: a harmless name leading into a protected folder.
+        {"link into Documents", L"C:\\Tools\\rz", L"C:\\users\\me\\Documents", L"C:\\users\\me\\Documents",
+         Decision::ProtectedFolder},
+        {"link into Windows", L"C:\\Tools\\rz", L"C:\\windows\\system32\\drivers",
+         L"C:\\windows\\system32\\drivers", Decision::ProtectedFolder},
+        {"link to a root", L"C:\\Tools\\rz", L"D:\\", L"D:\\", Decision::Root},
+        {"link to a share's root", L"C:\\Tools\\rz", L"\\\\server\\share", L"\\\\server\\share",
+         Decision::Root},
+        // And at the path as named, before anything is opened.
+        {"named path is protected", L"C:\\users\\me\\Downloads", L"E:\\x", L"E:\\x",
+         Decision::ProtectedFolder},
+        {"named path unsafe", L"C:\\100% rz", L"C:\\100% rz", L"C:\\100% rz", Decision::UnsafeCharacters},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OwnFolderRemoval::DecideResolved(c.folder, c.resolved, c.started, kProtected, kProfiles),
+                  c.decision)
+            << c.name;
+    }
 }
 
 TEST(OwnFolderRemoval, CommandRefusesWhatCannotBeQuotedSafely) {

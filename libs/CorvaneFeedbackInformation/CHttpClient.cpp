@@ -93,11 +93,13 @@ CHttpClient::Response CHttpClient::Exchange(const std::wstring& method, const st
         DWORD revocation = WINHTTP_ENABLE_SSL_REVOCATION;
         WinHttpSetOption(request.Get(), WINHTTP_OPTION_ENABLE_FEATURE, &revocation, sizeof revocation);
     }
-    if (method != L"GET") {
-        // A redirect would resend a POST as a GET without its body, and the target's 2xx would then count as
-        // a delivery: a 3xx is answered as it is and is no delivery.
-        DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-        WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+    // No redirect is ever followed: a POST would be resent as a GET without its body, and the target's 2xx
+    // would then count as a delivery; a GET of the update manifest would take it from wherever the first
+    // server points. A 3xx is answered as it is: no delivery, no manifest. Without the option set nothing
+    // is sent.
+    DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+    if (!WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never)) {
+        return response;
     }
     const wchar_t* headers =
         body.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : L"Content-Type: application/json; charset=utf-8\r\n";

@@ -178,9 +178,12 @@ void CLoopbackHttpServer::Handle(SOCKET client) {
             mode = m_mode;
             m_requests.push_back(method + " " + path);
             if (mode == Mode::Redirect) {
-                status = method == "POST" ? 302 : 200;
-                answer = method == "POST" ? "moved" : "ok";
-                if (method == "POST") extraHeaders = "Location: /moved\r\n";
+                const bool moved = path.rfind("/moved", 0) == 0;
+                const auto served = m_bodies.find(moved ? path.substr(6) : path);
+                status = moved ? 200 : 302;
+                answer = !moved ? "moved" : served != m_bodies.end() ? served->second : "ok";
+                if (!moved)
+                    extraHeaders = "Location: /moved" + (method == "POST" ? std::string() : path) + "\r\n";
             } else if (mode == Mode::RefuseFirst && method == "POST" && !m_refused) {
                 m_refused = true;
                 status = 400;

@@ -14,7 +14,8 @@ class CLoopbackHttpServer {
 public:
     // Answer: 200 (404 for unknown GET paths); Fail: 500 to everything; Silent: never answers;
     // Slow: takes the request at once but answers as Answer only after kSlowMs;
-    // Redirect: answers every POST with 302 to /moved, whose GET answers 200 (a POST is not kept);
+    // Redirect: answers every POST with 302 to /moved, whose GET answers 200 (a POST is not kept), and every
+    // GET of a path p with 302 to /moved<p>, which answers 200 with what p serves;
     // RefuseFirst: answers the first POST with 400 without keeping it, then as Answer.
     enum class Mode { Answer, Fail, Silent, Slow, Redirect, RefuseFirst };
     static constexpr int kSlowMs = 4500;

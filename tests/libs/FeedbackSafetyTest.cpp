@@ -167,6 +167,25 @@ TEST_F(FeedbackSafety, ARedirectingCollectorIsNoDelivery) {
     EXPECT_EQ(Spooled().size(), 1u);
 }
 
+// The manifest comes from the address the settings name or from nowhere: a server that points elsewhere could
+// otherwise announce any version and send the user to any download.
+TEST_F(FeedbackSafety, ARedirectedManifestMeansNoNewerVersionKnown) {
+    CLoopbackHttpServer server;
+    ASSERT_TRUE(server.Start());
+    server.Serve("/versions.ini", "[10027]\r\nVersion=9.0.0.0\r\n");
+    WriteIni("[Service]\r\nUpdateManifest=" + Narrow(server.Url("/versions.ini")) + "\r\n");
+    ASSERT_EQ(NewVersion(), 3) << "served directly, the newer version is known";
+
+    server.SetMode(CLoopbackHttpServer::Mode::Redirect);
+    const size_t before = server.Requests().size();
+    EXPECT_EQ(NewVersion(), 0);
+    const std::vector<std::string> requests = server.Requests();
+    EXPECT_EQ(
+        std::vector<std::string>(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end()),
+        std::vector<std::string>{"GET /versions.ini"})
+        << "the redirect is not followed";
+}
+
 TEST_F(FeedbackSafety, ARecordTheCollectorRefusesDoesNotHoldUpTheOthers) {
     CLoopbackHttpServer collector;
     ASSERT_TRUE(collector.Start());

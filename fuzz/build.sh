@@ -19,3 +19,7 @@ build() {
 build device_type_text_fuzzer "$here/DeviceTypeTextFuzzer.cpp" "$root/client/Base64.cpp" \
   "$root/client/CAesCipher.cpp" "$root/client/CDeviceTypeCipher.cpp"
 build percent_text_fuzzer "$here/PercentTextFuzzer.cpp" "$root/repair/ConsoleText.cpp"
+# The manifest reading includes <windows.h>; natively the shim stands in for the two calls it makes.
+flags+=(-I"$here/shim")
+build manifest_text_fuzzer "$here/ManifestTextFuzzer.cpp" "$root/libs/CorvaneFeedbackInformation/CIniText.cpp" \
+  "$root/libs/CorvaneFeedbackInformation/CDottedVersion.cpp"

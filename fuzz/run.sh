@@ -18,7 +18,8 @@ case "$mode" in
 esac
 
 status=0
-for name in device_type_text percent_text; do
+names=(device_type_text percent_text manifest_text)
+for name in "${names[@]}"; do
   work="$out/corpus-$name"
   rm -rf "$work" && mkdir -p "$work"
   log="$out/$name.log"
@@ -32,5 +33,5 @@ for name in device_type_text percent_text; do
     tail -40 "$log"
   fi
 done
-if [ $status -eq 0 ]; then echo "fuzz: 2 passed, 0 failed"; fi
+if [ $status -eq 0 ]; then echo "fuzz: ${#names[@]} passed, 0 failed"; fi
 exit $status

@@ -1,5 +1,7 @@
 #include "libs/CorvaneFeedbackInformation/CDottedVersion.h"
 
+#include <algorithm>
+
 bool CDottedVersion::Parse(const std::wstring& text, CDottedVersion& version) {
     size_t begin = text.find_first_not_of(L" \t\r\n");
     size_t end = text.find_last_not_of(L" \t\r\n");

@@ -23,8 +23,12 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 CIniText::CIniText(const std::string& bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        m_text.assign(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
-                      (bytes.size() - 2) / sizeof(wchar_t));
+        // Byte by byte: the text need not lie aligned for UTF-16 units, and an odd last byte is left out.
+        m_text.reserve((bytes.size() - 2) / 2);
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            m_text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        }
         return;
     }
     size_t skip = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;

@@ -59,7 +59,7 @@ bool CServiceClientDetector::IsUsbVolume(const std::wstring& root) { return m_dr
 
 int CServiceClientDetector::DecodeDeviceFile(const std::wstring& file) {
     std::wstring value;
-    ReadIniString(L"DeviceType", L"Type", file.c_str(), value);
+    m_drives.ReadIniValue(file, L"DeviceType", L"Type", value);
     const std::string text = WideToNarrow(value);
     std::vector<char> plaintext(kPlaintextBufferBytes, '\0');
     m_cipher.DecryptDeviceTypeText(text.c_str(), plaintext.data(), plaintext.size(), m_deviceKey.c_str());

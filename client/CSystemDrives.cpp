@@ -3,8 +3,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
-#include <io.h>
-
+#include "client/CHeldPath.h"
 #include "framework/Handle.h"
 
 unsigned CSystemDrives::LogicalDriveStrings(unsigned size, wchar_t* buffer) {
@@ -30,4 +29,12 @@ bool CSystemDrives::IsUsbVolume(const std::wstring& root) {
     return ok && descriptor.BusType == BusTypeUsb;
 }
 
-bool CSystemDrives::FileExists(const std::wstring& path) { return _waccess(path.c_str(), 0) == 0; }
+bool CSystemDrives::FileExists(const std::wstring& path) { return CHeldPath::Open(path) != nullptr; }
+
+bool CSystemDrives::ReadIniValue(const std::wstring& file, const wchar_t* section, const wchar_t* key,
+                                 std::wstring& value) {
+    // The path is held while the system reads the file by its name: nothing on it can be swapped for a link
+    // meanwhile.
+    const std::unique_ptr<CHeldPath> held = CHeldPath::Open(file);
+    return held && ReadIniString(section, key, file.c_str(), value);
+}

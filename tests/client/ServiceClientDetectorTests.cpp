@@ -257,7 +257,8 @@ TEST(SystemDrives, ReportsThePrefixDrivesAsNotUsb) {
     EXPECT_FALSE(drives.IsUsbVolume(L"C:\\"));
     EXPECT_FALSE(drives.IsUsbVolume(L"Y:\\")) << "a drive that does not exist is not USB";
     EXPECT_FALSE(drives.IsUsbVolume(L""));
-    EXPECT_TRUE(drives.FileExists(L"C:\\windows"));
+    EXPECT_TRUE(drives.FileExists(L"C:\\windows\\system32\\cmd.exe"));
+    EXPECT_FALSE(drives.FileExists(L"C:\\windows")) << "a folder is no client's file";
     EXPECT_FALSE(drives.FileExists(L"C:\\no such file"));
 }
 

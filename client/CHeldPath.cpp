@@ -5,8 +5,8 @@
 namespace {
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool IsDriveRoot(const std::wstring& root) {
@@ -17,8 +17,8 @@ bool IsDriveRoot(const std::wstring& root) {
 std::wstring FinalPath(HANDLE handle) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) return {};
         if (length < buffer.size()) return std::wstring(buffer.data(), length);
         buffer.resize(length + 1);
@@ -43,7 +43,8 @@ bool CHeldPath::IsOnDrive(const std::wstring& finalPath, const std::wstring& roo
 }
 
 std::unique_ptr<CHeldPath> CHeldPath::Open(const std::wstring& path) {
-    if (path.size() < 4 || !IsDriveRoot(path.substr(0, 3)) || path.find(L'/') != std::wstring::npos) return nullptr;
+    if (path.size() < 4 || !IsDriveRoot(path.substr(0, 3)) || path.find(L'/') != std::wstring::npos)
+        return nullptr;
     const std::wstring root = path.substr(0, 3);
     std::unique_ptr<CHeldPath> held(new CHeldPath());
     size_t start = 3;
@@ -53,8 +54,8 @@ std::unique_ptr<CHeldPath> CHeldPath::Open(const std::wstring& path) {
         const std::wstring name = path.substr(start, last ? std::wstring::npos : end - start);
         if (name.empty() || name == L"." || name == L"..") return nullptr;
         const std::wstring prefix = path.substr(0, last ? path.size() : end);
-        // Opened as itself: a junction or symbolic link is opened, not followed, so nothing behind it (least of
-        // all a server) is ever reached. Folders stay shared for reading and writing, never for deletion.
+        // Opened as itself: a junction or symbolic link is opened, not followed, so nothing behind it (least
+        // of all a server) is ever reached. Folders stay shared for reading and writing, never for deletion.
         // Read access takes part in sharing (attribute access alone would not), so the held sharing binds.
         CHandle handle(::CreateFileW(prefix.c_str(), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                      last ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -62,7 +63,8 @@ std::unique_ptr<CHeldPath> CHeldPath::Open(const std::wstring& path) {
                                      nullptr));
         if (!handle) return nullptr;
         const DWORD attributes = AttributesOf(handle.Get());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return nullptr;
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return nullptr;
         if (((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == last) return nullptr;
         if (!IsOnDrive(FinalPath(handle.Get()), root)) return nullptr;
         held->m_handles.push_back(std::move(handle));

@@ -40,7 +40,7 @@ std::wstring MachineText(const wchar_t* key, const wchar_t* name, const std::wst
     return type == REG_EXPAND_SZ ? CFixedEnvironment::ExpandSystemPath(text, windowsFolder) : text;
 }
 
-std::wstring FolderFrom(UINT (*get)(LPWSTR, UINT)) {
+std::wstring FolderFrom(UINT(WINAPI* get)(LPWSTR, UINT)) {
     wchar_t buffer[MAX_PATH] = {};
     const UINT length = get(buffer, MAX_PATH);
     return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();

@@ -36,7 +36,8 @@ TEST(HeldPath, OnlyFinalPathsOnTheDriveLookedAtCount) {
         {L"U:\\x.ini", L"\\\\host\\", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CHeldPath::IsOnDrive(c.finalPath, c.root), c.onDrive) << testing::PrintToString(std::wstring(c.finalPath));
+        EXPECT_EQ(CHeldPath::IsOnDrive(c.finalPath, c.root), c.onDrive)
+            << testing::PrintToString(std::wstring(c.finalPath));
     }
 }
 
@@ -61,7 +62,8 @@ TEST(HeldPath, PlainFilesAreHeldAndAnythingElseIsRefused) {
         {"folder in the file's place", (root / "Vireo" / "VireoKey" / "DeviceInfo.ini").wstring(), false},
         {"missing file", (root / "QS" / "Quillstone" / "QuillstoneClient.exe").wstring(), false},
         {"a file where a folder must be", (root / "file" / "DeviceInfo.ini").wstring(), false},
-        {"dot-dot on the way", (root / "QS" / ".." / "QS" / "Quillstone" / "DeviceInfo.ini").wstring(), false},
+        {"dot-dot on the way", (root / "QS" / ".." / "QS" / "Quillstone" / "DeviceInfo.ini").wstring(),
+         false},
         {"network path, never opened", L"\\\\rz-nowhere.invalid\\share\\DeviceInfo.ini", false},
         {"device path", L"\\\\?\\" + device.wstring(), false},
         {"drive root alone", L"C:\\", false},
@@ -87,8 +89,8 @@ TEST(HeldPath, PlainFilesAreHeldAndAnythingElseIsRefused) {
     EXPECT_TRUE(drives.FileExists(device.wstring()));
     EXPECT_FALSE(drives.FileExists((root / "Vireo" / "VireoKey" / "DeviceInfo.ini").wstring()));
     std::wstring value = L"unchanged";
-    EXPECT_FALSE(drives.ReadIniValue((root / "Vireo" / "VireoKey" / "DeviceInfo.ini").wstring(), L"DeviceType",
-                                     L"Type", value));
+    EXPECT_FALSE(drives.ReadIniValue((root / "Vireo" / "VireoKey" / "DeviceInfo.ini").wstring(),
+                                     L"DeviceType", L"Type", value));
     EXPECT_EQ(value, L"unchanged");
     fs::remove_all(root, ignored);
 }

@@ -21,7 +21,7 @@ esac
 
 # Settings that only a test build may honour: their names never appear in a shipped file, neither as text nor as
 # the UTF-16 text of a Windows program.
-TEST_ONLY_SETTINGS=(CORVANE_FEEDBACK_INI)
+TEST_ONLY_SETTINGS=(CORVANE_FEEDBACK_INI CORVANE_FEEDBACK_SPOOL_BASE)
 
 # Windows' own DLLs that our programs may import; anything else (a compiler runtime such as
 # libstdc++-6.dll, libgcc_s_*.dll or libwinpthread-1.dll) would be missing on the user's machine.

@@ -1,5 +1,7 @@
 #include "libs/CorvaneFeedbackInformation/CRecordSpool.h"
 
+#include <aclapi.h>
+#include <knownfolders.h>
 #include <sddl.h>
 #include <shlobj.h>
 
@@ -14,20 +16,22 @@ constexpr DWORD kLockWaitMs = 30000;
 constexpr wchar_t kFileName[] = L"records.jsonl";
 constexpr wchar_t kNewFileName[] = L"records.jsonl.new";
 
-std::wstring LocalAppData() {
-    wchar_t path[MAX_PATH] = {};
-    DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", path, MAX_PATH);
+std::wstring SpoolBase() {
+#ifdef CORVANE_FEEDBACK_TEST_SETTINGS
+    // Only a test build lets the environment place the spool (CORVANE_FEEDBACK_SPOOL_BASE): the tests keep
+    // their spools apart.
+    wchar_t named[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"CORVANE_FEEDBACK_SPOOL_BASE", named, MAX_PATH);
     if (length > 0 && length < MAX_PATH) {
-        return path;
+        return named;
     }
-    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path))) {
-        return path;
-    }
-    return {};
+#endif
+    return CRecordSpool::TokenBase();
 }
 
-// One mutex name per spool folder: spools of different users or folders do not wait for each other.
-std::wstring LockName(const wchar_t* kind, const std::wstring& folder) {
+}  // namespace
+
+std::wstring CRecordSpool::LockName(const wchar_t* kind, const std::wstring& folder) {
     unsigned long long hash = 1469598103934665603ull;
     for (wchar_t c : folder) {
         hash = (hash ^ static_cast<unsigned>(towupper(c))) * 1099511628211ull;
@@ -37,7 +41,12 @@ std::wstring LockName(const wchar_t* kind, const std::wstring& folder) {
     return name;
 }
 
-// The system and administrators only: no program of the user's (unelevated) may take or hold our locks.
+namespace {
+
+// The system and administrators only: no program of the user's (unelevated) may take or hold our locks. A
+// lock of that name that someone else made first (anyone may create names in the session's namespace) is
+// used only when its owner is one we trust; otherwise there is no lock, and the spool is left alone instead
+// of being waited for.
 HANDLE CreateProtectedMutex(const std::wstring& name) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;SY)(A;;GA;;;BA)", SDDL_REVISION_1,
@@ -45,9 +54,13 @@ HANDLE CreateProtectedMutex(const std::wstring& name) {
         return nullptr;
     }
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-    HANDLE mutex = CreateMutexW(&attributes, FALSE, name.c_str());
+    CUniqueHandle mutex(CreateMutexW(&attributes, FALSE, name.c_str()));
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
     LocalFree(descriptor);
-    return mutex;
+    if (mutex && existed && !CVerifiedFolder::HasTrustedOwner(mutex.Get(), SE_KERNEL_OBJECT)) {
+        return nullptr;
+    }
+    return mutex.Release();
 }
 
 // Holds a mutex for a scope; an abandoned mutex (its owner died) is ours all the same.
@@ -112,7 +125,26 @@ std::vector<std::string> Trimmed(std::vector<std::string> records) {
 
 }  // namespace
 
-CRecordSpool::CRecordSpool() : CRecordSpool(LocalAppData(), L"Corvane\\Feedback") {}
+std::wstring CRecordSpool::TokenBase() {
+    // The profile as the system keeps it for this process's user (a fixed known folder, from HKLM), never
+    // %LOCALAPPDATA% nor the user's redirection of Local AppData in HKCU: both are the user's to set, and
+    // the elevated library would write wherever they point.
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_IMPERSONATE | TOKEN_DUPLICATE, &token)) {
+        return {};
+    }
+    CUniqueHandle owned(token);
+    PWSTR profile = nullptr;
+    std::wstring base;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, KF_FLAG_DONT_VERIFY, token, &profile)) && profile &&
+        *profile) {
+        base = std::wstring(profile) + L"\\AppData\\Local";
+    }
+    CoTaskMemFree(profile);
+    return base;
+}
+
+CRecordSpool::CRecordSpool() : CRecordSpool(SpoolBase(), L"Corvane\\Feedback") {}
 
 CRecordSpool::CRecordSpool(std::wstring base, std::wstring relative)
     : m_base(std::move(base)), m_relative(std::move(relative)) {

@@ -1,10 +1,11 @@
 #pragma once
 // Feedback records not yet delivered, one JSON line each, in records.jsonl under the user's local application
-// data (never beside the program: its folder is removed when it ends). Every record is put here before it is
-// sent and taken out once delivered. Safe across threads and processes: file changes are serialised by a
-// named mutex, and only one sender works through it at a time. The file and its folder are reached only
-// through checked handles (CVerifiedFolder): a link planted in their place is refused, never followed. The
-// spool is kept small: beyond kMaxRecords records or kMaxBytes bytes the oldest go first.
+// data as the user's profile places it (never beside the program: its folder is removed when it ends). Every
+// record is put here before it is sent and taken out once delivered. Safe across threads and processes: file
+// changes are serialised by a named mutex, and only one sender works through it at a time. The file and its
+// folder are reached only through checked handles (CVerifiedFolder): a link planted in their place is
+// refused, never followed. The spool is kept small: beyond kMaxRecords records or kMaxBytes bytes the oldest
+// go first.
 #include <windows.h>
 
 #include <functional>
@@ -27,7 +28,7 @@ public:
         Failed,     // not now (no network, no answer, a server error): kept, and the sending stops
     };
 
-    // %LOCALAPPDATA%\Corvane\Feedback
+    // <the user's profile>\AppData\Local\Corvane\Feedback (TokenBase).
     CRecordSpool();
     // <base>\<relative>; `base` must exist.
     CRecordSpool(std::wstring base, std::wstring relative);
@@ -46,6 +47,11 @@ public:
 
     // <base>\<relative>\records.jsonl as the path reads; empty without a base.
     const std::wstring& File() const { return m_file; }
+
+    // <profile>\AppData\Local of this process's user, from the system's profile list; empty when unknown.
+    static std::wstring TokenBase();
+    // The name of the spool's lock of this kind ("Spool", "Sender") for the spool folder.
+    static std::wstring LockName(const wchar_t* kind, const std::wstring& folder);
 
 private:
     // Under the file lock, with the folder checked and the records read: runs `change`, which may rewrite the

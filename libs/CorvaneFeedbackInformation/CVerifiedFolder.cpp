@@ -1,5 +1,6 @@
 #include "libs/CorvaneFeedbackInformation/CVerifiedFolder.h"
 
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <vector>
@@ -13,12 +14,14 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 
 // The folder handle lets others read and write in it but never move or delete it while we hold it.
 HANDLE OpenFolder(const std::wstring& path) {
-    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    return CreateFileW(
+        path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-bool CreateProtectedFolder(const std::wstring& path) {
+bool CreateProtectedFolder(const std::wstring& path, bool& existed) {
+    existed = false;
     // Full access for the system and administrators only, not inherited from the user's folder above.
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)",
@@ -26,10 +29,10 @@ bool CreateProtectedFolder(const std::wstring& path) {
         return false;
     }
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-    const bool created =
-        CreateDirectoryW(path.c_str(), &attributes) || GetLastError() == ERROR_ALREADY_EXISTS;
+    const bool created = CreateDirectoryW(path.c_str(), &attributes) != FALSE;
+    existed = !created && GetLastError() == ERROR_ALREADY_EXISTS;
     LocalFree(descriptor);
-    return created;
+    return created || existed;
 }
 
 DWORD AttributesOf(HANDLE handle) {
@@ -38,6 +41,46 @@ DWORD AttributesOf(HANDLE handle) {
         return INVALID_FILE_ATTRIBUTES;
     }
     return tag.FileAttributes;
+}
+
+std::vector<BYTE> CopyOfSid(PSID sid) {
+    if (!sid || !IsValidSid(sid)) {
+        return {};
+    }
+    std::vector<BYTE> copy(GetLengthSid(sid));
+    return CopySid(static_cast<DWORD>(copy.size()), copy.data(), sid) ? copy : std::vector<BYTE>();
+}
+
+// Whoever owns the Windows folder itself (TrustedInstaller) is trusted with the system anyway.
+std::vector<BYTE> WindowsFolderOwner() {
+    wchar_t windows[MAX_PATH] = {};
+    const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (length == 0 || length >= MAX_PATH ||
+        GetNamedSecurityInfoW(windows, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                              nullptr, &descriptor) != ERROR_SUCCESS) {
+        return {};
+    }
+    std::vector<BYTE> copy = CopyOfSid(owner);
+    LocalFree(descriptor);
+    return copy;
+}
+
+// The owner this process gives what it creates.
+std::vector<BYTE> ProcessOwner() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return {};
+    }
+    CUniqueHandle owned(token);
+    DWORD size = 0;
+    GetTokenInformation(token, TokenOwner, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    if (size == 0 || !GetTokenInformation(token, TokenOwner, buffer.data(), size, &size)) {
+        return {};
+    }
+    return CopyOfSid(reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner);
 }
 
 }  // namespace
@@ -78,6 +121,28 @@ bool CVerifiedFolder::IsPlainFile(HANDLE file, const std::wstring& expected) {
     return SameText(FinalPath(file), expected);
 }
 
+bool CVerifiedFolder::HasTrustedOwner(HANDLE object, SE_OBJECT_TYPE type) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(object, type, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        return false;
+    }
+    bool trusted = false;
+    if (owner && IsValidSid(owner)) {
+        trusted =
+            IsWellKnownSid(owner, WinLocalSystemSid) || IsWellKnownSid(owner, WinBuiltinAdministratorsSid);
+        // Neither owner changes while the process runs: each is asked once.
+        static const std::vector<BYTE> windowsOwner = WindowsFolderOwner();
+        static const std::vector<BYTE> processOwner = ProcessOwner();
+        for (const std::vector<BYTE>* sid : {&windowsOwner, &processOwner}) {
+            trusted = trusted || (!sid->empty() && EqualSid(const_cast<BYTE*>(sid->data()), owner));
+        }
+    }
+    LocalFree(descriptor);
+    return trusted;
+}
+
 bool CVerifiedFolder::IsPlainFolder(HANDLE folder, const std::wstring& expected) {
     const DWORD attributes = AttributesOf(folder);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
@@ -110,11 +175,15 @@ CVerifiedFolder::CVerifiedFolder(const std::wstring& base, const std::wstring& r
         }
         const std::wstring next = path + L"\\" + part;
         // Created while the folder above is held: it cannot be swapped for a link in between.
-        if (!CreateProtectedFolder(next)) {
+        bool existed = false;
+        if (!CreateProtectedFolder(next, existed)) {
             return;
         }
         CUniqueHandle child(OpenFolder(next));
         if (!child || !IsPlainFolder(child.Get(), next)) {
+            return;
+        }
+        if (existed && !HasTrustedOwner(child.Get(), SE_FILE_OBJECT)) {
             return;
         }
         current = std::move(child);

@@ -6,6 +6,7 @@
 // into a folder of the user's: without these checks a link planted there would carry a write or a delete to
 // any file of the system.
 #include <windows.h>
+#include <accctrl.h>
 
 #include <string>
 
@@ -14,7 +15,9 @@
 class CVerifiedFolder {
 public:
     // `base` must exist; `relative` (one or more components, backslash-separated) is created below it as
-    // needed, with a security descriptor that gives only the system and administrators access.
+    // needed, with a security descriptor that gives only the system and administrators access. A component
+    // that already exists is used only when its owner is trusted (HasTrustedOwner): a folder a user's program
+    // made first keeps the user's access, and the spool in it would be the user's to edit or hold.
     CVerifiedFolder(const std::wstring& base, const std::wstring& relative);
     CVerifiedFolder(const CVerifiedFolder&) = delete;
     CVerifiedFolder& operator=(const CVerifiedFolder&) = delete;
@@ -37,6 +40,10 @@ public:
     static bool IsPlainFolder(HANDLE folder, const std::wstring& expected);
     // The final path of an open handle in its usual form (C:\..., \\server\share\...); empty on failure.
     static std::wstring FinalPath(HANDLE handle);
+    // Whether the object's owner is the system, the administrators, the owner of the Windows folder, or the
+    // owner this process gives what it creates (the administrators for an elevated process; the user, whose
+    // rights it then has anyway, for one that is not). The handle needs READ_CONTROL.
+    static bool HasTrustedOwner(HANDLE object, SE_OBJECT_TYPE type);
 
 private:
     CUniqueHandle m_folder;

@@ -1,6 +1,7 @@
 #pragma once
 // The feedback library through the program's binding, with its settings in a temporary INI
-// (CORVANE_FEEDBACK_INI), its spool in a temporary LOCALAPPDATA; shared by the feedback library's tests.
+// (CORVANE_FEEDBACK_INI), its spool in a temporary folder (CORVANE_FEEDBACK_SPOOL_BASE, like the settings
+// file a test build's switch); shared by the feedback library's tests.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -51,7 +52,7 @@ protected:
         // The user's local application data folder always exists; the spool's folders below it are the
         // library's to make.
         CreateDirectoryW((m_folder.Path() + L"\\appdata").c_str(), nullptr);
-        SetEnvironmentVariableW(L"LOCALAPPDATA", (m_folder.Path() + L"\\appdata").c_str());
+        SetEnvironmentVariableW(L"CORVANE_FEEDBACK_SPOOL_BASE", (m_folder.Path() + L"\\appdata").c_str());
         ASSERT_TRUE(m_library.Load());
     }
     void TearDown() override {

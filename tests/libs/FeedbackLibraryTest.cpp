@@ -1,5 +1,6 @@
 // CorvaneFeedbackInformation.dll through the program's binding, with its settings in a temporary INI
-// (CORVANE_FEEDBACK_INI), its spool in a temporary LOCALAPPDATA and a loopback HTTP server as the network.
+// (CORVANE_FEEDBACK_INI), its spool in a temporary folder (CORVANE_FEEDBACK_SPOOL_BASE) and a loopback HTTP
+// server as the network.
 #include <winsock2.h>
 #include <windows.h>
 #include <shlwapi.h>
@@ -191,7 +192,9 @@ TEST_F(FeedbackRecords, ACollectorTooSlowToAnswerDoesNotHoldTheCallerAndGetsTheR
     EXPECT_EQ(Spooled().size(), 2u) << "kept while the answer is outstanding";
     // The late answer takes it back out of the spool.
     ASSERT_TRUE(collector.WaitForPosts(1, 8000));
-    for (int i = 0; i < 100 && Spooled().size() != 1; ++i) {
+    // The answer leaves the collector kSlowMs after the request; on a loaded machine it is taken in later.
+    ASSERT_TRUE(collector.WaitForAnswers(1, CLoopbackHttpServer::kSlowMs + 8000));
+    for (int i = 0; i < 400 && Spooled().size() != 1; ++i) {
         Sleep(20);
     }
     ASSERT_EQ(Spooled().size(), 1u);

@@ -6,13 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <aclapi.h>
+#include <knownfolders.h>
+#include <sddl.h>
+#include <shlobj.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "libs/CorvaneFeedbackInformation/CFeedbackConfig.h"
 #include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
 #include "libs/CorvaneFeedbackInformation/CHttpClient.h"
 #include "libs/CorvaneFeedbackInformation/CRecordSpool.h"
+#include "libs/CorvaneFeedbackInformation/CVerifiedFolder.h"
 #include "libs/common/CUniqueHandle.h"
 #include "libs/common/WebAddress.h"
 #include "tests/libs/CLoopbackHttpServer.h"
@@ -149,6 +156,90 @@ TEST_F(FeedbackSafety, ADeliveredRecordLeavesTheSpoolOnceAReaderLetsItGo) {
     EXPECT_EQ(Spooled().size(), 1u) << "the record stays while the reader holds the spool";
     reader.Reset();
     EXPECT_TRUE(SpoolEmptiesSoon()) << "the delivered record is taken out once the reader has let go";
+}
+
+// The spool's place comes from the user's profile as the system keeps it, whatever the environment says.
+TEST(FeedbackSpoolPlace, TheBaseIsTheProfilesLocalAppDataNotTheEnvironments) {
+    wchar_t localAppData[MAX_PATH] = {};
+    wchar_t userProfile[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"LOCALAPPDATA", localAppData, MAX_PATH);
+    GetEnvironmentVariableW(L"USERPROFILE", userProfile, MAX_PATH);
+    SetEnvironmentVariableW(L"LOCALAPPDATA", L"C:\\rz-planted-appdata");
+    SetEnvironmentVariableW(L"USERPROFILE", L"C:\\rz-planted-profile");
+    PWSTR profile = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, KF_FLAG_DONT_VERIFY, nullptr, &profile)));
+    const std::wstring expected = std::wstring(profile) + L"\\AppData\\Local";
+    CoTaskMemFree(profile);
+    EXPECT_EQ(CRecordSpool::TokenBase(), expected);
+    EXPECT_EQ(CRecordSpool::TokenBase().find(L"rz-planted"), std::wstring::npos);
+    SetEnvironmentVariableW(L"LOCALAPPDATA", localAppData);
+    SetEnvironmentVariableW(L"USERPROFILE", userProfile);
+}
+
+// Creates `name` as a mutex owned by the built-in Users group, as a program of the user's could, and holds
+// it. Null when the system does not let this process give an object that owner.
+CUniqueHandle SquatLock(const std::wstring& name) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:BUD:(A;;GA;;;WD)", SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+        return {};
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    CUniqueHandle mutex(CreateMutexW(&attributes, TRUE, name.c_str()));
+    LocalFree(descriptor);
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR actual = nullptr;
+    const bool ownedByUsers = mutex &&
+                              GetSecurityInfo(mutex.Get(), SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION,
+                                              &owner, nullptr, nullptr, nullptr, &actual) == ERROR_SUCCESS &&
+                              IsWellKnownSid(owner, WinBuiltinUsersSid);
+    LocalFree(actual);
+    return ownedByUsers ? std::move(mutex) : CUniqueHandle();
+}
+
+// A lock of the spool's name that a user's program made first and holds would make every spool call wait
+// for it: the record is sent without the spool instead.
+TEST_F(FeedbackSafety, ALockSomeoneElseMadeFirstIsNotWaitedFor) {
+    CLoopbackHttpServer collector;
+    ASSERT_TRUE(Serve(collector, CLoopbackHttpServer::Mode::Answer));
+    CUniqueHandle squatted = SquatLock(CRecordSpool::LockName(L"Spool", SpoolFolder()));
+    ASSERT_TRUE(squatted) << "a lock of the spool's name owned by the Users group could not be made";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Record(1), 1) << "delivered without the spool";
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_LT(ms, 10000) << "the held lock was waited for";
+    EXPECT_EQ(collector.Posted().size(), 1u);
+    EXPECT_EQ(GetFileAttributesW(Spool().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing was spooled";
+}
+
+// Whose objects the spool trusts when it finds them already there: a lock or a folder a user's program made
+// first is the user's to hold or edit. Shown on locks: Wine keeps the owner of kernel objects but reports
+// every file as its Unix user's (a folder's owner cannot be shown here; on Windows the folder's check is the
+// same).
+TEST(FeedbackSpoolOwners, OnlyTheSystemAdministratorsAndThisProcessAreTrustedOwners) {
+    const struct {
+        const char* name;
+        const wchar_t* descriptor;  // SDDL of the object, owner first ("" for the process's defaults)
+        bool trusted;
+    } cases[] = {
+        {"made by this process", L"D:(A;;GA;;;WD)", true},
+        {"owned by the system", L"O:SYD:(A;;GA;;;WD)", true},
+        {"owned by the administrators", L"O:BAD:(A;;GA;;;WD)", true},
+        {"owned by the Users group", L"O:BUD:(A;;GA;;;WD)", false},
+        {"owned by everyone", L"O:WDD:(A;;GA;;;WD)", false},
+        {"owned by a guest", L"O:BGD:(A;;GA;;;WD)", false},
+    };
+    for (const auto& c : cases) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(c.descriptor, SDDL_REVISION_1,
+                                                                         &descriptor, nullptr));
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+        CUniqueHandle mutex(CreateMutexW(&attributes, FALSE, nullptr));
+        LocalFree(descriptor);
+        ASSERT_TRUE(mutex) << c.name;
+        EXPECT_EQ(CVerifiedFolder::HasTrustedOwner(mutex.Get(), SE_KERNEL_OBJECT), c.trusted) << c.name;
+    }
 }
 
 // WinHTTP would resend the POST as a GET without its body and count the target's 200 as delivery.

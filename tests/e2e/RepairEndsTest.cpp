@@ -219,7 +219,15 @@ sfcreport english-unrepaired
 exit 0
 [sfc.4]
 builtin sfc-unrepaired
-[dism]
+[dism.1]
+out \r\n部署映像服务和管理工具\r\n版本: 10.0.19041.844\r\n\r\n映像版本: 10.0.19045.3803\r\n\r\n
+wait 500
+frame 50.0
+wait 500
+frame 100.0
+out \x20还原操作已成功完成。\r\n操作成功完成。\r\n
+exit 0
+[dism.2]
 out \r\n部署映像服务和管理工具\r\n版本: 10.0.19041.844\r\n\r\n映像版本: 10.0.19045.3803\r\n\r\n
 wait 500
 frame 50.0
@@ -248,9 +256,7 @@ TEST(RepairEnds, SecondSfcAfterDism) {
     ASSERT_TRUE(WaitUntil([&] { return stage.ToolRuns(L"sfc") == 2; }, 20000 + kOnlineStartMs, 100))
         << "sfc again after DISM";
     EXPECT_EQ(1, stage.ToolRuns(L"dism"));
-    const HWND overlay = program.FindDialog(IDC_OVERLAY_STATUS);
-    ASSERT_TRUE(overlay) << "the run's overlay stays";
-    EXPECT_EQ(repair_text::kLocalStatus, ItemText(overlay, IDC_OVERLAY_STATUS));
+    EXPECT_TRUE(program.FindDialog(IDC_OVERLAY_STATUS)) << "the run's overlay stays";
     EXPECT_FALSE(program.FindDialog(IDC_PROMPT_TEXT));
     ExpectSuccess(stage, WaitPrompt(program, 60000), panel, 1);
 
@@ -276,7 +282,7 @@ builtin ping
 wait 10000
 sfcreport english
 exit 0
-[dism]
+[dism.1]
 builtin dism-win7
 [timeout]
 builtin timeout

@@ -55,9 +55,9 @@ CDismOutputReader::Findings CDismOutputReader::Read(std::string_view piece) {
     }
 
     Findings findings;
-    // The last frame whose "%" came with this piece. A frame is taken from the line break or "%" before its "%"
-    // up to that "%" (DISM draws each frame after a bare CR, but frames may also follow each other without
-    // one), and the percentage rules apply to each frame on its own.
+    // The last frame whose "%" came with this piece. A frame is taken from the line break or "%" before its
+    // "%" up to that "%" (DISM draws each frame after a bare CR, but frames may also follow each other
+    // without one), and the percentage rules apply to each frame on its own.
     for (std::size_t percent = text.rfind('%'); percent != std::string::npos && percent >= newFrom;
          percent = percent == 0 ? std::string::npos : text.rfind('%', percent - 1)) {
         const std::size_t before = percent == 0 ? std::string::npos : text.find_last_of("\r\n%", percent - 1);

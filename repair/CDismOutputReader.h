@@ -1,7 +1,8 @@
 #pragma once
-// CDismOutputReader: DISM's output read as one stream rather than piece by piece. A pipe may hand over a frame
-// in two reads (split inside "100.0") or several frames in one; the reader keeps the end of what came before,
-// so that a marker or a frame cut by a read is found whole, and it reports the last complete frame of a piece.
+// CDismOutputReader: DISM's output read as one stream rather than piece by piece. A pipe may hand over a
+// frame in two reads (split inside "100.0") or several frames in one; the reader keeps the end of what came
+// before, so that a marker or a frame cut by a read is found whole, and it reports the last complete frame of
+// a piece.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -196,7 +196,8 @@ private:
     std::atomic<int64_t> m_localOutputBytes{0};
     std::atomic<bool> m_localLongPiece{false};
     std::atomic<int32_t> m_commandEndSteps{0};  // steps in a row that found no process of the command
-    // A run the user started has not ended yet (also while the Windows 7 hand-over goes on after its success).
+    // A run the user started has not ended yet (also while the Windows 7 hand-over goes on after its
+    // success).
     std::atomic<bool> m_runActive{false};
     // 1: the first sfc of the run; 2: sfc again after DISM.
     std::atomic<int32_t> m_localPass{1};

@@ -9,7 +9,8 @@ namespace {
 
 std::wstring Decode(UINT codePage, std::string_view bytes) {
     if (bytes.empty()) return {};
-    const int size = ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    const int size =
+        ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     if (size <= 0) return {};
     std::wstring text(static_cast<std::size_t>(size), L'\0');
     ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
@@ -79,17 +80,17 @@ SfcVerdict CSfcVerdictReader::VerdictOf(std::wstring_view raw) {
     for (wchar_t& c : text) {
         if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
     }
-    // The English texts are confirmed; of the Chinese ones only "未找到任何完整性冲突" and "成功修复" are, the
-    // others are the fragments their wording is most likely built around.
+    // The English texts are confirmed; of the Chinese ones only "未找到任何完整性冲突" and "成功修复" are,
+    // the others are the fragments their wording is most likely built around.
     const std::pair<SfcVerdict, std::size_t> found[] = {
-        {SfcVerdict::NoViolations, LastOf(text, {L"did not find any integrity violations", L"未找到任何完整性冲突"})},
+        {SfcVerdict::NoViolations,
+         LastOf(text, {L"did not find any integrity violations", L"未找到任何完整性冲突"})},
         {SfcVerdict::Repaired, LastOf(text, {L"successfully repaired", L"成功修复"})},
         {SfcVerdict::Unrepaired, LastOf(text, {L"unable to fix", L"无法修复"})},
         {SfcVerdict::NotPerformed,
          LastOf(text, {L"could not perform the requested operation", L"无法执行请求的操作"})},
-        {SfcVerdict::RestartPending,
-         Later(LastPair(text, {L"pending"}, {L"reboot", L"restart"}),
-               LastPair(text, {L"挂起"}, {L"重新启动", L"重启"}))},
+        {SfcVerdict::RestartPending, Later(LastPair(text, {L"pending"}, {L"reboot", L"restart"}),
+                                           LastPair(text, {L"挂起"}, {L"重新启动", L"重启"}))},
         {SfcVerdict::Refused, LastOf(text, {L"must be an administrator", L"必须是管理员", L"管理员身份"})},
     };
     SfcVerdict verdict = SfcVerdict::None;

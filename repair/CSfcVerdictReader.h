@@ -28,9 +28,9 @@ public:
     static SfcVerdict VerdictOf(std::wstring_view text);
 
 private:
-    // What is kept of earlier pieces: far more than a verdict line, so that one cut by a read is found with the
-    // next piece; a verdict once found stays until a later one is. Older output is let go an even count of
-    // bytes at a time, so that UTF-16 stays aligned.
+    // What is kept of earlier pieces: far more than a verdict line, so that one cut by a read is found with
+    // the next piece; a verdict once found stays until a later one is. Older output is let go an even count
+    // of bytes at a time, so that UTF-16 stays aligned.
     static constexpr std::size_t kKeptBytes = 4096;
 
     std::string m_output;

@@ -53,16 +53,16 @@ std::string ProductName() {
 // Ultimate", "Windows 7 Professional", ... there.
 constexpr char kWindows7Name[] = "Microsoft Windows 7";
 
-// Windows 7 is version 6.1 on a workstation (6.1 on a server is Windows Server 2008 R2). The version comes from
-// RtlGetVersion, which a program's manifest cannot change, unlike GetVersionEx's answer.
+// Windows 7 is version 6.1 on a workstation (6.1 on a server is Windows Server 2008 R2). The version comes
+// from RtlGetVersion, which a program's manifest cannot change, unlike GetVersionEx's answer.
 bool IsWindows7() {
     using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOEXW*);
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     if (!ntdll) {
         return false;
     }
-    auto rtlGetVersion = reinterpret_cast<RtlGetVersionFn>(
-        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    auto rtlGetVersion =
+        reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
     if (!rtlGetVersion) {
         return false;
     }
@@ -71,7 +71,8 @@ bool IsWindows7() {
     if (rtlGetVersion(&version) != 0) {
         return false;
     }
-    return version.dwMajorVersion == 6 && version.dwMinorVersion == 1 && version.wProductType == VER_NT_WORKSTATION;
+    return version.dwMajorVersion == 6 && version.dwMinorVersion == 1 &&
+           version.wProductType == VER_NT_WORKSTATION;
 }
 
 // "Microsoft Windows 7" on Windows 7 whatever its ProductName says; elsewhere the product name.

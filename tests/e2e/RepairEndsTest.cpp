@@ -290,8 +290,9 @@ builtin timeout
 
 TEST(Windows7, UltimateRunsTheWindows7Branch) {
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
-                                             0, KEY_SET_VALUE | KEY_WOW64_64KEY, &key));
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
+                              KEY_SET_VALUE | KEY_WOW64_64KEY, &key));
     const std::wstring ultimate = L"Windows 7 Ultimate";
     ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key, L"ProductName", 0, REG_SZ,
                                               reinterpret_cast<const BYTE*>(ultimate.c_str()),

@@ -274,10 +274,10 @@ std::string CFakePlayer::DismFrame(double percent) const {
 }
 
 // sfc's report as it writes it into a pipe (UTF-16LE): the opening lines, one unpadded frame per percent
-// after a bare CR, the verdict; lines end CR CR LF. The Chinese opening, frames and the verdicts "未找到任何完整性
-// 冲突" and "成功修复" are confirmed by captured runs, the Chinese "unrepaired" and "could not perform" wordings
-// are not (written as they most likely read). The English verdicts are confirmed; the English report as a whole
-// (a system in English, about 5 800 bytes) is built the same way.
+// after a bare CR, the verdict; lines end CR CR LF. The Chinese opening, frames and the verdicts
+// "未找到任何完整性 冲突" and "成功修复" are confirmed by captured runs, the Chinese "unrepaired" and "could
+// not perform" wordings are not (written as they most likely read). The English verdicts are confirmed; the
+// English report as a whole (a system in English, about 5 800 bytes) is built the same way.
 std::vector<std::wstring> CFakePlayer::SfcReport(const std::string& kind) const {
     const bool english = kind.rfind("english", 0) == 0;
     std::vector<std::wstring> parts;

@@ -111,48 +111,44 @@ const std::map<std::string, std::string>& Builtins() {
                  "exit 0x800f081f\n")},
         // Ended without its 100.0 frame and without an error text, as when it is ended from the task manager
         // or crashes (the exit code is not known).
-        {"dism-ended-early",
-         DismRun("frame 0.1\n"
-                 "wait 1500\n"
-                 "frame 18.5\n"
-                 "wait 1500\n"
-                 "frame 30.0\n"
-                 "wait 1500\n"
-                 "exit 1\n")},
+        {"dism-ended-early", DismRun("frame 0.1\n"
+                                     "wait 1500\n"
+                                     "frame 18.5\n"
+                                     "wait 1500\n"
+                                     "frame 30.0\n"
+                                     "wait 1500\n"
+                                     "exit 1\n")},
         // Sitting at 62.3 % while it downloads (tens of minutes on real systems; two minutes here), then on
         // to success.
-        {"dism-stall",
-         DismRun("frame 0.1\n"
-                 "wait 1500\n"
-                 "frame 62.3\n"
-                 "wait 120000\n"
-                 "frame 84.9\n"
-                 "wait 1500\n"
-                 "frame 100.0\n"
-                 "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
-                 "exit 0\n")},
+        {"dism-stall", DismRun("frame 0.1\n"
+                               "wait 1500\n"
+                               "frame 62.3\n"
+                               "wait 120000\n"
+                               "frame 84.9\n"
+                               "wait 1500\n"
+                               "frame 100.0\n"
+                               "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
+                               "exit 0\n")},
         // The last frame handed over in two writes, cut inside "100.0" (the reader sees two reads); nothing
         // in DISM's writes prevents it.
-        {"dism-split-100",
-         DismRun("frame 0.1\n"
-                 "wait 1500\n"
-                 "frame 62.3\n"
-                 "wait 1500\n"
-                 "framesplit 100.0 30 300\n"
-                 "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
-                 "exit 0\n")},
+        {"dism-split-100", DismRun("frame 0.1\n"
+                                   "wait 1500\n"
+                                   "frame 62.3\n"
+                                   "wait 1500\n"
+                                   "framesplit 100.0 30 300\n"
+                                   "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
+                                   "exit 0\n")},
         // Two frames in one write, the last one 100.0.
-        {"dism-two-frames",
-         DismRun("frame 0.1\n"
-                 "wait 1500\n"
-                 "frame 62.3\n"
-                 "wait 1500\n"
-                 "frames 84.9 100.0\n"
-                 "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
-                 "exit 0\n")},
-        // Windows 7's DISM, which has no /RestoreHealth: its banner with the image version 6.1, then error 87.
-        // The English "Error: 87" with "The restorehealth option is unknown." is confirmed; the Chinese line
-        // after "错误: 87" is not, nor is the exit code.
+        {"dism-two-frames", DismRun("frame 0.1\n"
+                                    "wait 1500\n"
+                                    "frame 62.3\n"
+                                    "wait 1500\n"
+                                    "frames 84.9 100.0\n"
+                                    "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
+                                    "exit 0\n")},
+        // Windows 7's DISM, which has no /RestoreHealth: its banner with the image version 6.1, then
+        // error 87. The English "Error: 87" with "The restorehealth option is unknown." is confirmed; the
+        // Chinese line after "错误: 87" is not, nor is the exit code.
         {"dism-win7",
          "out \\r\\n部署映像服务和管理工具\\r\\n版本: 6.1.7600.16385\\r\\n\\r\\n\n"
          "wait 300\n"
@@ -193,10 +189,12 @@ const std::map<std::string, std::string>& Builtins() {
         // A repair waiting for a restart: sfc says so at once and ends. The English text is confirmed, the
         // Chinese one is not, nor is the exit code.
         {"sfc-pending",
-         "outw \\r\\n有一个系统修复挂起，需要重新启动才能完成。\\r\\r\\n重新启动 Windows 并再次运行 sfc。\\r\\r\\n\n"
+         "outw \\r\\n有一个系统修复挂起，需要重新启动才能完成。\\r\\r\\n重新启动 Windows 并再次运行 "
+         "sfc。\\r\\r\\n\n"
          "exit 1\n"},
         {"sfc-pending-english",
-         "outw \\r\\nThere is a system repair pending which requires reboot to complete.  Restart Windows and "
+         "outw \\r\\nThere is a system repair pending which requires reboot to complete.  Restart Windows "
+         "and "
          "run sfc again.\\r\\r\\n\n"
          "exit 1\n"},
         {"timeout", "timeout\n"},

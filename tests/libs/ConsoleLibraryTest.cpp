@@ -287,9 +287,10 @@ TEST_F(ConsoleSystemNameOnWindows10, IsTheProductName) {
 class ConsoleFakes : public ConsoleLibrary {};
 
 TEST_F(ConsoleOutput, PingAnswerReachesTheCallbackWithinTwoSeconds) {
-    // The program waits up to 6 s for "TTL=" in the hand-over (less once ping has ended), never at the first command of the process, which pays
-    // for loading the console machinery once. Starting two programs under Wine (interpreter and tool) costs
-    // most of the time and grows with the machine's load, so the best of three tries counts.
+    // The program waits up to 6 s for "TTL=" in the hand-over (less once ping has ended), never at the first
+    // command of the process, which pays for loading the console machinery once. Starting two programs under
+    // Wine (interpreter and tool) costs most of the time and grows with the machine's load, so the best of
+    // three tries counts.
     auto start = Clock::now();
     ASSERT_TRUE(Send(m_console, "timeout /t 0"));
     ASSERT_TRUE(m_log.WaitFor([](const std::string& all) { return !all.empty(); }, 10000));

@@ -298,8 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                  FakeConsole::kRunsOn,
                  false,
                  7201},
-        // Ended without its 100.0 frame and without an error text (ended from the task manager, crashed, or an
-        // error text not known): the online failure two steps after its end, however long it ran before.
+        // Ended without its 100.0 frame and without an error text (ended from the task manager, crashed, or
+        // an error text not known): the online failure two steps after its end, however long it ran before.
         DismCase{"EndedAt30Percent",
                  {{300, kDismBanner + kDismImage}, {2000, Frame("0.1", 1)}, {4000, Frame("30.0", 300)}},
                  6000,
@@ -376,7 +376,8 @@ TEST_F(RepairFixture, SecondOnlineRepairCountsFromItsStart) {
     console.Script("DISM", {{300, kDismBanner + kDismImage}, {2000, Frame("62.3", 623)}}, 3000);
     RunToOnlineRepair();
     ASSERT_NE(StepUntil([this] { return !presenter.Prompts().empty(); }, 100), -1);
-    console.Script("DISM", {{300, kDismBanner + kDismImage}, {2000, Frame("62.3", 623)}}, FakeConsole::kRunsOn);
+    console.Script("DISM", {{300, kDismBanner + kDismImage}, {2000, Frame("62.3", 623)}},
+                   FakeConsole::kRunsOn);
     controller->OnBnClickedLocal();
     EndSfc(std::string(3001, 'x'));
     Step();
@@ -406,8 +407,10 @@ struct VerdictRunCase {
 void PrintTo(const VerdictRunCase& c, std::ostream* os) { *os << c.name; }
 
 const std::wstring kCbsLogPrompt =
-    L"prompt 部分系统文件已损坏且无法修复，详细信息记录在 C:\\windows\\Logs\\CBS\\CBS.log 中。建议您备份数据后重装系统";
-const std::wstring kRestartPrompt = L"prompt 有一个系统修复正在等待重新启动电脑才能完成，请重新启动电脑后再运行本工具。";
+    L"prompt 部分系统文件已损坏且无法修复，详细信息记录在 C:\\windows\\Logs\\CBS\\CBS.log "
+    L"中。建议您备份数据后重装系统";
+const std::wstring kRestartPrompt =
+    L"prompt 有一个系统修复正在等待重新启动电脑才能完成，请重新启动电脑后再运行本工具。";
 
 // Chinese wording of these verdicts is not confirmed: written as it most likely reads.
 const std::string kUnrepairedZh =
@@ -432,14 +435,14 @@ TEST_P(VerdictRun, DecidesTheEnd) {
     console.Deliver(kPingReply);
     console.Script("sfc", {{20000, c.firstSfc}});
     if (c.online == VerdictRunCase::NoNetwork) console.Script("ping", {{30, kPingTimeout}});
-    console.Script("DISM", {{300, c.online == VerdictRunCase::DismSucceeds ? kDismSuccess
-                                                                             : kDismBanner + kDismImage}},
-                   c.online == VerdictRunCase::DismSucceeds ? 400 : 2000);
+    console.Script(
+        "DISM", {{300, c.online == VerdictRunCase::DismSucceeds ? kDismSuccess : kDismBanner + kDismImage}},
+        c.online == VerdictRunCase::DismSucceeds ? 400 : 2000);
     controller->OnBnClickedLocal();
     // sfc's end, the hand-over and DISM's end: each before the second sfc starts.
-    ASSERT_NE(StepUntil([this] { return State().phase == PhaseOnlineRepair || !presenter.Prompts().empty(); },
-                        200),
-              -1);
+    ASSERT_NE(
+        StepUntil([this] { return State().phase == PhaseOnlineRepair || !presenter.Prompts().empty(); }, 200),
+        -1);
     console.Script("sfc", {{20000, c.secondSfc}});
     const int steps = StepUntil([this] { return !presenter.Prompts().empty(); }, 300);
     ASSERT_NE(steps, -1);
@@ -469,7 +472,8 @@ INSTANTIATE_TEST_SUITE_P(
     Verdicts, VerdictRun,
     ::testing::Values(
         VerdictRunCase{"CleanNoSecondSfc", kClean.Whole(), VerdictRunCase::DismSucceeds, "", kSucceeded, 1},
-        VerdictRunCase{"RepairedNoSecondSfc", kRepaired.Whole(), VerdictRunCase::DismSucceeds, "", kSucceeded, 1},
+        VerdictRunCase{"RepairedNoSecondSfc", kRepaired.Whole(), VerdictRunCase::DismSucceeds, "", kSucceeded,
+                       1},
         VerdictRunCase{"NoVerdictNoSecondSfc", std::string(3001, 'x'), VerdictRunCase::DismSucceeds, "",
                        kSucceeded, 1},
         VerdictRunCase{"UnrepairedThenClean", kUnrepairedZh, VerdictRunCase::DismSucceeds, kClean.Whole(),
@@ -485,11 +489,12 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictRunCase{"UnrepairedThenNotPerformed", kUnrepairedZh, VerdictRunCase::DismSucceeds,
                        kNotPerformedZh, kCbsLogPrompt, 0},
         // DISM's repairs may leave one waiting for a restart: sfc then says so.
-        VerdictRunCase{"UnrepairedThenRestartPending", kUnrepairedZh, VerdictRunCase::DismSucceeds, kPendingEn,
-                       kRestartPrompt, 0},
+        VerdictRunCase{"UnrepairedThenRestartPending", kUnrepairedZh, VerdictRunCase::DismSucceeds,
+                       kPendingEn, kRestartPrompt, 0},
         // Without DISM's success there is no second sfc: the result as before.
         VerdictRunCase{"UnrepairedDismFails", kUnrepairedZh, VerdictRunCase::DismFails, "", kOnlineFailed, 0},
-        VerdictRunCase{"UnrepairedNoNetwork", kUnrepairedZh, VerdictRunCase::NoNetwork, "", kNetworkMissing, 0}),
+        VerdictRunCase{"UnrepairedNoNetwork", kUnrepairedZh, VerdictRunCase::NoNetwork, "", kNetworkMissing,
+                       0}),
     [](const ::testing::TestParamInfo<VerdictRunCase>& info) { return info.param.name; });
 
 // sfc stops at once because a repair waits for a restart: the prompt says to restart, nothing else runs, and
@@ -531,10 +536,11 @@ TEST_P(RestartPending, AsksForARestart) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, RestartPending,
     ::testing::Values(PendingCase{"EnglishAtOnce", kPendingEn, 300},
-                      PendingCase{"ChineseAtOnce",
-                                  Utf16(L"\r\n有一个系统修复挂起，需要重新启动才能完成。重新启动 Windows 并再次运行 "
-                                        L"sfc。\r\r\n"),
-                                  300},
+                      PendingCase{
+                          "ChineseAtOnce",
+                          Utf16(L"\r\n有一个系统修复挂起，需要重新启动才能完成。重新启动 Windows 并再次运行 "
+                                L"sfc。\r\r\n"),
+                          300},
                       PendingCase{"ChineseInGbk", Gbk(L"\r\n系统修复挂起，需要重启才能完成。\r\n"), 300},
                       // Late and short (the estimate past 2 %): still the restart, not a completed repair.
                       PendingCase{"EnglishAfter30s", kPendingEn, 30000}),

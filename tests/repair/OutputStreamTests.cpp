@@ -66,9 +66,11 @@ const std::string kError = Gbk(L"错误");
 INSTANTIATE_TEST_SUITE_P(
     Reads, DismStream,
     ::testing::Values(
-        DismStreamCase{"OneFramePerRead", {kImage, kFrame623, kFrame100}, {"62.3", "100.0"}, true, false, "", false},
+        DismStreamCase{
+            "OneFramePerRead", {kImage, kFrame623, kFrame100}, {"62.3", "100.0"}, true, false, "", false},
         // The last frame of a read, not the first.
-        DismStreamCase{"TwoFramesInOneRead", {kImage, kFrame849 + kFrame100}, {"100.0"}, true, false, "", false},
+        DismStreamCase{
+            "TwoFramesInOneRead", {kImage, kFrame849 + kFrame100}, {"100.0"}, true, false, "", false},
         DismStreamCase{"ThreeFramesAndSuccessText",
                        {kFrame623 + kFrame849 + kFrame100 + Gbk(L" 还原操作已成功完成。\r\n")},
                        {"100.0"},
@@ -77,12 +79,27 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        false},
         // A frame cut inside "100.0", or just before its "%": found whole at the second read.
-        DismStreamCase{"SplitInside100", {kImage, kFrame100.substr(0, 30), kFrame100.substr(30)}, {"100.0"}, true,
-                       false, "", false},
-        DismStreamCase{"SplitBeforePercent", {kFrame100.substr(0, 32), kFrame100.substr(32)}, {"100.0"}, false,
-                       false, "", false},
-        DismStreamCase{"SplitAfterPercent", {kFrame100.substr(0, 33), kFrame100.substr(33)}, {"100.0"}, false,
-                       false, "", false},
+        DismStreamCase{"SplitInside100",
+                       {kImage, kFrame100.substr(0, 30), kFrame100.substr(30)},
+                       {"100.0"},
+                       true,
+                       false,
+                       "",
+                       false},
+        DismStreamCase{"SplitBeforePercent",
+                       {kFrame100.substr(0, 32), kFrame100.substr(32)},
+                       {"100.0"},
+                       false,
+                       false,
+                       "",
+                       false},
+        DismStreamCase{"SplitAfterPercent",
+                       {kFrame100.substr(0, 33), kFrame100.substr(33)},
+                       {"100.0"},
+                       false,
+                       false,
+                       "",
+                       false},
         // Cut one byte at a time: every frame is still reported once, with its whole number.
         DismStreamCase{"ByteByByte",
                        [] {
@@ -103,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                        false,
                        "",
                        false},
-        DismStreamCase{"EnglishImageVersionSplit", {"\r\nImage Ver", "sion: 10.0\r\n"}, {}, true, false, "", false},
+        DismStreamCase{
+            "EnglishImageVersionSplit", {"\r\nImage Ver", "sion: 10.0\r\n"}, {}, true, false, "", false},
         DismStreamCase{"ErrorSplitInGbkCharacter",
                        {kFrame100 + "\r\n\r\n" + kError.substr(0, 1), kError.substr(1) + ": 0x800f081f\r\n"},
                        {"100.0"},
@@ -111,24 +129,27 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        "0x800f081f",
                        true},
-        DismStreamCase{"EnglishErrorSplit", {"\r\n\r\nErr", "or: 0x800f0915\r\n"}, {}, false, true, "0x800f0915",
-                       true},
+        DismStreamCase{
+            "EnglishErrorSplit", {"\r\n\r\nErr", "or: 0x800f0915\r\n"}, {}, false, true, "0x800f0915", true},
         // Its code cut by a read: unfinished until the text after it comes.
         DismStreamCase{"ErrorCodeCut", {"\r\nError: 8"}, {}, false, true, "8", false},
         DismStreamCase{"ErrorCodeCompleted", {"\r\nError: 8", "7\r\n"}, {}, false, true, "87", true},
-        DismStreamCase{"ErrorCodeAfterCutColon", {"\r\n" + kError, ": ", "87\r\n"}, {}, false, true, "87", true},
+        DismStreamCase{
+            "ErrorCodeAfterCutColon", {"\r\n" + kError, ": ", "87\r\n"}, {}, false, true, "87", true},
         DismStreamCase{"Windows7UnknownOption",
-                       {Gbk(L"\r\n部署映像服务和管理工具\r\n版本: 6.1.7600.16385\r\n\r\n映像版本: 6.1.7601.17514\r\n\r\n"),
+                       {Gbk(L"\r\n部署映像服务和管理工具\r\n版本: 6.1.7600.16385\r\n\r\n映像版本: "
+                            L"6.1.7601.17514\r\n\r\n"),
                         Gbk(L"\r\n错误: 87\r\n\r\nrestorehealth 选项未知。\r\n")},
                        {},
                        true,
                        true,
                        "87",
                        true},
-        // At the very first byte of DISM's output an error marker is no error; after it, in a later read, it is.
+        // At the very first byte of DISM's output an error marker is no error; after it, in a later read, it
+        // is.
         DismStreamCase{"ErrorAtStreamStart", {kError + ": 0x800f0954"}, {}, false, false, "", false},
-        DismStreamCase{"ErrorAtStartOfLaterRead", {"\r\n", kError + ": 14098\r\n"}, {}, false, true, "14098",
-                       true},
+        DismStreamCase{
+            "ErrorAtStartOfLaterRead", {"\r\n", kError + ": 14098\r\n"}, {}, false, true, "14098", true},
         // The percentage rules hold for each frame: a "%" without "=" or blank before it counts for nothing.
         DismStreamCase{"FrameWithoutNumberStart", {"\r\n18.5%\r\n"}, {}, false, false, "", false}),
     [](const ::testing::TestParamInfo<DismStreamCase>& info) { return info.param.name; });
@@ -153,7 +174,8 @@ struct VerdictText {
 
 const VerdictText kVerdicts[] = {
     {"CleanZh", L"Windows 资源保护未找到任何完整性冲突。", SfcVerdict::NoViolations},
-    {"CleanEn", L"Windows Resource Protection did not find any integrity violations.", SfcVerdict::NoViolations},
+    {"CleanEn", L"Windows Resource Protection did not find any integrity violations.",
+     SfcVerdict::NoViolations},
     {"RepairedZh", L"Windows 资源保护找到了损坏文件并成功修复了它们。", SfcVerdict::Repaired},
     {"RepairedEn", L"Windows Resource Protection found corrupt files and successfully repaired them.",
      SfcVerdict::Repaired},
@@ -166,8 +188,9 @@ const VerdictText kVerdicts[] = {
     {"PendingZh", L"有一个系统修复挂起，需要重新启动才能完成。重新启动 Windows 并再次运行 sfc。",
      SfcVerdict::RestartPending},
     {"PendingZhShort", L"系统修复处于挂起状态，需要重启才能完成。", SfcVerdict::RestartPending},
-    {"PendingEn", L"There is a system repair pending which requires reboot to complete.  Restart Windows and run "
-                  L"sfc again.",
+    {"PendingEn",
+     L"There is a system repair pending which requires reboot to complete.  Restart Windows and run "
+     L"sfc again.",
      SfcVerdict::RestartPending},
     {"RefusedEn", L"You must be an administrator running a console session in order to use the sfc utility.",
      SfcVerdict::Refused},
@@ -183,9 +206,12 @@ struct VerdictCase {
 
 std::string Encode(const std::wstring& text, Encoding encoding) {
     switch (encoding) {
-        case Encoding::Utf16: return Utf16(text);
-        case Encoding::Gbk: return Gbk(text);
-        case Encoding::Utf8: return Utf8(text);
+        case Encoding::Utf16:
+            return Utf16(text);
+        case Encoding::Gbk:
+            return Gbk(text);
+        case Encoding::Utf8:
+            return Utf8(text);
     }
     return {};
 }
@@ -195,9 +221,10 @@ class SfcVerdictStream : public ::testing::TestWithParam<VerdictCase> {};
 // The report's head, the last progress frames and the verdict, in one read and cut at every byte.
 TEST_P(SfcVerdictStream, RecognisedWhereverCut) {
     const VerdictCase& c = GetParam();
-    const std::wstring report = L"\r\n开始系统扫描。此过程将需要一些时间。\r\r\n\r\r\n开始系统扫描的验证阶段。\r\r\n\r验证 99% "
-                                L"已完成。\r验证 100% 已完成。\r\r\n\r\r\n" +
-                                c.verdict.text + L"\r\r\n";
+    const std::wstring report =
+        L"\r\n开始系统扫描。此过程将需要一些时间。\r\r\n\r\r\n开始系统扫描的验证阶段。\r\r\n\r验证 99% "
+        L"已完成。\r验证 100% 已完成。\r\r\n\r\r\n" +
+        c.verdict.text + L"\r\r\n";
     const std::string bytes = Encode(report, c.encoding);
     CSfcVerdictReader whole;
     EXPECT_EQ(whole.Add(bytes), c.verdict.verdict);
@@ -232,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SfcVerdictStream, ::testing::ValuesIn(AllVerdict
 // A run's output is one stream: a new run starts without the old verdict, and the latest verdict counts.
 TEST(SfcVerdictRuns, ResetAndLatestVerdict) {
     CSfcVerdictReader reader;
-    reader.Add(Utf16(L"Windows Resource Protection found corrupt files but was unable to fix some of them.\r\r\n"));
+    reader.Add(
+        Utf16(L"Windows Resource Protection found corrupt files but was unable to fix some of them.\r\r\n"));
     EXPECT_EQ(reader.Verdict(), SfcVerdict::Unrepaired);
     reader.Reset();
     EXPECT_EQ(reader.Verdict(), SfcVerdict::None);
@@ -242,7 +270,8 @@ TEST(SfcVerdictRuns, ResetAndLatestVerdict) {
     reader.Reset();
     reader.Add(std::string(3, 'x'));
     for (int i = 0; i < 3000; ++i) reader.Add(Utf16(L"\r验证 50% 已完成。"));
-    EXPECT_EQ(reader.Add(Utf16(L"\r\r\nWindows 资源保护未找到任何完整性冲突。\r\r\n")), SfcVerdict::NoViolations)
+    EXPECT_EQ(reader.Add(Utf16(L"\r\r\nWindows 资源保护未找到任何完整性冲突。\r\r\n")),
+              SfcVerdict::NoViolations)
         << "also when one byte stood before the UTF-16 text";
 }
 

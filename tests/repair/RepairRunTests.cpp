@@ -186,9 +186,9 @@ TEST_F(RepairRun, Windows7WithoutNetworkGivesTheNoticeAfterTheSuccess) {
     EXPECT_EQ(log.Size(), after);
 }
 
-// Windows 7's DISM has no /RestoreHealth: after its banner it prints "错误: 87" (English "Error: 87") and ends.
-// After the success at the hand-over that ends the run without a second prompt or record; any other error is
-// the online failure. LOCAL stays off until the run has ended.
+// Windows 7's DISM has no /RestoreHealth: after its banner it prints "错误: 87" (English "Error: 87") and
+// ends. After the success at the hand-over that ends the run without a second prompt or record; any other
+// error is the online failure. LOCAL stays off until the run has ended.
 struct Windows7DismCase {
     const char* name;
     std::vector<FakeConsole::Piece> output;
@@ -239,17 +239,18 @@ TEST_P(Windows7Dism, EndsTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, Windows7Dism,
     ::testing::Values(
-        Windows7DismCase{"UnknownOption",
-                         {{300, kDism7Banner}, {500, Gbk(L"\r\n错误: 87\r\n\r\nrestorehealth 选项未知。\r\n")}},
-                         true},
+        Windows7DismCase{
+            "UnknownOption",
+            {{300, kDism7Banner}, {500, Gbk(L"\r\n错误: 87\r\n\r\nrestorehealth 选项未知。\r\n")}},
+            true},
         Windows7DismCase{"UnknownOptionEnglish",
-                         {{300, "\r\nDeployment Image Servicing and Management tool\r\nVersion: 6.1.7600.16385\r\n"
-                                "\r\nImage Version: 6.1.7601.17514\r\n\r\n\r\nError: 87\r\n\r\nThe "
-                                "restorehealth option is unknown.\r\n"}},
+                         {{300,
+                           "\r\nDeployment Image Servicing and Management tool\r\nVersion: 6.1.7600.16385\r\n"
+                           "\r\nImage Version: 6.1.7601.17514\r\n\r\n\r\nError: 87\r\n\r\nThe "
+                           "restorehealth option is unknown.\r\n"}},
                          true},
-        Windows7DismCase{"UnknownOptionCodeCut",
-                         {{300, kDism7Banner + Gbk(L"\r\n错误: 8")}, {400, Gbk(L"7\r\n")}},
-                         true},
+        Windows7DismCase{
+            "UnknownOptionCodeCut", {{300, kDism7Banner + Gbk(L"\r\n错误: 8")}, {400, Gbk(L"7\r\n")}}, true},
         Windows7DismCase{"UnknownOptionCodeAtTheEnd", {{300, kDism7Banner + Gbk(L"\r\n错误: 87")}}, true},
         Windows7DismCase{"OtherError", {{300, kDism7Banner + Gbk(L"\r\n错误: 0x800f081f\r\n")}}, false},
         Windows7DismCase{"EndedWithoutAWord", {{300, kDism7Banner}}, false}),
@@ -286,7 +287,8 @@ TEST_F(RepairRun, DismSilentFor61StepsFails) {
     Step();
     EXPECT_EQ(TextsSince(mark).size(), 65u);
     const Texts texts = TextsSince(mark);
-    EXPECT_EQ(Texts(texts.end() - 4, texts.end()), (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
+    EXPECT_EQ(Texts(texts.end() - 4, texts.end()),
+              (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
     EXPECT_EQ(State().phase, PhaseIdle);
     EXPECT_EQ(progress.StatusText(), L"");
     EXPECT_TRUE(controller->OfferFeedbackOnClose());
@@ -305,8 +307,8 @@ TEST_F(RepairRun, DismWithoutImageVersionFailsAbove5Percent) {
     EXPECT_EQ(TextsSince(mark), (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
 }
 
-// The answer of the hand-over's ping: "TTL=" counts while the ping runs, up to its end or 6 s, looked at every
-// 250 ms; the idle wait (network) or the notice (none) begins at decidedAtMs after the hand-over began.
+// The answer of the hand-over's ping: "TTL=" counts while the ping runs, up to its end or 6 s, looked at
+// every 250 ms; the idle wait (network) or the notice (none) begins at decidedAtMs after the hand-over began.
 struct PingCase {
     const char* name;
     std::vector<FakeConsole::Piece> output;
@@ -369,11 +371,16 @@ INSTANTIATE_TEST_SUITE_P(
         PingCase{"ReplyAt30ms", {{30, kPingReply}}, 3100, false, true, 250},
         // A slow resolver: the first echo after almost 6 s still counts.
         PingCase{"ReplyAt5900ms", {{5900, kPingReply}}, 9000, false, true, 6000},
-        PingCase{"ReplyAt2500msAfterTimeout", {{2000, kPingTimeout}, {2500, kPingReply}}, 5000, false, true, 2500},
+        PingCase{
+            "ReplyAt2500msAfterTimeout", {{2000, kPingTimeout}, {2500, kPingReply}}, 5000, false, true, 2500},
         PingCase{"ReplyJustBeforeTheEnd", {{2900, kPingReply}}, 2900, false, true, 3000},
         PingCase{"ReplyAfter6000ms", {{6500, kPingReply}}, kWithLastPiece, true, false, 6000},
         // Ping ended without an echo: decided at the second look that finds it ended.
-        PingCase{"TimeoutTextOnly", {{500, kPingTimeout}, {1500, kPingTimeout}}, kWithLastPiece, false, false,
+        PingCase{"TimeoutTextOnly",
+                 {{500, kPingTimeout}, {1500, kPingTimeout}},
+                 kWithLastPiece,
+                 false,
+                 false,
                  1750},
         PingCase{"NoOutputEndsAtOnce", {}, kWithLastPiece, false, false, 500},
         PingCase{"NoOutputRunsOn", {}, FakeConsole::kRunsOn, false, false, 6000},

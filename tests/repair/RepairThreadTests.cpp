@@ -136,8 +136,8 @@ private:
     std::thread::id m_workerId;
 };
 
-// Real pauses on the monitor's stop event, by default a hundred times shorter, except the looks of the wait for
-// the ping's answer, which keep their real length so that a busy machine cannot make the answer late.
+// Real pauses on the monitor's stop event, by default a hundred times shorter, except the looks of the wait
+// for the ping's answer, which keep their real length so that a busy machine cannot make the answer late.
 class FastClock : public IMonitorClock {
 public:
     void Attach(const CEventThread& monitor) { m_monitor = &monitor; }

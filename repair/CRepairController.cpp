@@ -11,6 +11,18 @@
 
 namespace {
 constexpr int kSystemNameBytes = 256;
+
+// The system's Windows folder (not one a variable of the environment names), where sfc keeps CBS.log.
+std::wstring SystemWindowsFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = ::GetSystemWindowsDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return L"C:\\Windows";
+    return std::wstring(folder, length);
+}
+
+bool LeavesFilesUnrepaired(SfcVerdict verdict) {
+    return verdict == SfcVerdict::Unrepaired || verdict == SfcVerdict::NotPerformed;
+}
 }  // namespace
 
 CRepairController::CRepairController(IRepairConsole& console, IRepairPresenter& presenter,
@@ -22,6 +34,7 @@ CRepairController::CRepairController(IRepairConsole& console, IRepairPresenter& 
       m_localButton(localButton),
       m_progress(progress != nullptr ? *progress : CProgressState::Instance()),
       m_pingHost(DefaultPingHost()),
+      m_windowsFolder(SystemWindowsFolder()),
       m_clock(clock) {
     if (m_clock == nullptr) {
         m_ownClock = std::make_unique<CMonitorClock>(m_monitor);
@@ -61,7 +74,8 @@ void CRepairController::Shutdown() {
 
 void CRepairController::OnBnClickedLocal() {
     // The overlay's modal loop can deliver a click while it is up; that run is not over.
-    if (m_closing || m_overlayOpen.exchange(true)) return;
+    // Nor while a run goes on without its overlay (the hand-over after the success on Windows 7).
+    if (m_closing || m_runActive || m_overlayOpen.exchange(true)) return;
     m_localButton.EnableLocal(false);
 
     // The new overlay object exists before anything of the run can ask it to close: an immediate refusal of
@@ -79,6 +93,15 @@ void CRepairController::OnBnClickedLocal() {
     PublishPercent(0);
     m_localResultGiven = false;
     m_networkResultGiven = false;
+    m_runActive = true;
+    m_localPass = 1;
+    m_windows7Run = false;
+    m_firstVerdict = SfcVerdict::None;
+    m_sfcVerdict = SfcVerdict::None;
+    {
+        const std::lock_guard<std::mutex> guard(m_readerLock);
+        m_sfcReader.Reset();
+    }
     // Before the phase changes: the monitor judges nothing of this run until the command has been sent.
     m_localCommand = LocalCommandPending;
     m_localOutputBytes = 0;
@@ -145,8 +168,14 @@ void CRepairController::StartOnlineRepair() {
         m_onlinePercentText.clear();
     }
     m_onlineResultGiven = false;
-    m_onlineComplete = false;
-    m_onlineEndWait = 0;
+    m_onlineSteps = 0;
+    m_hundredSeen = false;
+    m_dismError = false;
+    {
+        const std::lock_guard<std::mutex> guard(m_readerLock);
+        m_dismReader.Reset();
+        m_dismErrorCode.clear();
+    }
     m_commandEndSteps = 0;
     m_onlineRunning = true;
     m_phase = PhaseOnlineRepair;
@@ -181,27 +210,9 @@ bool CRepairController::AdvanceSequence() {
     const RepairPhase phase = m_phase;
     if (phase == PhaseOnlineRepair) {
         if (m_progress.Percent() > kProcessCheckPercent && !m_imageVersionSeen) OnOnlineFailed();
-        bool hundred = false;
-        {
-            const auto guard = m_progress.LockTexts();
-            hundred = m_onlinePercentText == "100.0";
-        }
-        // DISM prints its 100.0 % frame before an error: the frame only says that DISM is about to end.
-        if (hundred && m_onlineRunning) m_onlineComplete = true;
-        if (m_onlineRunning) {
-            const int percent = m_progress.Percent();
-            if (percent == m_lastOnlinePercent) {
-                ++m_stallCount;
-            } else {
-                m_lastOnlinePercent = percent;
-                m_stallCount = 0;
-            }
-            if (m_stallCount > kOnlineStallSteps) {
-                m_onlineComplete = true;
-                m_stallCount = 0;
-            }
-        }
-        if (m_onlineComplete && m_onlineRunning && !m_onlineResultGiven) AwaitOnlineEnd();
+        // A percentage says nothing about DISM's end: it may sit at 62.3 % for tens of minutes while it
+        // downloads, and it prints its 100.0 % frame before an error. Only the end of its command decides.
+        if (m_onlineRunning && !m_onlineResultGiven) CheckOnlineCommand();
     } else if (phase == PhaseLocalRepair && m_localRunning) {
         if (m_localPercent == 100) return HandOver();
         CheckLocalCommand();
@@ -217,21 +228,100 @@ void CRepairController::CheckLocalCommand() {
         return;
     }
     if (!CommandEnded()) return;
+    const SfcVerdict verdict = m_sfcVerdict;
+    // sfc stops at once when a repair waits for a restart: a restart, not a reinstallation, is what helps.
+    if (verdict == SfcVerdict::RestartPending) {
+        OnRestartPending();
+        return;
+    }
     // sfc that stopped at once (refused, or its service could not start) printed a line or two; a scan that
     // ran printed its report, however it was delivered.
     const bool stoppedAtOnce = m_progress.Percent() < kLocalRefusalPercent && !m_localLongPiece &&
                                m_localOutputBytes <= kLocalOutputEndBytes;
     if (stoppedAtOnce) {
         OnLocalFailed();
+        return;
+    }
+    OnLocalFinished();
+    if (m_localPass == 1) {
+        m_firstVerdict = verdict;
+        return;
+    }
+    // The second sfc, after DISM restored the store it repairs from, has the last word.
+    m_localRunning = false;
+    if (LeavesFilesUnrepaired(verdict)) {
+        OnStillUnrepaired();
     } else {
-        OnLocalFinished();
+        OnRepairSucceeded(PhaseOnlineRepair);
     }
 }
 
-void CRepairController::AwaitOnlineEnd() {
-    const bool ended = CommandEnded();
-    const int waited = ++m_onlineEndWait;
-    if (ended || waited > kOnlineEndWaitSteps) OnRepairSucceeded(PhaseOnlineRepair);
+void CRepairController::CheckOnlineCommand() {
+    const int steps = ++m_onlineSteps;
+    if (CommandEnded()) {
+        OnOnlineCommandEnded();
+    } else if (steps > kOnlineLimitSteps) {
+        OnOnlineFailed();
+    }
+}
+
+void CRepairController::OnOnlineCommandEnded() {
+    if (m_dismError) {
+        // Only on Windows 7 is an error still open here: its code decides whether it is the expected one.
+        std::string code;
+        {
+            const std::lock_guard<std::mutex> guard(m_readerLock);
+            code = m_dismErrorCode;
+        }
+        if (m_windows7Run && code == CDismOutputReader::kUnknownOptionCode) {
+            OnOnlineEndedQuietly();
+        } else {
+            OnOnlineFailed();
+        }
+        return;
+    }
+    // Ended after its 100.0 frame and no error: restored. Ended before it (from the task manager, crashed, or
+    // with an error text not recognised): not.
+    if (m_hundredSeen) {
+        OnOnlineSucceeded();
+    } else {
+        OnOnlineFailed();
+    }
+}
+
+void CRepairController::OnOnlineSucceeded() {
+    // sfc repairs from the component store that DISM has now restored: what it could not repair before, it
+    // may repair now.
+    if (LeavesFilesUnrepaired(m_firstVerdict)) {
+        StartSecondLocalRepair();
+    } else {
+        OnRepairSucceeded(PhaseOnlineRepair);
+    }
+}
+
+void CRepairController::StartSecondLocalRepair() {
+    m_onlineRunning = false;
+    ClearConsole();
+    m_sfcVerdict = SfcVerdict::None;
+    {
+        const std::lock_guard<std::mutex> guard(m_readerLock);
+        m_sfcReader.Reset();
+    }
+    m_localCommand = LocalCommandPending;
+    m_localOutputBytes = 0;
+    m_localLongPiece = false;
+    m_commandEndSteps = 0;
+    m_localPass = 2;
+    m_processState = 0;
+    m_tick = 0;
+    m_localPercent = 0;
+    PublishPercent(0);
+    m_progress.SetStatusText(repair_text::kLocalStatus);
+    m_localRunning = true;
+    m_phase = PhaseLocalRepair;
+    const uint32_t console = m_console;
+    const bool sent = console != 0 && SendCommand(repair_text::kLocalRepairCommand);
+    m_localCommand = sent ? LocalCommandSent : LocalCommandNotSent;
 }
 
 bool CRepairController::CommandEnded() {
@@ -248,7 +338,10 @@ bool CRepairController::HandOver() {
     const uint32_t console = m_console;
     if (console != 0) m_consoleApi.GetSystemName(console, name, kSystemNameBytes - 1);
     const std::string systemName(name);
-    if (systemName == repair_text::kWindows7Name) OnRepairSucceeded(PhaseLocalRepair);
+    if (systemName == repair_text::kWindows7Name) {
+        m_windows7Run = true;
+        OnRepairSucceeded(PhaseLocalRepair);
+    }
 
     if (!WaitForPingAnswer()) return false;
     if (m_networkAvailable) {
@@ -266,10 +359,26 @@ bool CRepairController::WaitForPingAnswer() {
     // Output counts as the ping's answer only while the phase is the network check: an answer later than the
     // wait is no network. Back in the local repair, later lines of the ping neither count nor enable LOCAL,
     // and the overlay's run goes on as a local repair through the idle wait and the pause.
+    // A slow resolver or a loaded machine may take seconds before the first echo; ping's own end (two looks,
+    // so that its last output has left the pipe) or the limit ends the wait sooner than the answer.
     m_networkAvailable = false;
     m_phase = PhaseNetworkCheck;
     SendPing();
-    const bool waited = m_clock->Pause(kPingAnswerWaitMs);
+    bool waited = true;
+    int endedLooks = 0;
+    for (uint32_t elapsed = 0; !m_networkAvailable && elapsed < kPingAnswerLimitMs; elapsed += kPingPollMs) {
+        if (!m_clock->Pause(kPingPollMs)) {
+            waited = false;
+            break;
+        }
+        if (m_networkAvailable) break;
+        const uint32_t console = m_console;
+        if (console != 0 && m_consoleApi.GetProcessState(console) == 0) {
+            if (++endedLooks >= kCommandEndSteps) break;
+        } else {
+            endedLooks = 0;
+        }
+    }
     m_phase = PhaseLocalRepair;
     return waited;
 }
@@ -301,16 +410,68 @@ void CRepairController::OnLocalFailed() {
     ShowPrompt(repair_text::kLocalFailedPrompt);
     CloseExecutePrompt();
     ClearConsole();
-    m_localButton.EnableLocal(true);
+    EndRun();
 }
 
 void CRepairController::OnOnlineFailed() {
     if (!ClaimResult(PhaseOnlineRepair)) return;
+    m_onlineRunning = false;
     m_phase = PhaseIdle;
     m_progress.SetStatusText(L"");
     ShowPrompt(repair_text::kOnlineFailedPrompt);
     CloseExecutePrompt();
     ClearConsole();
+    EndRun();
+}
+
+void CRepairController::OnRestartPending() {
+    if (!ClaimResult(PhaseLocalRepair)) return;
+    m_localRunning = false;
+    m_phase = PhaseIdle;
+    m_progress.SetStatusText(L"");
+    ShowPrompt(repair_text::kRestartPendingPrompt);
+    CloseExecutePrompt();
+    ClearConsole();
+    EndRun();
+}
+
+void CRepairController::OnStillUnrepaired() {
+    if (!ClaimResult(PhaseOnlineRepair)) return;
+    m_phase = PhaseIdle;
+    m_progress.SetStatusText(L"");
+    ShowPrompt(repair_text::UnrepairedPrompt(m_windowsFolder));
+    CloseExecutePrompt();
+    ClearConsole();
+    EndRun();
+}
+
+void CRepairController::OnOnlineEndedQuietly() {
+    if (!ClaimResult(PhaseOnlineRepair)) return;
+    m_onlineRunning = false;
+    m_phase = PhaseIdle;
+    m_progress.SetStatusText(L"");
+    CloseExecutePrompt();
+    ClearConsole();
+    EndRun();
+}
+
+void CRepairController::OnDismError(const std::string& code, bool codeComplete) {
+    m_dismError = true;
+    if (!m_windows7Run) {
+        OnOnlineFailed();
+        return;
+    }
+    // On Windows 7 the code decides; an unfinished one is judged when the rest arrives or at DISM's end.
+    if (!codeComplete) return;
+    if (code == CDismOutputReader::kUnknownOptionCode) {
+        OnOnlineEndedQuietly();
+    } else {
+        OnOnlineFailed();
+    }
+}
+
+void CRepairController::EndRun() {
+    m_runActive = false;
     m_localButton.EnableLocal(true);
 }
 
@@ -322,7 +483,7 @@ void CRepairController::OnNetworkMissing() {
     CloseExecutePrompt();
     ClearConsole();
     // Otherwise a run whose ping printed nothing would leave no way to start again.
-    m_localButton.EnableLocal(true);
+    EndRun();
 }
 
 void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
@@ -332,11 +493,13 @@ void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
         m_recordPending = false;
         return;
     }
+    // On Windows 7 the success at the hand-over comes before the network check and DISM: the run goes on.
+    const bool runEnds = resultOf != PhaseLocalRepair;
     m_onlineRunning = false;
     m_phase = PhaseIdle;
     CloseExecutePrompt();
     ShowPrompt(repair_text::kSucceededPrompt);
-    m_localButton.EnableLocal(true);
+    if (runEnds) EndRun();
     ClearConsole();
     m_offerFeedbackOnClose = false;
     SendResultFeedback();
@@ -359,30 +522,34 @@ bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
         // Up to the first NUL, as a NUL-terminated copy would read.
         const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
         m_awaitingOnlineOutput = false;
-        CheckImageVersion(text);
-        ParseOnlinePercent(text);
-        CheckOnlineError(text);
+        CDismOutputReader::Findings findings;
+        {
+            const std::lock_guard<std::mutex> guard(m_readerLock);
+            findings = m_dismReader.Read(text);
+            if (findings.error) m_dismErrorCode = findings.errorCode;
+        }
+        if (findings.imageVersion) m_imageVersionSeen = true;
+        if (findings.percentFound) PublishOnlinePercent(std::move(findings.numberText));
+        if (findings.error) OnDismError(findings.errorCode, findings.errorCodeComplete);
     } else if (phase == PhaseLocalRepair) {
         // sfc may stream its report, write it in blocks or all at once at its end: a piece says nothing about
         // the end of sfc. The monitor judges its command's end by what the run received in all.
         m_localOutputBytes += length;
         if (length > kLocalOutputEndBytes) m_localLongPiece = true;
+        const std::lock_guard<std::mutex> guard(m_readerLock);
+        m_sfcVerdict = m_sfcReader.Add(std::string_view(bytes, static_cast<size_t>(length)));
     } else if (phase == PhaseNetworkCheck) {
         const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
         if (console_text::HasEchoReply(text)) m_networkAvailable = true;
-        m_localButton.EnableLocal(true);
+        // The start-up ping makes LOCAL usable; the hand-over's ping belongs to a run that is not over.
+        if (!m_runActive) m_localButton.EnableLocal(true);
     }
     return true;
 }
 
-void CRepairController::CheckImageVersion(std::string text) {
-    if (console_text::HasImageVersion(text)) m_imageVersionSeen = true;
-}
-
-void CRepairController::ParseOnlinePercent(std::string text) {
-    std::string numberText;
-    if (!console_text::CutOnlinePercentText(text, numberText)) return;
+void CRepairController::PublishOnlinePercent(std::string numberText) {
     const int percent = console_text::PercentFromNumberText(numberText);
+    if (numberText == "100.0") m_hundredSeen = true;
     {
         // Swapped in, so nothing is allocated or freed under the lock.
         const auto guard = m_progress.LockTexts();
@@ -390,10 +557,6 @@ void CRepairController::ParseOnlinePercent(std::string text) {
     }
     m_progress.SetStatusText(repair_text::kOnlineStatus);
     PublishPercent(percent);
-}
-
-void CRepairController::CheckOnlineError(std::string text) {
-    if (console_text::HasErrorAfterFirstByte(text)) OnOnlineFailed();
 }
 
 bool CRepairController::OnLocalFinished() {

@@ -6,12 +6,15 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "repair/CDismOutputReader.h"
 #include "repair/CEventThread.h"
 #include "repair/CProgressState.h"
 #include "repair/CRobustMutex.h"
+#include "repair/CSfcVerdictReader.h"
 #include "repair/IExecuteOverlay.h"
 #include "repair/IFeedbackSender.h"
 #include "repair/ILocalButton.h"
@@ -80,7 +83,10 @@ private:
     // stopped: the library's own limit (3 s for the collector, and the spool) with room to spare.
     static constexpr uint32_t kFeedbackCallLimitMs = 5000;
     static constexpr uint32_t kMonitorStepPauseMs = 1000;
-    static constexpr uint32_t kPingAnswerWaitMs = 2000;
+    // The hand-over's ping: its answer counts while its command runs, up to this long; the wait looks at the
+    // answer and at the command this often.
+    static constexpr uint32_t kPingAnswerLimitMs = 6000;
+    static constexpr uint32_t kPingPollMs = 250;
     static constexpr uint32_t kIdleReadingPauseMs = 5000;
     static constexpr uint32_t kBeforeOnlineRepairPauseMs = 10000;
     static constexpr int kIdleReadingsNeeded = 6;
@@ -91,12 +97,11 @@ private:
     static constexpr int kLocalEstimateLimit = 99;
     static constexpr int kLocalStepsPerPercent = 7;  // the estimate grows by one percent every 7 steps
     static constexpr int kOnlineSilenceTicks = 60;   // DISM silent while m_tick is above this: failure
-    static constexpr int kOnlineStallSteps = 1800;   // unchanged percent for more steps: complete
+    // DISM still running this many steps (two hours) after it was sent: given up as the online failure.
+    static constexpr int kOnlineLimitSteps = 7200;
     // A command counts as ended once the console has found no process of it at this many steps in a row:
     // output written just before the process ended may still be in the pipe at the first of them.
     static constexpr int kCommandEndSteps = 2;
-    // DISM complete but its command still alive this many steps later: the run succeeds all the same.
-    static constexpr int kOnlineEndWaitSteps = 60;
     static constexpr int kResultAnswerKind = 1;  // solved
 
     // --- The monitor thread ---
@@ -112,15 +117,20 @@ private:
     // The local repair while sfc's command runs: its end completes the repair, or fails it when sfc stopped
     // at once.
     void CheckLocalCommand();
-    // The online repair after "100.0" or the stall: succeeds once DISM's command has ended, or at the latest
-    // kOnlineEndWaitSteps later. An error piece meanwhile fails the run first.
-    void AwaitOnlineEnd();
+    // The online repair while DISM's command runs: its end decides (success after its 100.0 frame, else the
+    // online failure); two hours without its end are the online failure.
+    void CheckOnlineCommand();
+    void OnOnlineCommandEnded();
+    // DISM succeeded: the run's success, or sfc once more when the first sfc left files unrepaired.
+    void OnOnlineSucceeded();
+    void StartSecondLocalRepair();
     // True once the running command was found ended at kCommandEndSteps steps in a row.
     bool CommandEnded();
     uint8_t QueryProcessState();
     // The hand-over after a completed local repair; false when a stop cut one of its pauses.
     bool HandOver();
-    // The hand-over's ping: its answer is read only during this wait.
+    // The hand-over's ping: its answer is read only during this wait, which ends with the first echo reply,
+    // with the ping's command or after kPingAnswerLimitMs.
     bool WaitForPingAnswer();
     bool IdleWait(const std::string& systemName);
     void StartOnlineRepair();
@@ -136,6 +146,17 @@ private:
     void OnLocalFailed();
     void OnOnlineFailed();
     void OnNetworkMissing();
+    // sfc found a repair waiting for a restart: the user is told to restart, nothing else runs.
+    void OnRestartPending();
+    // sfc, run again after DISM, still could not repair some files (or perform the operation).
+    void OnStillUnrepaired();
+    // Windows 7's DISM does not know /RestoreHealth; after the success at the hand-over that ends the run
+    // without a word.
+    void OnOnlineEndedQuietly();
+    // DISM printed an error; its code is complete once the text after it has arrived.
+    void OnDismError(const std::string& code, bool codeComplete);
+    // The end of a run the user started: LOCAL is usable again.
+    void EndRun();
     // resultOf: PhaseLocalRepair for the success at the hand-over on Windows 7, PhaseOnlineRepair otherwise.
     void OnRepairSucceeded(RepairPhase resultOf);
     bool OnLocalFinished();
@@ -145,9 +166,7 @@ private:
     // The console output callback; the context is the controller.
     static int __cdecl ConsoleOutputCallback(const char* data, int length, void* context);
     bool OnConsoleOutput(const char* bytes, int length);
-    void CheckImageVersion(std::string text);
-    void ParseOnlinePercent(std::string text);
-    void CheckOnlineError(std::string text);
+    void PublishOnlinePercent(std::string numberText);
 
     // --- Helpers ---
     void SendPing();
@@ -177,15 +196,30 @@ private:
     std::atomic<int64_t> m_localOutputBytes{0};
     std::atomic<bool> m_localLongPiece{false};
     std::atomic<int32_t> m_commandEndSteps{0};  // steps in a row that found no process of the command
-    // DISM printed "100.0" or stalled: the run succeeds once its command has ended (or waited long enough).
-    std::atomic<bool> m_onlineComplete{false};
-    std::atomic<int32_t> m_onlineEndWait{0};  // steps since the online repair was found complete
+    // A run the user started has not ended yet (also while the Windows 7 hand-over goes on after its
+    // success).
+    std::atomic<bool> m_runActive{false};
+    // 1: the first sfc of the run; 2: sfc again after DISM.
+    std::atomic<int32_t> m_localPass{1};
+    // sfc's verdict of the running local repair, and that of the run's first sfc.
+    std::atomic<SfcVerdict> m_sfcVerdict{SfcVerdict::None};
+    std::atomic<SfcVerdict> m_firstVerdict{SfcVerdict::None};
+    // The success at the hand-over on Windows 7 was given: DISM's "unknown option" then ends the run quietly.
+    std::atomic<bool> m_windows7Run{false};
+    // The online repair: steps since DISM was sent, its 100.0 frame seen, an error seen.
+    std::atomic<int32_t> m_onlineSteps{0};
+    std::atomic<bool> m_hundredSeen{false};
+    std::atomic<bool> m_dismError{false};
+    // The readers of sfc's and DISM's output streams and DISM's error code, under m_readerLock.
+    std::mutex m_readerLock;
+    CSfcVerdictReader m_sfcReader;
+    CDismOutputReader m_dismReader;
+    std::string m_dismErrorCode;
+    std::wstring m_windowsFolder;  // the system's Windows folder, for the CBS log's place
     std::atomic<bool> m_awaitingOnlineOutput{false};
     std::atomic<int32_t> m_tick{0};
     std::atomic<int32_t> m_localPercent{0};
     std::string m_onlinePercentText;  // under m_progress.LockTexts()
-    std::atomic<int32_t> m_stallCount{0};
-    std::atomic<int32_t> m_lastOnlinePercent{0};
     std::atomic<bool> m_offerFeedbackOnClose{true};
     std::atomic<float> m_scale{1.0f};
     std::atomic<int32_t> m_deviceType{0};

@@ -15,13 +15,6 @@ bool HasImageVersion(std::string_view text) {
     return false;
 }
 
-bool HasErrorAfterFirstByte(std::string_view text) {
-    for (std::string_view marker : kErrorMarkers) {
-        if (text.find(marker, 1) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
 bool CutOnlinePercentText(std::string_view text, std::string& numberText) {
     const std::size_t percent = text.find('%');
     if (percent == std::string_view::npos || percent == 0) return false;

@@ -18,7 +18,7 @@ inline constexpr std::string_view kImageVersionMarkers[] = {
     "\xE6\x98\xA0\xE5\x83\x8F\xE7\x89\x88\xE6\x9C\xAC",  // 映像版本, UTF-8
     "Image Version:",
 };
-// DISM's "错误: 0x…" / "Error: 0x…".
+// DISM's "错误: 0x…" / "Error: 0x…" (CDismOutputReader finds them in the stream).
 inline constexpr std::string_view kErrorMarkers[] = {
     "\xB4\xED\xCE\xF3",          // 错误, GBK
     "\xE9\x94\x99\xE8\xAF\xAF",  // 错误, UTF-8
@@ -27,9 +27,6 @@ inline constexpr std::string_view kErrorMarkers[] = {
 
 bool HasEchoReply(std::string_view text);
 bool HasImageVersion(std::string_view text);
-// An error marker after the first byte of the piece; one at its very first byte is not DISM reporting an
-// error.
-bool HasErrorAfterFirstByte(std::string_view text);
 
 // The number text of the first percentage in text: what stands between the later of the last "=" and the last
 // blank before the first "%", and that "%". False when there is no "%", the "%" is the first byte, or neither

@@ -1,5 +1,6 @@
 #pragma once
 // The texts of the repair workflow: commands sent to the console and what the user reads.
+#include <string>
 #include <string_view>
 
 namespace repair_text {
@@ -24,5 +25,16 @@ inline constexpr std::wstring_view kNetworkMissingPrompt =
     L"请连接网络，否则无法完成联网修复。现仅完成本地修复！";
 inline constexpr std::wstring_view kSucceededPrompt =
     L"系统修复成功，本工具调用微软内置命令进行本地和网络修复系统文件，但修复不能解决所有问题，请了解";
+inline constexpr std::wstring_view kRestartPendingPrompt =
+    L"有一个系统修复正在等待重新启动电脑才能完成，请重新启动电脑后再运行本工具。";
+
+// sfc, run again after DISM, still could not repair some files; windowsFolder is the system's Windows folder,
+// where sfc keeps its log.
+inline std::wstring UnrepairedPrompt(std::wstring_view windowsFolder) {
+    std::wstring text = L"部分系统文件已损坏且无法修复，详细信息记录在 ";
+    text += windowsFolder;
+    text += L"\\Logs\\CBS\\CBS.log 中。建议您备份数据后重装系统";
+    return text;
+}
 
 }  // namespace repair_text

@@ -16,6 +16,13 @@
 #                      4 KiB blocks, or short in one write early;
 #                      sfc-refused: sfc refuses to run without administrator rights;
 #                      dism-error: DISM prints 100.0 % and then its error: the online repair fails;
+#                      dism-ended-early: DISM ends at 30 % without a word: the online repair fails;
+#                      dism-stall, dism-split-frame, dism-two-frames: DISM sits at 62.3 % for two
+#                      minutes, or its last frame comes in two reads, or two frames in one: success;
+#                      sfc-unrepaired: sfc cannot repair some files, DISM, sfc again: success;
+#                      sfc-unrepaired-twice: the same, and the second sfc still cannot: files left broken;
+#                      sfc-restart-pending: a repair waits for a restart: the tool asks for one;
+#                      windows7: Windows 7 ("Windows 7 Ultimate"): success after sfc, DISM's error 87;
 #                      no-network: the hand-over's ping finds no network: the local repair only
 #   --auto             walk through the scenario and save screenshots, also on the user's display
 #   --shots DIR        where the walk saves its screenshots (default build/x86_64/run/screens)
@@ -55,7 +62,14 @@ scenario_file="$RZ_ROOT/tools/scenarios/$scenario.scenario"
 [ -n "${DISPLAY:-}" ] || auto=1
 
 build="$RZ_ROOT/build/x86_64"
+# A scenario may name the Windows the prefix reports and its ProductName ("; run-windows: win7",
+# "; run-product-name: Windows 7 Ultimate"); the tool serves Windows 10 otherwise.
+scenario_setting() { sed -n "s/^; *$1: *//p" "$scenario_file" | head -n 1 | tr -d '\r'; }
+windows=$(scenario_setting run-windows)
+product_name=$(scenario_setting run-product-name)
+case $windows in win7 | win10) ;; *) windows=win10 ;; esac
 prefix="$build/run-wineprefix"
+[ "$windows" = win10 ] || prefix="$build/run-wineprefix-$windows"
 run="$build/run"
 [ -n "$shots" ] || shots="$run/screens"
 shot_pid=
@@ -116,12 +130,17 @@ EOF
 cp "$scenario_file" "$run/scenario.txt"
 
 [ -n "${DISPLAY:-}" ] || rz_start_display || exit 1
-# The tool serves Windows 10 (Wine says Windows 7 by default, which ends a repair after sfc).
+# The tool serves Windows 10 (Wine says Windows 7 by default); a scenario may ask for Windows 7.
 # The fake tools go into the prefix's system folder, where the program looks for sfc, DISM and ping.
-"$RZ_ROOT/tools/wineprefix.sh" "$prefix" --windows win10 --fakes "$build/bin/fakes" ||
+"$RZ_ROOT/tools/wineprefix.sh" "$prefix" --windows "$windows" --fakes "$build/bin/fakes" ||
     { rz_say "cannot create the Wine prefix $prefix"; exit 1; }
 . "$RZ_ROOT/tools/wine-env.sh" "$prefix"
 rz_say "fake servicing tools in the prefix's system folder: $prefix/drive_c/windows/system32"
+if [ -n "$product_name" ]; then
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v ProductName /t REG_SZ /d "$product_name" \
+        /f /reg:64 </dev/null >/dev/null 2>&1 9>&- || rz_say "cannot set ProductName to $product_name"
+    rz_say "Windows $windows, ProductName \"$product_name\""
+fi
 # The fakes read their scenario's name from the prefix's registry (the program gives its tools an environment of
 # its own making, so a variable would not reach them).
 if ! wine reg add 'HKLM\Software\rezazazu test bench' /v FakeScenario /t REG_SZ /d "$(winepath -w "$run/scenario.txt")" \
@@ -209,7 +228,8 @@ walk_repair() {
     wait_starts dism 1 120 || return 1
     sleep 14
     photograph 06-dism "$main"
-    prompt=$(wait_window 1024 120000) || return 1
+    # DISM may sit at one percentage for minutes, and sfc may run once more after it.
+    prompt=$(wait_window 1024 300000) || return 1
     sleep 1
     photograph 07-success "$prompt"
     wd click --hwnd "$prompt" --item 1016 >/dev/null
@@ -250,6 +270,32 @@ walk_dism_error() {
     end_unrepaired 120000 04-online-failed
 }
 
+# The Windows 7 branch: success as soon as sfc is done; the run goes on (LOCAL off) until DISM's error 87 ends
+# it without a second message; CLOSE then asks nothing.
+walk_windows7() {
+    local main prompt
+    walk_start || return 1
+    wd click --hwnd "$main" --item 1004 >/dev/null
+    wait_window 1011 30000 >/dev/null || return 1
+    prompt=$(wait_window 1024 180000) || return 1
+    sleep 1
+    photograph 03-success-after-sfc "$prompt"
+    wd click --hwnd "$prompt" --item 1016 >/dev/null
+    wait_starts dism 1 120 || return 1
+    wd wait --hwnd "$main" --item 1004 --state enabled --timeout 60000 >/dev/null
+    sleep 3
+    photograph 04-ended-quietly "$main"
+    wd click --hwnd "$main" --item 1002 >/dev/null
+}
+
+walk_files_left_broken() {
+    local main
+    walk_start || return 1
+    wd click --hwnd "$main" --item 1004 >/dev/null
+    wait_window 1011 30000 >/dev/null || return 1
+    end_unrepaired 300000 03-files-left-broken
+}
+
 walk_no_network() {
     local main
     walk_start || return 1
@@ -275,10 +321,13 @@ if [ $auto = 1 ]; then
     program_pid=$!
     walked=0
     case $scenario in
-        repair | sfc-stream | sfc-blocks | sfc-short-report) walk_repair && walked=1 ;;
-        dism-error) walk_dism_error && walked=1 ;;
+        repair | sfc-stream | sfc-blocks | sfc-short-report | dism-stall | dism-split-frame | dism-two-frames | \
+            sfc-unrepaired) walk_repair && walked=1 ;;
+        dism-error | dism-ended-early) walk_dism_error && walked=1 ;;
         no-network) walk_no_network && walked=1 ;;
-        sfc-refused) walk_sfc_refused && walked=1 ;;
+        sfc-refused | sfc-restart-pending) walk_sfc_refused && walked=1 ;;
+        sfc-unrepaired-twice) walk_files_left_broken && walked=1 ;;
+        windows7) walk_windows7 && walked=1 ;;
         *) rz_say "no walk for scenario $scenario: the tool runs until it ends" ;;
     esac
     if [ $walked = 0 ]; then

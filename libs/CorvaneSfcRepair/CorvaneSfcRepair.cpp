@@ -49,6 +49,35 @@ std::string ProductName() {
     return narrow;
 }
 
+// The name the program knows Windows 7 by. ProductName does not say it: a real Windows 7 writes "Windows 7
+// Ultimate", "Windows 7 Professional", ... there.
+constexpr char kWindows7Name[] = "Microsoft Windows 7";
+
+// Windows 7 is version 6.1 on a workstation (6.1 on a server is Windows Server 2008 R2). The version comes
+// from RtlGetVersion, which a program's manifest cannot change, unlike GetVersionEx's answer.
+bool IsWindows7() {
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOEXW*);
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll) {
+        return false;
+    }
+    auto rtlGetVersion =
+        reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    if (!rtlGetVersion) {
+        return false;
+    }
+    OSVERSIONINFOEXW version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (rtlGetVersion(&version) != 0) {
+        return false;
+    }
+    return version.dwMajorVersion == 6 && version.dwMinorVersion == 1 &&
+           version.wProductType == VER_NT_WORKSTATION;
+}
+
+// "Microsoft Windows 7" on Windows 7 whatever its ProductName says; elsewhere the product name.
+std::string SystemName() { return IsWindows7() ? std::string(kWindows7Name) : ProductName(); }
+
 }  // namespace
 
 extern "C" {
@@ -155,7 +184,7 @@ int __cdecl sfc_Repair_GetSystemName(uint32_t console, char* buffer, int bufferS
         if (!FindSession(console)) {
             return 0;
         }
-        std::string name = ProductName();
+        std::string name = SystemName();
         // A name cut short could pass for another system's: a buffer too small gets nothing.
         if (name.empty() || name.size() + 1 > static_cast<size_t>(bufferSize)) {
             return 0;

@@ -37,7 +37,8 @@ extern "C" {
  * - sfc_Repair_GetProcessState: 1 while a process of the running command is alive.
  * - sfc_Repair_GetProcessCpuInfo: share of all processors (0 to 1) used by the processes with that image
  *   name, measured over half a second (the call takes that long); 0 when none runs.
- * - sfc_Repair_GetSystemName: the product name in the ANSI code page; returns its length, or 0 (and an
+ * - sfc_Repair_GetSystemName: "Microsoft Windows 7" on Windows 7 (version 6.1, a workstation), whatever
+ *   its product name; elsewhere the product name in the ANSI code page. Returns the length, or 0 (and an
  *   empty string) when it cannot be read or does not fit whole.
  * Every call with a handle that is not open returns 0. */
 

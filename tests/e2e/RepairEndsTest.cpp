@@ -145,4 +145,189 @@ TEST(RepairEnds, ReportInOneWriteAndDismErrorAfter100) {
     EXPECT_EQ(1u, stage.Collector().Bodies().size());
 }
 
+// First run: sfc finds a repair waiting for a restart. Second: DISM ends at 30 % without a word. Third:
+// DISM's last frame comes in two reads, cut inside "100.0". An English report (more than 3000 bytes) after
+// 10 s completes each local repair.
+constexpr const char kDismEndsScenario[] = R"([ping]
+builtin ping
+[sfc.1]
+builtin sfc-pending
+[sfc.2]
+wait 10000
+sfcreport english
+exit 0
+[sfc.3]
+wait 10000
+sfcreport english
+exit 0
+[dism.1]
+builtin dism-ended-early
+[dism.2]
+builtin dism-split-100
+[timeout]
+builtin timeout
+)";
+
+TEST(RepairEnds, RestartPendingDismEndedEarlyAndSplitFrame) {
+    Stage stage(L"dism-ends");
+    ProgramUnderTest program;
+    HWND panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow(stage, kDismEndsScenario, program, panel));
+
+    // A repair waiting for a restart: the restart prompt, no DISM, LOCAL usable again.
+    ASSERT_TRUE(StartRun(program, panel));
+    const Prompt restart = WaitPrompt(program);
+    ASSERT_TRUE(restart.content);
+    EXPECT_EQ(U8(repair_text::kRestartPendingPrompt), Utf8(restart.text));
+    ASSERT_TRUE(Dismiss(restart));
+    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
+    EXPECT_TRUE(WaitLocalEnabled(panel));
+    EXPECT_EQ(0, stage.ToolRuns(L"dism"));
+
+    // DISM ends at 30 % without its 100.0 frame: the online failure within seconds of its end, no record.
+    ASSERT_TRUE(StartRun(program, panel));
+    const Prompt failed = RunToResult(stage, program, 1, 10000);
+    ASSERT_TRUE(failed.content) << "no result";
+    EXPECT_EQ(U8(repair_text::kOnlineFailedPrompt), Utf8(failed.text));
+    // The fake DISM runs about 6 s; its end is found at the second monitor step after it.
+    EXPECT_LT(SystemTimeMs() - stage.ToolLastStartMs(L"dism"), 20000u);
+    ASSERT_TRUE(Dismiss(failed));
+    EXPECT_TRUE(WaitLocalEnabled(panel));
+    ::Sleep(3000);
+    EXPECT_TRUE(stage.Collector().Bodies().empty()) << "a failure sends no record";
+
+    // The last frame in two reads: success.
+    ASSERT_TRUE(StartRun(program, panel));
+    ExpectSuccess(stage, RunToResult(stage, program, 2, 10000), panel, 1);
+    EXPECT_EQ(1u, stage.Collector().Bodies().size());
+}
+
+// First run: sfc cannot repair some files; DISM succeeds; sfc once more finds nothing: success. Second run:
+// sfc cannot repair some files before and after DISM: the prompt that names the CBS log, no record. A short
+// DISM keeps the runs short.
+constexpr const char kSecondSfcScenario[] = R"([ping]
+builtin ping
+[sfc.1]
+builtin sfc-unrepaired
+[sfc.2]
+wait 10000
+sfcreport english
+exit 0
+[sfc.3]
+wait 10000
+sfcreport english-unrepaired
+exit 0
+[sfc.4]
+builtin sfc-unrepaired
+[dism.1]
+out \r\n部署映像服务和管理工具\r\n版本: 10.0.19041.844\r\n\r\n映像版本: 10.0.19045.3803\r\n\r\n
+wait 500
+frame 50.0
+wait 500
+frame 100.0
+out \x20还原操作已成功完成。\r\n操作成功完成。\r\n
+exit 0
+[dism.2]
+out \r\n部署映像服务和管理工具\r\n版本: 10.0.19041.844\r\n\r\n映像版本: 10.0.19045.3803\r\n\r\n
+wait 500
+frame 50.0
+wait 500
+frame 100.0
+out \x20还原操作已成功完成。\r\n操作成功完成。\r\n
+exit 0
+[timeout]
+builtin timeout
+)";
+
+std::wstring WindowsFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = ::GetSystemWindowsDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder, length < MAX_PATH ? length : 0);
+}
+
+TEST(RepairEnds, SecondSfcAfterDism) {
+    Stage stage(L"second-sfc");
+    ProgramUnderTest program;
+    HWND panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow(stage, kSecondSfcScenario, program, panel));
+
+    // sfc again after DISM, under the same overlay with the local status; then success and its record.
+    ASSERT_TRUE(StartRun(program, panel));
+    ASSERT_TRUE(WaitUntil([&] { return stage.ToolRuns(L"sfc") == 2; }, 20000 + kOnlineStartMs, 100))
+        << "sfc again after DISM";
+    EXPECT_EQ(1, stage.ToolRuns(L"dism"));
+    EXPECT_TRUE(program.FindDialog(IDC_OVERLAY_STATUS)) << "the run's overlay stays";
+    EXPECT_FALSE(program.FindDialog(IDC_PROMPT_TEXT));
+    ExpectSuccess(stage, WaitPrompt(program, 60000), panel, 1);
+
+    // Unrepaired before and after DISM: the prompt with the system's CBS log, no record.
+    ASSERT_TRUE(StartRun(program, panel));
+    ASSERT_TRUE(WaitUntil([&] { return stage.ToolRuns(L"sfc") == 4; }, 10000 + kOnlineStartMs, 100));
+    const Prompt unrepaired = WaitPrompt(program, 60000);
+    ASSERT_TRUE(unrepaired.content) << "no result";
+    EXPECT_EQ(U8(repair_text::UnrepairedPrompt(WindowsFolder())), Utf8(unrepaired.text));
+    ASSERT_TRUE(Dismiss(unrepaired));
+    EXPECT_TRUE(WaitLocalEnabled(panel));
+    ::Sleep(3000);
+    EXPECT_EQ(1u, stage.Collector().Bodies().size()) << "no record for files left broken";
+    EXPECT_EQ(2, stage.ToolRuns(L"dism"));
+}
+
+// On a real Windows 7 ProductName says "Windows 7 Ultimate"; the prefix reports Windows 7 (6.1, a
+// workstation). The Windows 7 branch: success at the hand-over, then the network check, the idle wait and
+// DISM, whose "错误: 87" ends the run quietly; LOCAL stays off until then.
+constexpr const char kWindows7Scenario[] = R"([ping]
+builtin ping
+[sfc]
+wait 10000
+sfcreport english
+exit 0
+[dism.1]
+builtin dism-win7
+[timeout]
+builtin timeout
+)";
+
+TEST(Windows7, UltimateRunsTheWindows7Branch) {
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
+                              KEY_SET_VALUE | KEY_WOW64_64KEY, &key));
+    const std::wstring ultimate = L"Windows 7 Ultimate";
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key, L"ProductName", 0, REG_SZ,
+                                              reinterpret_cast<const BYTE*>(ultimate.c_str()),
+                                              static_cast<DWORD>((ultimate.size() + 1) * sizeof(wchar_t))));
+    ::RegCloseKey(key);
+
+    Stage stage(L"windows7");
+    ProgramUnderTest program;
+    HWND panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow(stage, kWindows7Scenario, program, panel));
+    ASSERT_TRUE(StartRun(program, panel));
+
+    // The success as soon as sfc is done, before the network check.
+    const Prompt success = WaitPrompt(program, 60000);
+    ASSERT_TRUE(success.content) << "no success at the hand-over";
+    EXPECT_EQ(U8(repair_text::kSucceededPrompt), Utf8(success.text));
+    EXPECT_EQ(0, stage.ToolRuns(L"dism"));
+    ASSERT_TRUE(Dismiss(success));
+    ASSERT_TRUE(stage.Collector().WaitForBodies(1, 20000));
+    ExpectRecord(stage.Collector().Bodies().front(), 1, "1");
+
+    // The hand-over goes on without the overlay; LOCAL stays off until DISM has ended.
+    bool localStayedOff = true;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            localStayedOff = localStayedOff && (!LocalEnabled(panel) || stage.ToolRuns(L"dism") == 1);
+            return stage.ToolRuns(L"dism") == 1;
+        },
+        kOnlineStartMs, 100))
+        << "DISM started";
+    EXPECT_TRUE(localStayedOff);
+    EXPECT_TRUE(WaitLocalEnabled(panel, 20000)) << "the run ends after DISM's error 87";
+    ::Sleep(5000);
+    EXPECT_FALSE(program.FindDialog(IDC_PROMPT_TEXT)) << "no second prompt";
+    EXPECT_EQ(1u, stage.Collector().Bodies().size()) << "no second record";
+}
+
 }  // namespace

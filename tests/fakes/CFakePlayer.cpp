@@ -149,6 +149,26 @@ bool CFakePlayer::Step(const std::string& command, const std::string& argument, 
         }
     } else if (command == "frame") {
         Write(DismFrame(atof(argument.c_str())));
+    } else if (command == "frames") {
+        // frames <p1> <p2> ...: several frames in one write, as a reader may get them in one read.
+        std::string frames;
+        const char* at = argument.c_str();
+        char* end = nullptr;
+        for (double percent = strtod(at, &end); end != at; percent = strtod(at, &end)) {
+            frames += DismFrame(percent);
+            at = end;
+        }
+        Write(frames);
+    } else if (command == "framesplit") {
+        // framesplit <percent> <at> <ms>: one frame in two writes, cut after byte `at`, ms apart.
+        char* rest = nullptr;
+        const double percent = strtod(argument.c_str(), &rest);
+        const unsigned long at = strtoul(rest, &rest, 0);
+        const unsigned long ms = strtoul(rest, nullptr, 0);
+        const std::string frame = DismFrame(percent);
+        Write(frame.substr(0, at));
+        Sleep(static_cast<DWORD>(ms));
+        Write(frame.substr(std::min<size_t>(at, frame.size())));
     } else if (command == "pid") {
         Write("pid=" + std::to_string(GetCurrentProcessId()) + "\r\n");
     } else if (command == "stamp") {
@@ -254,11 +274,12 @@ std::string CFakePlayer::DismFrame(double percent) const {
 }
 
 // sfc's report as it writes it into a pipe (UTF-16LE): the opening lines, one unpadded frame per percent
-// after a bare CR, the result; lines end CR CR LF. The Chinese texts are confirmed by captured runs; the
-// English report (a system in English, about 5 800 bytes) is built the same way and its wording is not
-// confirmed.
+// after a bare CR, the verdict; lines end CR CR LF. The Chinese opening, frames and the verdicts
+// "未找到任何完整性 冲突" and "成功修复" are confirmed by captured runs, the Chinese "unrepaired" and "could
+// not perform" wordings are not (written as they most likely read). The English verdicts are confirmed; the
+// English report as a whole (a system in English, about 5 800 bytes) is built the same way.
 std::vector<std::wstring> CFakePlayer::SfcReport(const std::string& kind) const {
-    const bool english = kind == "english";
+    const bool english = kind.rfind("english", 0) == 0;
     std::vector<std::wstring> parts;
     parts.push_back(english ? L"\r\nBeginning system scan.  This process will take some time.\r\r\n\r\r\n"
                             : L"\r\n开始系统扫描。此过程将需要一些时间。\r\r\n\r\r\n");
@@ -270,8 +291,19 @@ std::vector<std::wstring> CFakePlayer::SfcReport(const std::string& kind) const 
     }
     std::wstring result = L"Windows 资源保护未找到任何完整性冲突。";
     if (kind == "repaired") result = L"Windows 资源保护找到了损坏文件并成功修复了它们。";
+    if (kind == "unrepaired") result = L"Windows 资源保护找到了损坏文件，但无法修复其中某些文件。";
+    if (kind == "not-performed") result = L"Windows 资源保护无法执行请求的操作。";
     if (english) result = L"Windows Resource Protection did not find any integrity violations.";
-    parts.push_back(L"\r\r\n\r\r\n" + result + L"\r\r\n");
+    if (kind == "english-unrepaired") {
+        result = L"Windows Resource Protection found corrupt files but was unable to fix some of them.";
+    }
+    std::wstring log;
+    if (kind == "repaired" || kind == "unrepaired") {
+        log = L"\r\r\n详细信息包含在 CBS.Log windir\\Logs\\CBS\\CBS.log 中。";
+    } else if (kind == "english-unrepaired") {
+        log = L"\r\r\nDetails are included in the CBS.Log windir\\Logs\\CBS\\CBS.log.";
+    }
+    parts.push_back(L"\r\r\n\r\r\n" + result + log + L"\r\r\n");
     return parts;
 }
 

@@ -15,7 +15,8 @@ private:
     void Write(const std::string& bytes);
     std::string Expand(const std::string& text) const;
     std::string DismFrame(double percent) const;
-    // kind: "clean" (also empty), "repaired" or "english"; the parts in the order sfc prints them.
+    // kind: "clean" (also empty), "repaired", "unrepaired", "not-performed", "english" or
+    // "english-unrepaired"; the parts in the order sfc prints them.
     std::vector<std::wstring> SfcReport(const std::string& kind) const;
     unsigned RunTimeout();
 

@@ -109,6 +109,55 @@ const std::map<std::string, std::string>& Builtins() {
                  "out \\r\\n\\r\\n错误: 0x800f081f\\r\\n\\r\\n找不到源文件。\\r\\n\\r\\n"
                  "可以在 C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log 上找到 DISM 日志文件\\r\\n\n"
                  "exit 0x800f081f\n")},
+        // Ended without its 100.0 frame and without an error text, as when it is ended from the task manager
+        // or crashes (the exit code is not known).
+        {"dism-ended-early", DismRun("frame 0.1\n"
+                                     "wait 1500\n"
+                                     "frame 18.5\n"
+                                     "wait 1500\n"
+                                     "frame 30.0\n"
+                                     "wait 1500\n"
+                                     "exit 1\n")},
+        // Sitting at 62.3 % while it downloads (tens of minutes on real systems; two minutes here), then on
+        // to success.
+        {"dism-stall", DismRun("frame 0.1\n"
+                               "wait 1500\n"
+                               "frame 62.3\n"
+                               "wait 120000\n"
+                               "frame 84.9\n"
+                               "wait 1500\n"
+                               "frame 100.0\n"
+                               "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
+                               "exit 0\n")},
+        // The last frame handed over in two writes, cut inside "100.0" (the reader sees two reads); nothing
+        // in DISM's writes prevents it.
+        {"dism-split-100", DismRun("frame 0.1\n"
+                                   "wait 1500\n"
+                                   "frame 62.3\n"
+                                   "wait 1500\n"
+                                   "framesplit 100.0 30 300\n"
+                                   "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
+                                   "exit 0\n")},
+        // Two frames in one write, the last one 100.0.
+        {"dism-two-frames", DismRun("frame 0.1\n"
+                                    "wait 1500\n"
+                                    "frame 62.3\n"
+                                    "wait 1500\n"
+                                    "frames 84.9 100.0\n"
+                                    "out \\x20还原操作已成功完成。\\r\\n操作成功完成。\\r\\n\n"
+                                    "exit 0\n")},
+        // Windows 7's DISM, which has no /RestoreHealth: its banner with the image version 6.1, then
+        // error 87. The English "Error: 87" with "The restorehealth option is unknown." is confirmed; the
+        // Chinese line after "错误: 87" is not, nor is the exit code.
+        {"dism-win7",
+         "out \\r\\n部署映像服务和管理工具\\r\\n版本: 6.1.7600.16385\\r\\n\\r\\n\n"
+         "wait 300\n"
+         "out 映像版本: 6.1.7601.17514\\r\\n\\r\\n\n"
+         "wait 300\n"
+         "out \\r\\n错误: 87\\r\\n\\r\\nrestorehealth 选项未知。\\r\\n"
+         "有关详细信息，请运行 DISM.exe /? 参考帮助。\\r\\n\\r\\n"
+         "可以在 C:\\\\Windows\\\\Logs\\\\DISM\\\\dism.log 上找到 DISM 日志文件\\r\\n\n"
+         "exit 87\n"},
         // sfc's report (UTF-16LE) delivered in the three ways a pipe may see it. How the real sfc groups its
         // writes is not known: one write at the end (the default), streamed from the first second, or in the
         // C runtime's 4 KiB blocks (an English report, the only one longer than a block).
@@ -127,6 +176,26 @@ const std::map<std::string, std::string>& Builtins() {
         {"sfc-denied",
          "outw \\r\\nYou must be an administrator running a console session in order to use the sfc "
          "utility.\\r\\r\\n\n"
+         "exit 1\n"},
+        // Verdicts that leave files broken (the Chinese wordings are not confirmed, the English ones are).
+        {"sfc-unrepaired",
+         "wait 20000\n"
+         "sfcreport unrepaired\n"
+         "exit 0\n"},
+        {"sfc-not-performed",
+         "wait 20000\n"
+         "sfcreport not-performed\n"
+         "exit 0\n"},
+        // A repair waiting for a restart: sfc says so at once and ends. The English text is confirmed, the
+        // Chinese one is not, nor is the exit code.
+        {"sfc-pending",
+         "outw \\r\\n有一个系统修复挂起，需要重新启动才能完成。\\r\\r\\n重新启动 Windows 并再次运行 "
+         "sfc。\\r\\r\\n\n"
+         "exit 1\n"},
+        {"sfc-pending-english",
+         "outw \\r\\nThere is a system repair pending which requires reboot to complete.  Restart Windows "
+         "and "
+         "run sfc again.\\r\\r\\n\n"
          "exit 1\n"},
         {"timeout", "timeout\n"},
     };

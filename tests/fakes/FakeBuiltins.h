@@ -3,7 +3,7 @@
 #include <string>
 
 namespace fakes {
-// The script of a built-in scenario ("ping", "ping-timeout", "ping-nohost", "dism", "dism-fail", "sfc",
-// "sfc-denied", "timeout"); empty when there is none of that name.
+// The script of a built-in scenario ("ping", "ping-timeout", "dism", "dism-fail", "dism-win7", "sfc",
+// "sfc-denied", "sfc-pending", "timeout", ...; README.md lists them); empty when there is none of that name.
 std::string BuiltinScenario(const std::string& name);
 }  // namespace fakes

@@ -220,13 +220,79 @@ class ConsoleOutput : public ConsoleLibrary {};
 class ConsoleEnding : public ConsoleLibrary {};
 class ConsoleReentrancy : public ConsoleLibrary {};
 class ConsoleQueries : public ConsoleLibrary {};
+
+// The product name in the registry, set for a test and put back after it. Only in a prefix of the test's own.
+class CScopedProductName {
+public:
+    explicit CScopedProductName(const std::wstring& name) {
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
+                          KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY, &m_key) != ERROR_SUCCESS) {
+            m_key = nullptr;
+            return;
+        }
+        wchar_t old[256] = {};
+        DWORD size = sizeof old - sizeof(wchar_t);
+        m_hadOld = RegQueryValueExW(m_key, L"ProductName", nullptr, nullptr, reinterpret_cast<BYTE*>(old),
+                                    &size) == ERROR_SUCCESS;
+        m_old = old;
+        m_set = Set(name);
+    }
+    ~CScopedProductName() {
+        if (!m_key) return;
+        if (m_hadOld) Set(m_old);
+        RegCloseKey(m_key);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    bool Set(const std::wstring& name) {
+        return RegSetValueExW(m_key, L"ProductName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                              static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+
+    HKEY m_key = nullptr;
+    bool m_hadOld = false;
+    bool m_set = false;
+    std::wstring m_old;
+};
+
+// The names a real Windows writes into ProductName, and Wine's own.
+const wchar_t* const kProductNames[] = {L"Windows 7 Ultimate", L"Windows 7 Professional",
+                                        L"Windows 7 Home Premium", L"Microsoft Windows 7", L"Windows 10 Pro"};
+
+std::string SystemNameWith(uint32_t console, const std::wstring& productName) {
+    CScopedProductName scoped(productName);
+    EXPECT_TRUE(scoped.IsSet());
+    char name[64] = "junk";
+    sfc_Repair_GetSystemName(console, name, sizeof name);
+    return name;
+}
+
+// Run in a prefix that reports Windows 7 (6.1, a workstation): the name says Windows 7 whatever ProductName
+// says, so that the program's Windows 7 branch runs on a real Windows 7.
+class ConsoleSystemNameOnWindows7 : public ConsoleLibrary {};
+TEST_F(ConsoleSystemNameOnWindows7, IsWindows7WhateverTheProductName) {
+    for (const wchar_t* productName : kProductNames) {
+        EXPECT_EQ(SystemNameWith(m_console, productName), "Microsoft Windows 7");
+    }
+}
+
+// Run in a prefix that reports Windows 10: the product name as it is, also one that names Windows 7.
+class ConsoleSystemNameOnWindows10 : public ConsoleLibrary {};
+TEST_F(ConsoleSystemNameOnWindows10, IsTheProductName) {
+    for (const wchar_t* productName : kProductNames) {
+        const std::wstring wide(productName);
+        EXPECT_EQ(SystemNameWith(m_console, wide), std::string(wide.begin(), wide.end()));
+    }
+}
 class ConsoleFakes : public ConsoleLibrary {};
 class ConsoleSafety : public ConsoleLibrary {};
 
 TEST_F(ConsoleOutput, PingAnswerReachesTheCallbackWithinTwoSeconds) {
-    // The program waits 2 s for "TTL" in the hand-over, never at the first command of the process, which pays
-    // for loading the console machinery once. Starting two programs under Wine (interpreter and tool) costs
-    // most of the time and grows with the machine's load, so the best of three tries counts.
+    // The program waits up to 6 s for "TTL=" in the hand-over (less once ping has ended), never at the first
+    // command of the process, which pays for loading the console machinery once. Starting two programs under
+    // Wine (interpreter and tool) costs most of the time and grows with the machine's load, so the best of
+    // three tries counts.
     auto start = Clock::now();
     ASSERT_TRUE(Send(m_console, "timeout /t 0"));
     ASSERT_TRUE(m_log.WaitFor([](const std::string& all) { return !all.empty(); }, 10000));

@@ -27,9 +27,16 @@ public:
         // The online repair.
         bool imageVersionSeen;
         bool awaitingOnlineOutput;
-        bool onlineComplete;
-        int32_t stallCount;
+        bool hundredSeen;
+        int32_t onlineSteps;
         std::string onlinePercentText;
+        // What sfc concluded: the running one, and the run's first; which sfc of the run runs.
+        SfcVerdict sfcVerdict;
+        SfcVerdict firstVerdict;
+        int32_t localPass;
+        // A run the user started has not ended; the success at the hand-over on Windows 7 was given.
+        bool runActive;
+        bool windows7Run;
     };
 
     static RunState State(const CRepairController& c) {
@@ -44,9 +51,14 @@ public:
                        c.m_networkAvailable.load(),
                        c.m_imageVersionSeen.load(),
                        c.m_awaitingOnlineOutput.load(),
-                       c.m_onlineComplete.load(),
-                       c.m_stallCount.load(),
-                       {}};
+                       c.m_hundredSeen.load(),
+                       c.m_onlineSteps.load(),
+                       {},
+                       c.m_sfcVerdict.load(),
+                       c.m_firstVerdict.load(),
+                       c.m_localPass.load(),
+                       c.m_runActive.load(),
+                       c.m_windows7Run.load()};
         const auto guard = c.m_progress.LockTexts();
         state.onlinePercentText = c.m_onlinePercentText;
         return state;
@@ -62,12 +74,15 @@ public:
     }
     // The output thread's error check of an online repair, as if it had found the phase just before another
     // thread's result changed it.
-    static void CheckOnlineError(CRepairController& c, const std::string& text) { c.CheckOnlineError(text); }
+    static void CheckOnlineError(CRepairController& c, const std::string& text) {
+        CDismOutputReader reader;
+        const CDismOutputReader::Findings findings = reader.Read(text);
+        if (findings.error) c.OnDismError(findings.errorCode, findings.errorCodeComplete);
+    }
     // DISM sent at once, without the local repair and the hand-over before it.
     static void StartOnlineRepair(CRepairController& c) { c.StartOnlineRepair(); }
     // The result record of a success, alone.
     static void SendResultFeedback(CRepairController& c) { c.SendResultFeedback(); }
 
-    // The wait for the hand-over's ping answer, which a fast test clock keeps long.
-    static constexpr uint32_t kPingAnswerWaitMs = CRepairController::kPingAnswerWaitMs;
+    static constexpr uint32_t kPingPollMs = CRepairController::kPingPollMs;
 };

@@ -229,7 +229,7 @@ TEST_P(DismEnd, ResultAndRecord) {
     const DismCase& c = GetParam();
     console.Script("DISM", c.output, c.runMs);
     RunToOnlineRepair();
-    const int steps = StepUntil([this] { return !presenter.Prompts().empty(); }, 200);
+    const int steps = StepUntil([this] { return !presenter.Prompts().empty(); }, 8000);
     EXPECT_EQ(steps, c.steps);
     ASSERT_EQ(presenter.Prompts().size(), 1u);
     EXPECT_EQ(L"prompt " + presenter.Prompts()[0].text, c.succeeds ? kSucceeded : kOnlineFailed);
@@ -286,12 +286,55 @@ INSTANTIATE_TEST_SUITE_P(
                  2},
         // Printing nothing: given up 61 steps after it was sent.
         DismCase{"Silence", {}, FakeConsole::kRunsOn, false, 61},
-        // Alive long after 100.0: success 60 steps after the step that found "100.0".
+        // Never ending, even after 100.0: nothing succeeds while DISM runs; two hours after it was sent the
+        // run ends as the online failure.
         DismCase{"AliveAfter100",
                  {{300, kDismBanner + kDismImage}, {2000, Frame("100.0", 1000) + kSuccessTail}},
                  FakeConsole::kRunsOn,
+                 false,
+                 7201},
+        DismCase{"HungAt62",
+                 {{300, kDismBanner + kDismImage}, {2000, Frame("62.3", 623)}},
+                 FakeConsole::kRunsOn,
+                 false,
+                 7201},
+        // Ended without its 100.0 frame and without an error text (ended from the task manager, crashed, or
+        // an error text not known): the online failure two steps after its end, however long it ran before.
+        DismCase{"EndedAt30Percent",
+                 {{300, kDismBanner + kDismImage}, {2000, Frame("0.1", 1)}, {4000, Frame("30.0", 300)}},
+                 6000,
+                 false,
+                 7},
+        DismCase{"EndedAt30PercentAfterAnHour",
+                 {{300, kDismBanner + kDismImage}, {2000, Frame("30.0", 300)}},
+                 3600000,
+                 false,
+                 3601},
+        // 62.3 % for forty minutes while it downloads, then on to its end: success, not before.
+        DismCase{"StallAt62For40MinutesThenSuccess",
+                 {{300, kDismBanner + kDismImage},
+                  {2000, Frame("62.3", 623)},
+                  {2400000, Frame("84.9", 849)},
+                  {2430000, Frame("100.0", 1000) + kSuccessTail}},
+                 2430500,
                  true,
-                 62},
+                 2432},
+        // The last frame handed over in two reads, cut inside "100.0"; or two frames in one read.
+        DismCase{"Split100",
+                 {{300, kDismBanner + kDismImage},
+                  {2000, Frame("62.3", 623)},
+                  {4000, Frame("100.0", 1000).substr(0, 30)},
+                  {4200, Frame("100.0", 1000).substr(30) + kSuccessTail}},
+                 4300,
+                 true,
+                 6},
+        DismCase{"TwoFramesInOneRead",
+                 {{300, kDismBanner + kDismImage},
+                  {2000, Frame("62.3", 623)},
+                  {4000, Frame("84.9", 849) + Frame("100.0", 1000) + kSuccessTail}},
+                 4100,
+                 true,
+                 6},
         // English and UTF-8 consoles.
         DismCase{"EnglishSuccess",
                  {{300,
@@ -327,11 +370,181 @@ INSTANTIATE_TEST_SUITE_P(
                  2}),
     [](const ::testing::TestParamInfo<DismCase>& info) { return info.param.name; });
 
+// A second online repair in the same session starts with its own counts: it neither ends early nor inherits
+// the first one's 100.0 frame.
+TEST_F(RepairFixture, SecondOnlineRepairCountsFromItsStart) {
+    console.Script("DISM", {{300, kDismBanner + kDismImage}, {2000, Frame("62.3", 623)}}, 3000);
+    RunToOnlineRepair();
+    ASSERT_NE(StepUntil([this] { return !presenter.Prompts().empty(); }, 100), -1);
+    console.Script("DISM", {{300, kDismBanner + kDismImage}, {2000, Frame("62.3", 623)}},
+                   FakeConsole::kRunsOn);
+    controller->OnBnClickedLocal();
+    EndSfc(std::string(3001, 'x'));
+    Step();
+    ASSERT_EQ(State().phase, PhaseOnlineRepair);
+    EXPECT_EQ(State().onlineSteps, 0);
+    EXPECT_FALSE(State().hundredSeen);
+    EXPECT_EQ(StepUntil([this] { return presenter.Prompts().size() > 1; }, 8000), 7201);
+}
+
 TEST(DismTranscripts, FrameLayout) {
     EXPECT_EQ(Frame("0.1", 1), "\r[                           0.1%                           ]");
     EXPECT_EQ(Frame("62.3", 623), "\r[===========================62.3%====                      ]");
     EXPECT_EQ(Frame("100.0", 1000), "\r[==========================100.0%==========================]");
 }
+
+// sfc's verdict through a whole run: sfc, the hand-over, DISM, and sfc once more when the first left files
+// unrepaired. The report's verdict line is the only difference between the rows.
+struct VerdictRunCase {
+    const char* name;
+    std::string firstSfc;
+    enum Online { DismSucceeds, DismFails, NoNetwork } online;
+    std::string secondSfc;  // empty: no second sfc expected
+    std::wstring prompt;    // the one prompt that ends the run
+    int records;
+};
+
+void PrintTo(const VerdictRunCase& c, std::ostream* os) { *os << c.name; }
+
+const std::wstring kCbsLogPrompt =
+    L"prompt 部分系统文件已损坏且无法修复，详细信息记录在 C:\\windows\\Logs\\CBS\\CBS.log "
+    L"中。建议您备份数据后重装系统";
+const std::wstring kRestartPrompt =
+    L"prompt 有一个系统修复正在等待重新启动电脑才能完成，请重新启动电脑后再运行本工具。";
+
+// Chinese wording of these verdicts is not confirmed: written as it most likely reads.
+const std::string kUnrepairedZh =
+    ChineseReport(L"Windows 资源保护找到了损坏文件，但无法修复其中某些文件。").Whole();
+const std::string kNotPerformedZh = ChineseReport(L"Windows 资源保护无法执行请求的操作。").Whole();
+const std::string kUnrepairedEn = [] {
+    SfcReport report = EnglishReport();
+    report.result = L"Windows Resource Protection found corrupt files but was unable to fix some of them.";
+    return report.Whole();
+}();
+const std::string kPendingEn = Utf16(
+    L"\r\nThere is a system repair pending which requires reboot to complete.  Restart Windows and run sfc "
+    L"again.\r\r\n");
+const std::string kDismSuccess = kDismBanner + kDismImage + Frame("100.0", 1000) + kSuccessTail;
+
+class VerdictRun : public RepairFixture, public ::testing::WithParamInterface<VerdictRunCase> {};
+
+TEST_P(VerdictRun, DecidesTheEnd) {
+    const VerdictRunCase& c = GetParam();
+    console.Script("ping", {{30, kPingReply}});
+    StartUp();
+    console.Deliver(kPingReply);
+    console.Script("sfc", {{20000, c.firstSfc}});
+    if (c.online == VerdictRunCase::NoNetwork) console.Script("ping", {{30, kPingTimeout}});
+    console.Script(
+        "DISM", {{300, c.online == VerdictRunCase::DismSucceeds ? kDismSuccess : kDismBanner + kDismImage}},
+        c.online == VerdictRunCase::DismSucceeds ? 400 : 2000);
+    controller->OnBnClickedLocal();
+    // sfc's end, the hand-over and DISM's end: each before the second sfc starts.
+    ASSERT_NE(
+        StepUntil([this] { return State().phase == PhaseOnlineRepair || !presenter.Prompts().empty(); }, 200),
+        -1);
+    console.Script("sfc", {{20000, c.secondSfc}});
+    const int steps = StepUntil([this] { return !presenter.Prompts().empty(); }, 300);
+    ASSERT_NE(steps, -1);
+    ASSERT_EQ(presenter.Prompts().size(), 1u);
+    EXPECT_EQ(L"prompt " + presenter.Prompts()[0].text, c.prompt);
+    EXPECT_EQ(presenter.Prompts()[0].kind, 3);
+    EXPECT_EQ(log.Count(kSendSfc), c.secondSfc.empty() ? 1u : 2u);
+    if (!c.secondSfc.empty()) {
+        // The second sfc runs under the overlay of the run, with the local status and its own estimate.
+        EXPECT_GE(steps, 20) << "judged at the end of its command, not before";
+        EXPECT_EQ(State().localPass, 2);
+    }
+    Step(50);
+    EXPECT_EQ(presenter.Prompts().size(), 1u) << "one result";
+    EXPECT_EQ(log.Count(kSendDism), c.online == VerdictRunCase::NoNetwork ? 0u : 1u);
+    const Texts texts = log.Texts();
+    const auto records = std::count_if(texts.begin(), texts.end(),
+                                       [](const std::wstring& t) { return t.rfind(L"feedback ", 0) == 0; });
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(controller->OfferFeedbackOnClose(), c.records == 0);
+    EXPECT_EQ(State().phase, PhaseIdle);
+    EXPECT_TRUE(button.Enabled());
+    EXPECT_FALSE(State().runActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, VerdictRun,
+    ::testing::Values(
+        VerdictRunCase{"CleanNoSecondSfc", kClean.Whole(), VerdictRunCase::DismSucceeds, "", kSucceeded, 1},
+        VerdictRunCase{"RepairedNoSecondSfc", kRepaired.Whole(), VerdictRunCase::DismSucceeds, "", kSucceeded,
+                       1},
+        VerdictRunCase{"NoVerdictNoSecondSfc", std::string(3001, 'x'), VerdictRunCase::DismSucceeds, "",
+                       kSucceeded, 1},
+        VerdictRunCase{"UnrepairedThenClean", kUnrepairedZh, VerdictRunCase::DismSucceeds, kClean.Whole(),
+                       kSucceeded, 1},
+        VerdictRunCase{"UnrepairedThenRepaired", kUnrepairedZh, VerdictRunCase::DismSucceeds,
+                       kRepaired.Whole(), kSucceeded, 1},
+        VerdictRunCase{"UnrepairedTwice", kUnrepairedZh, VerdictRunCase::DismSucceeds, kUnrepairedZh,
+                       kCbsLogPrompt, 0},
+        VerdictRunCase{"UnrepairedTwiceEnglish", kUnrepairedEn, VerdictRunCase::DismSucceeds, kUnrepairedEn,
+                       kCbsLogPrompt, 0},
+        VerdictRunCase{"NotPerformedThenClean", kNotPerformedZh, VerdictRunCase::DismSucceeds, kClean.Whole(),
+                       kSucceeded, 1},
+        VerdictRunCase{"UnrepairedThenNotPerformed", kUnrepairedZh, VerdictRunCase::DismSucceeds,
+                       kNotPerformedZh, kCbsLogPrompt, 0},
+        // DISM's repairs may leave one waiting for a restart: sfc then says so.
+        VerdictRunCase{"UnrepairedThenRestartPending", kUnrepairedZh, VerdictRunCase::DismSucceeds,
+                       kPendingEn, kRestartPrompt, 0},
+        // Without DISM's success there is no second sfc: the result as before.
+        VerdictRunCase{"UnrepairedDismFails", kUnrepairedZh, VerdictRunCase::DismFails, "", kOnlineFailed, 0},
+        VerdictRunCase{"UnrepairedNoNetwork", kUnrepairedZh, VerdictRunCase::NoNetwork, "", kNetworkMissing,
+                       0}),
+    [](const ::testing::TestParamInfo<VerdictRunCase>& info) { return info.param.name; });
+
+// sfc stops at once because a repair waits for a restart: the prompt says to restart, nothing else runs, and
+// LOCAL starts a new run afterwards.
+struct PendingCase {
+    const char* name;
+    std::string output;
+    int64_t atMs;
+};
+
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
+
+class RestartPending : public RepairFixture, public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(RestartPending, AsksForARestart) {
+    const PendingCase& c = GetParam();
+    StartUp();
+    console.Deliver(kPingReply);
+    console.Script("sfc", {{c.atMs, c.output}});
+    controller->OnBnClickedLocal();
+    const size_t mark = log.Size();
+    ASSERT_NE(StepUntil([this] { return !presenter.Prompts().empty(); }, 200), -1);
+    const Texts texts = TextsSince(mark);
+    const Texts end(texts.end() - 4, texts.end());
+    EXPECT_EQ(end, (Texts{kRestartPrompt, L"overlay close", L"clear", L"LOCAL on"}));
+    Step(100);
+    EXPECT_EQ(presenter.Prompts().size(), 1u);
+    EXPECT_EQ(log.Count(kSendPing), 1u) << "no hand-over";
+    EXPECT_EQ(log.Count(kSendDism), 0u);
+    EXPECT_TRUE(controller->OfferFeedbackOnClose()) << "no record";
+    EXPECT_EQ(State().phase, PhaseIdle);
+    EXPECT_EQ(progress.StatusText(), L"");
+    // LOCAL is usable again.
+    console.Script("sfc", {});
+    controller->OnBnClickedLocal();
+    EXPECT_EQ(log.Count(kSendSfc), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RestartPending,
+    ::testing::Values(PendingCase{"EnglishAtOnce", kPendingEn, 300},
+                      PendingCase{
+                          "ChineseAtOnce",
+                          Utf16(L"\r\n有一个系统修复挂起，需要重新启动才能完成。重新启动 Windows 并再次运行 "
+                                L"sfc。\r\r\n"),
+                          300},
+                      PendingCase{"ChineseInGbk", Gbk(L"\r\n系统修复挂起，需要重启才能完成。\r\n"), 300},
+                      // Late and short (the estimate past 2 %): still the restart, not a completed repair.
+                      PendingCase{"EnglishAfter30s", kPendingEn, 30000}),
+    [](const ::testing::TestParamInfo<PendingCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace repair_test

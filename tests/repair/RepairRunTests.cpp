@@ -82,38 +82,39 @@ TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
     ASSERT_EQ(t, 705000);
     mark = log.Size();
     Step();
+    // The ping's answer at 30 ms is seen at the first look at 250 ms; LOCAL stays off, the run goes on.
     EXPECT_EQ(log.Since(mark), (Entries{{t, L"name?"},
                                         {t, kSendPing},
-                                        {t + 30, L"LOCAL on"},
-                                        {t + 2000, L"cpu TiWorker.exe"},
-                                        {t + 7000, L"cpu TiWorker.exe"},
-                                        {t + 12000, L"cpu TiWorker.exe"},
-                                        {t + 17000, L"cpu TiWorker.exe"},
-                                        {t + 22000, L"cpu TiWorker.exe"},
-                                        {t + 27000, L"cpu TiWorker.exe"},
-                                        {t + 32000, L"cpu TiWorker.exe"},
-                                        {t + 37000, L"cpu TiWorker.exe"},
-                                        {t + 37000, L"clear"},
-                                        {t + 47000, kSendDism}}));
+                                        {t + 250, L"cpu TiWorker.exe"},
+                                        {t + 5250, L"cpu TiWorker.exe"},
+                                        {t + 10250, L"cpu TiWorker.exe"},
+                                        {t + 15250, L"cpu TiWorker.exe"},
+                                        {t + 20250, L"cpu TiWorker.exe"},
+                                        {t + 25250, L"cpu TiWorker.exe"},
+                                        {t + 30250, L"cpu TiWorker.exe"},
+                                        {t + 35250, L"cpu TiWorker.exe"},
+                                        {t + 35250, L"clear"},
+                                        {t + 45250, kSendDism}}));
     EXPECT_EQ(console.sentLengths.back(), 43);
     EXPECT_EQ(State().phase, PhaseOnlineRepair);
     EXPECT_EQ(progress.StatusText(), kOnlineStatus);
     EXPECT_EQ(progress.Percent(), 0);
     EXPECT_TRUE(State().imageVersionSeen);
 
-    // DISM's percentages; "100.0" arrives at t + 52000 and DISM's command ends at t + 52500. Success at the
-    // second step that finds it ended.
+    // DISM's percentages; "100.0" arrives at t + 50250 and DISM's command ends at t + 50750. Every step looks
+    // at its command; success at the second step that finds it ended.
     mark = log.Size();
     const int steps = StepUntil([this] { return !presenter.Prompts().empty(); }, 100);
     EXPECT_EQ(steps, 7);
-    EXPECT_EQ(log.Since(mark), (Entries{{t + 52000, L"state?"},
-                                        {t + 53000, L"state?"},
-                                        {t + 54000, L"state?"},
-                                        {t + 54000, L"overlay close"},
-                                        {t + 54000, kSucceeded},
-                                        {t + 54000, L"LOCAL on"},
-                                        {t + 54000, L"clear"},
-                                        {t + 54000, Feedback(t + 54000, 1)}}));
+    Entries expected;
+    for (int64_t at = t + 46250; at <= t + 52250; at += 1000) expected.push_back({at, L"state?"});
+    const int64_t end = t + 52250;
+    expected.insert(expected.end(), {{end, L"overlay close"},
+                                     {end, kSucceeded},
+                                     {end, L"LOCAL on"},
+                                     {end, L"clear"},
+                                     {end, Feedback(end, 1)}});
+    EXPECT_EQ(log.Since(mark), expected);
     ASSERT_EQ(presenter.Prompts().size(), 1u);
     EXPECT_EQ(presenter.Prompts()[0].scale, 1.25f);
     EXPECT_EQ(presenter.Prompts()[0].kind, 3);
@@ -146,8 +147,8 @@ TEST_F(RepairRun, Windows7SucceedsAtHandOverThenRunsOnline) {
     size_t mark = log.Size();
     Step();
     const Texts cpu(6, L"cpu TrustedInstaller.exe");
-    Texts expected{L"name?", L"overlay close", kSucceeded, L"LOCAL on",
-                   L"clear", Feedback(t, 2),   kSendPing,  L"LOCAL on"};
+    // LOCAL stays off: the run goes on after its success.
+    Texts expected{L"name?", L"overlay close", kSucceeded, L"clear", Feedback(t, 2), kSendPing};
     expected.insert(expected.end(), cpu.begin(), cpu.end());
     expected.insert(expected.end(), {L"clear", kSendDism});
     EXPECT_EQ(TextsSince(mark), expected);
@@ -174,9 +175,10 @@ TEST_F(RepairRun, Windows7WithoutNetworkGivesTheNoticeAfterTheSuccess) {
     const int64_t t = clock.NowMs();
     const size_t mark = log.Size();
     Step();
+    // The ping ended without an answer: two looks find it ended.
     EXPECT_EQ(TextsSince(mark),
-              (Texts{L"name?", L"overlay close", kSucceeded, L"LOCAL on", L"clear", Feedback(t, 1), kSendPing,
-                     kNetworkMissing, L"overlay close", L"clear", L"LOCAL on"}));
+              (Texts{L"name?", L"overlay close", kSucceeded, L"clear", Feedback(t, 1), kSendPing, L"state?",
+                     L"state?", kNetworkMissing, L"overlay close", L"clear", L"LOCAL on"}));
     EXPECT_EQ(State().phase, PhaseIdle);
     EXPECT_TRUE(button.Enabled());
     const size_t after = log.Size();
@@ -184,25 +186,94 @@ TEST_F(RepairRun, Windows7WithoutNetworkGivesTheNoticeAfterTheSuccess) {
     EXPECT_EQ(log.Size(), after);
 }
 
-// A DISM percentage unchanged for more than 1800 monitor steps counts as complete: success once DISM's
-// command has ended.
-TEST_F(RepairRun, StallOf1801StepsSucceeds) {
+// Windows 7's DISM has no /RestoreHealth: after its banner it prints "错误: 87" (English "Error: 87") and
+// ends. After the success at the hand-over that ends the run without a second prompt or record; any other
+// error is the online failure. LOCAL stays off until the run has ended.
+struct Windows7DismCase {
+    const char* name;
+    std::vector<FakeConsole::Piece> output;
+    bool quiet;
+};
+
+void PrintTo(const Windows7DismCase& c, std::ostream* os) { *os << c.name; }
+
+class Windows7Dism : public RepairFixture, public ::testing::WithParamInterface<Windows7DismCase> {};
+
+const std::string kDism7Banner =
+    Gbk(L"\r\n部署映像服务和管理工具\r\n版本: 6.1.7600.16385\r\n\r\n映像版本: 6.1.7601.17514\r\n\r\n");
+
+TEST_P(Windows7Dism, EndsTheRun) {
+    const Windows7DismCase& c = GetParam();
+    console.systemName = "Microsoft Windows 7";
+    console.Script("ping", {{30, kPingReply}});
+    console.Script("DISM", c.output);
+    StartUp();
+    console.Deliver(kPingReply);
+    controller->OnBnClickedLocal();
+    EndSfc(SfcFinalOutput());
+    // A click while the hand-over goes on (its overlay closed with the success) starts nothing.
+    clock.After(10000, [this] { controller->OnBnClickedLocal(); });
+    const size_t mark = log.Size();
+    Step();
+    ASSERT_EQ(log.Count(kSendDism), 1u);
+    EXPECT_EQ(log.Count(kSendSfc), 1u);
+    EXPECT_EQ(presenter.OverlayCount(), 1u);
+    ASSERT_NE(StepUntil([this] { return State().phase == PhaseIdle; }, 100), -1);
+    Step(20);
+
+    const Texts texts = TextsSince(mark);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"LOCAL on"), 1) << "only at the end of the run";
+    EXPECT_EQ(texts.back(), L"LOCAL on");
+    EXPECT_TRUE(button.Enabled());
+    EXPECT_FALSE(State().runActive);
+    ASSERT_EQ(presenter.Prompts().size(), c.quiet ? 1u : 2u);
+    if (!c.quiet) {
+        EXPECT_EQ(L"prompt " + presenter.Prompts()[1].text, kOnlineFailed);
+    }
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::wstring& t) { return t.rfind(L"feedback ", 0) == 0; }),
+              1)
+        << "the record of the success at the hand-over only";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, Windows7Dism,
+    ::testing::Values(
+        Windows7DismCase{
+            "UnknownOption",
+            {{300, kDism7Banner}, {500, Gbk(L"\r\n错误: 87\r\n\r\nrestorehealth 选项未知。\r\n")}},
+            true},
+        Windows7DismCase{"UnknownOptionEnglish",
+                         {{300,
+                           "\r\nDeployment Image Servicing and Management tool\r\nVersion: 6.1.7600.16385\r\n"
+                           "\r\nImage Version: 6.1.7601.17514\r\n\r\n\r\nError: 87\r\n\r\nThe "
+                           "restorehealth option is unknown.\r\n"}},
+                         true},
+        Windows7DismCase{
+            "UnknownOptionCodeCut", {{300, kDism7Banner + Gbk(L"\r\n错误: 8")}, {400, Gbk(L"7\r\n")}}, true},
+        Windows7DismCase{"UnknownOptionCodeAtTheEnd", {{300, kDism7Banner + Gbk(L"\r\n错误: 87")}}, true},
+        Windows7DismCase{"OtherError", {{300, kDism7Banner + Gbk(L"\r\n错误: 0x800f081f\r\n")}}, false},
+        Windows7DismCase{"EndedWithoutAWord", {{300, kDism7Banner}}, false}),
+    [](const ::testing::TestParamInfo<Windows7DismCase>& info) { return info.param.name; });
+
+// DISM sitting at one percentage for hours (62.3 % while it downloads) is not a success: the overlay keeps
+// its percentage, and only DISM's end decides.
+TEST_F(RepairRun, LongStallIsNoSuccess) {
     RunToOnlineRepair();
     console.Deliver(kImageVersionLine + "[=====       50.0%        ]");
-    Step();
-    EXPECT_EQ(State().stallCount, 0);
     const size_t mark = log.Size();
-    Step(1800);
-    EXPECT_EQ(State().stallCount, 1800);
-    EXPECT_TRUE(TextsSince(mark).empty());
-    Step();
-    EXPECT_EQ(State().stallCount, 0);
-    EXPECT_TRUE(State().onlineComplete);
-    EXPECT_EQ(TextsSince(mark), (Texts{L"state?"}));
+    Step(3000);
+    const Texts texts = TextsSince(mark);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"state?"), 3000);
+    EXPECT_EQ(texts.size(), 3000u) << "nothing but the looks at DISM's command";
+    EXPECT_EQ(progress.Percent(), 50);
+    EXPECT_EQ(progress.StatusText(), kOnlineStatus);
+    EXPECT_EQ(State().phase, PhaseOnlineRepair);
+    console.Deliver(kDismDone);
     console.EndCommand();
     Step(2);
-    EXPECT_EQ(TextsSince(mark), (Texts{L"state?", L"state?", L"state?", L"overlay close", kSucceeded,
-                                       L"LOCAL on", L"clear", Feedback(clock.NowMs() - 1000, 1)}));
+    EXPECT_EQ(TextsSince(mark).back(), Feedback(clock.NowMs() - 1000, 1));
+    EXPECT_EQ(log.Count(kSucceeded), 1u);
 }
 
 // DISM that prints nothing is given up in the 61st step after it was sent.
@@ -211,10 +282,13 @@ TEST_F(RepairRun, DismSilentFor61StepsFails) {
     EXPECT_EQ(State().tick, 1);
     const size_t mark = log.Size();
     Step(60);
-    EXPECT_TRUE(TextsSince(mark).empty());
+    EXPECT_EQ(TextsSince(mark), Texts(60, L"state?")) << "DISM's command still runs";
     EXPECT_EQ(State().tick, 61);
     Step();
-    EXPECT_EQ(TextsSince(mark), (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
+    EXPECT_EQ(TextsSince(mark).size(), 65u);
+    const Texts texts = TextsSince(mark);
+    EXPECT_EQ(Texts(texts.end() - 4, texts.end()),
+              (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
     EXPECT_EQ(State().phase, PhaseIdle);
     EXPECT_EQ(progress.StatusText(), L"");
     EXPECT_TRUE(controller->OfferFeedbackOnClose());
@@ -226,19 +300,22 @@ TEST_F(RepairRun, DismWithoutImageVersionFailsAbove5Percent) {
     console.Deliver("[==   5.0%   ]");
     size_t mark = log.Size();
     Step(3);
-    EXPECT_TRUE(TextsSince(mark).empty());
+    EXPECT_EQ(TextsSince(mark), Texts(3, L"state?")) << "DISM's command still runs";
+    mark = log.Size();
     console.Deliver("[==   6.0%   ]");
     Step();
     EXPECT_EQ(TextsSince(mark), (Texts{kOnlineFailed, L"overlay close", L"clear", L"LOCAL on"}));
 }
 
-// The answer of the hand-over's ping within 2000 ms, or none.
+// The answer of the hand-over's ping: "TTL=" counts while the ping runs, up to its end or 6 s, looked at
+// every 250 ms; the idle wait (network) or the notice (none) begins at decidedAtMs after the hand-over began.
 struct PingCase {
     const char* name;
     std::vector<FakeConsole::Piece> output;
+    int64_t endsAfterMs;
     bool lateAnswerDuringNotice;
     bool network;
-    std::vector<int64_t> localEnabledAt;  // ms after the hand-over began, before its end
+    int64_t decidedAtMs;
 };
 
 void PrintTo(const PingCase& c, std::ostream* os) { *os << c.name; }
@@ -249,7 +326,7 @@ TEST_P(PingAnswer, DecidesOnlineRepair) {
     const PingCase& c = GetParam();
     StartUp();
     console.Deliver(kPingReply);
-    console.Script("ping", c.output);
+    console.Script("ping", c.output, c.endsAfterMs);
     controller->OnBnClickedLocal();
     EndSfc(SfcFinalOutput());
     if (c.lateAnswerDuringNotice) {
@@ -259,22 +336,24 @@ TEST_P(PingAnswer, DecidesOnlineRepair) {
     const size_t mark = log.Size();
     Step();
 
+    // The looks at the ping's command aside; LOCAL stays off while the run goes on.
+    Entries actual;
+    for (const LogEntry& entry : log.Since(mark)) {
+        if (entry.text != L"state?") actual.push_back(entry);
+    }
     Entries expected{{t, L"name?"}, {t, kSendPing}};
-    for (int64_t at : c.localEnabledAt) expected.push_back({t + at, L"LOCAL on"});
+    const int64_t at = t + c.decidedAtMs;
     if (c.network) {
-        expected.push_back({t + 2000, L"cpu TiWorker.exe"});
-        Entries actual = log.Since(mark);
+        expected.push_back({at, L"cpu TiWorker.exe"});
         actual.resize(std::min(actual.size(), expected.size()));
         EXPECT_EQ(actual, expected);
         EXPECT_TRUE(State().networkAvailable);
         return;
     }
     // No network: the notice, then the overlay closes, the console is cleared and LOCAL enabled again.
-    expected.insert(expected.end(), {{t + 2000, kNetworkMissing},
-                                     {t + 2000, L"overlay close"},
-                                     {t + 2000, L"clear"},
-                                     {t + 2000, L"LOCAL on"}});
-    EXPECT_EQ(log.Since(mark), expected);
+    expected.insert(expected.end(),
+                    {{at, kNetworkMissing}, {at, L"overlay close"}, {at, L"clear"}, {at, L"LOCAL on"}});
+    EXPECT_EQ(actual, expected);
     EXPECT_FALSE(State().networkAvailable);
     EXPECT_EQ(State().phase, PhaseIdle);
     EXPECT_TRUE(controller->OfferFeedbackOnClose());
@@ -284,22 +363,36 @@ TEST_P(PingAnswer, DecidesOnlineRepair) {
     EXPECT_EQ(log.Size(), after);
 }
 
+constexpr int64_t kWithLastPiece = FakeConsole::kEndsWithLastPiece;
+
 INSTANTIATE_TEST_SUITE_P(
     HandOver, PingAnswer,
     ::testing::Values(
-        PingCase{"ReplyAt30ms", {{30, kPingReply}}, false, true, {30}},
-        PingCase{"ReplyAt1999ms", {{1999, kPingReply}}, false, true, {1999}},
-        PingCase{"TimeoutTextOnly", {{500, kPingTimeout}, {1500, kPingTimeout}}, false, false, {500, 1500}},
-        PingCase{"NoOutput", {}, false, false, {}},
-        PingCase{"ReplyAfter2000ms", {{2500, kPingReply}}, true, false, {}},
+        PingCase{"ReplyAt30ms", {{30, kPingReply}}, 3100, false, true, 250},
+        // A slow resolver: the first echo after almost 6 s still counts.
+        PingCase{"ReplyAt5900ms", {{5900, kPingReply}}, 9000, false, true, 6000},
+        PingCase{
+            "ReplyAt2500msAfterTimeout", {{2000, kPingTimeout}, {2500, kPingReply}}, 5000, false, true, 2500},
+        PingCase{"ReplyJustBeforeTheEnd", {{2900, kPingReply}}, 2900, false, true, 3000},
+        PingCase{"ReplyAfter6000ms", {{6500, kPingReply}}, kWithLastPiece, true, false, 6000},
+        // Ping ended without an echo: decided at the second look that finds it ended.
+        PingCase{"TimeoutTextOnly",
+                 {{500, kPingTimeout}, {1500, kPingTimeout}},
+                 kWithLastPiece,
+                 false,
+                 false,
+                 1750},
+        PingCase{"NoOutputEndsAtOnce", {}, kWithLastPiece, false, false, 500},
+        PingCase{"NoOutputRunsOn", {}, FakeConsole::kRunsOn, false, false, 6000},
         PingCase{"EnglishReply",
                  {{30, "Reply from 93.184.216.34: bytes=32 time=7ms TTL=56\r\n"}},
+                 kWithLastPiece,
                  false,
                  true,
-                 {30}},
+                 250},
         // "TTL" without "=": no echo reply.
-        PingCase{"ExpiredInTransit", {{30, kPingExpired}}, false, false, {30}},
-        PingCase{"HostUnreachable", {{30, kPingUnreachable}}, false, false, {30}}),
+        PingCase{"ExpiredInTransit", {{30, kPingExpired}}, kWithLastPiece, false, false, 500},
+        PingCase{"HostUnreachable", {{30, kPingUnreachable}}, 4000, false, false, 4250}),
     [](const ::testing::TestParamInfo<PingCase>& info) { return info.param.name; });
 
 // sfc never sent (redirection could not be switched off, or the console could not start the command): the run

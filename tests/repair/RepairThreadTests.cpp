@@ -136,14 +136,14 @@ private:
     std::thread::id m_workerId;
 };
 
-// Real pauses on the monitor's stop event, by default a hundred times shorter, except the wait for the ping's
-// answer, which keeps a real second so that a busy machine cannot make the answer late.
+// Real pauses on the monitor's stop event, by default a hundred times shorter, except the looks of the wait
+// for the ping's answer, which keep their real length so that a busy machine cannot make the answer late.
 class FastClock : public IMonitorClock {
 public:
     void Attach(const CEventThread& monitor) { m_monitor = &monitor; }
     bool Pause(uint32_t milliseconds) override {
         const uint32_t real =
-            milliseconds == CRepairControllerTestAccess::kPingAnswerWaitMs ? 1000 : milliseconds / divisor;
+            milliseconds == CRepairControllerTestAccess::kPingPollMs ? milliseconds : milliseconds / divisor;
         if (m_monitor->WaitForStop(real)) {
             pauseCutByStop = true;
             return false;

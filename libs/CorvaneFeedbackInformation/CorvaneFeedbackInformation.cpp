@@ -201,4 +201,17 @@ int __cdecl OpenUseAgreementUrl(void) {
     }
 }
 
+int __cdecl GetUnopenedUrl(wchar_t* buffer, int capacity) {
+    try {
+        const std::wstring address = CAddressOpener::TakeUnopened();
+        if (address.empty() || !buffer || capacity <= 0 || address.size() >= static_cast<size_t>(capacity)) {
+            return 0;
+        }
+        wmemcpy(buffer, address.c_str(), address.size() + 1);
+        return static_cast<int>(address.size());
+    } catch (...) {
+        return 0;
+    }
+}
+
 }  // extern "C"

@@ -42,7 +42,7 @@ struct Press {
 
 // The keys that must leave a window as it is.
 const Press kIgnoredEverywhere[] = {
-    {Place::Frame, VK_RETURN},   {Place::Frame, VK_ESCAPE},   {Place::Content, VK_RETURN},
+    {Place::Frame, VK_RETURN},   {Place::Frame, VK_ESCAPE},  {Place::Content, VK_RETURN},
     {Place::Content, VK_ESCAPE}, {Place::Button, VK_ESCAPE},
 };
 

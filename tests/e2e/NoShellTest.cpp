@@ -23,7 +23,8 @@ builtin timeout
 
 constexpr const wchar_t kAgreementAddress[] = L"https://agreement.example.com/terms";
 constexpr const wchar_t kFeedbackPage[] = L"https://feedback.example.com/ask";
-constexpr const wchar_t kFeedbackAddress[] = L"https://feedback.example.com/ask?tool=10027&version=1.6.22.1104";
+constexpr const wchar_t kFeedbackAddress[] =
+    L"https://feedback.example.com/ask?tool=10027&version=1.6.22.1104";
 constexpr const wchar_t kDownloadAddress[] = L"https://download.example.com/rezazazu/latest";
 // The shell is asked for about 3 s before a page counts as not opened.
 constexpr uint32_t kNoticeMs = 30000;

@@ -112,6 +112,8 @@ int __cdecl FeedbackQuestion(const wchar_t* toolId, const wchar_t* version) {
     try {
         CFeedbackConfig config = CurrentConfig();
         if (config.feedbackPage.empty()) {
+            // No page to open: nothing of an earlier call is reported as this call's page.
+            static_cast<void>(CAddressOpener::TakeUnopened());
             return 0;
         }
         return OpenIfSet(CAddressOpener::WithToolQuery(config.feedbackPage, Text(toolId), Text(version)));

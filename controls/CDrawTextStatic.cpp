@@ -73,7 +73,10 @@ void CDrawTextStatic::OnPaint() {
             const std::wstring text = GetWindowText();
             ::SetTextColor(buffer, m_normalColor);
             RECT textRect = m_clientRect;
-            ::DrawTextW(buffer, text.c_str(), static_cast<int>(text.size()), &textRect, *format);
+            // The texts are messages, labels and addresses, never captions with a mnemonic: an '&' (an
+            // address's query has them) is drawn as it is, not taken for the underline of the next letter.
+            ::DrawTextW(buffer, text.c_str(), static_cast<int>(text.size()), &textRect,
+                        *format | DT_NOPREFIX);
         }
     }
     buffer.CopyTo(dc);

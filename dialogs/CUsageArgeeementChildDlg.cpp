@@ -7,13 +7,12 @@
 #include "app/ProcessEnd.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
+#include "dialogs/PageOpening.h"
 #include "dialogs/ShowPrompt.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
 #include "framework/Scaling.h"
-#include "libs/common/CUnelevatedLauncher.h"
-#include "libs/common/WebAddress.h"
 #include "res/resource.h"
 #include "libs/common/StartupMark.h"
 
@@ -144,11 +143,9 @@ void CUsageArgeeementChildDlg::OnLButtonDown(UINT flags, POINT point) {
 void CUsageArgeeementChildDlg::OpenAgreementAddress() {
     const FeedbackInfo* info = GetFeedbackInfo();
     if (!info) return;
-    const wchar_t* address = info->text[1];
-    if (!web_address::IsWebAddress(address)) return;
-    // Whether a browser could be started is of no consequence here: nothing is reported. The desktop shell
-    // starts it, with the user's rights rather than the tool's.
-    CUnelevatedLauncher::OpenWebAddress(address);
+    // The desktop shell starts the browser, with the user's rights rather than the tool's; without one the
+    // user is given the address.
+    OpenPageOrShowAddress(info->text[1], m_scale);
 }
 
 void CUsageArgeeementChildDlg::OnDestroy() {

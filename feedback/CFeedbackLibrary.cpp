@@ -61,6 +61,8 @@ bool CFeedbackLibrary::LoadFrom(const std::wstring& folder) {
                     Bind(m_module, "OpenUseAgreementUrl", m_openUseAgreementUrl);
     if (!complete) {
         Unload();
+    } else {
+        Bind(m_module, "GetUnopenedUrl", m_getUnopenedUrl);
     }
     return complete;
 }
@@ -85,6 +87,7 @@ void CFeedbackLibrary::Clear() {
     m_getToolIsNewVersionDown = nullptr;
     m_openToolDownUrl = nullptr;
     m_openUseAgreementUrl = nullptr;
+    m_getUnopenedUrl = nullptr;
 }
 
 int CFeedbackLibrary::InitFreedbackDll(FeedbackInfo* info) const {
@@ -128,6 +131,14 @@ int CFeedbackLibrary::OpenToolDownUrl() const { return m_openToolDownUrl ? m_ope
 
 int CFeedbackLibrary::OpenUseAgreementUrl() const {
     return m_openUseAgreementUrl ? m_openUseAgreementUrl() : 0;
+}
+
+std::wstring CFeedbackLibrary::TakeUnopenedAddress() const {
+    if (!m_getUnopenedUrl) return {};
+    std::vector<wchar_t> buffer(4096, L'\0');
+    const int length = m_getUnopenedUrl(buffer.data(), static_cast<int>(buffer.size()));
+    if (length <= 0 || length >= static_cast<int>(buffer.size())) return {};
+    return std::wstring(buffer.data(), static_cast<size_t>(length));
 }
 
 FeedbackInfo* CreateFeedbackInfo() {

@@ -36,6 +36,9 @@ public:
     int GetToolIsNewVersionDown(const wchar_t* toolId, const wchar_t* version) const;
     int OpenToolDownUrl() const;
     int OpenUseAgreementUrl() const;
+    // The address of the last page the library could not open (GetUnopenedUrl), once; empty when there is
+    // none or the library has no such entry point, which it need not have: it is bound beside the eleven.
+    std::wstring TakeUnopenedAddress() const;
 
     // The program's own folder: its path up to the last backslash.
     static std::wstring ProgramFolder();
@@ -59,6 +62,7 @@ private:
     PFN_GetToolIsNewVersionDown m_getToolIsNewVersionDown = nullptr;
     PFN_OpenToolDownUrl m_openToolDownUrl = nullptr;
     PFN_OpenUseAgreementUrl m_openUseAgreementUrl = nullptr;
+    PFN_GetUnopenedUrl m_getUnopenedUrl = nullptr;  // optional
 };
 
 // The process-wide FeedbackInfo record that the feedback library fills.

@@ -6,6 +6,7 @@
 #include "res/AppInfo.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
+#include "dialogs/PageOpening.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
@@ -134,7 +135,8 @@ void CProblemSolvingFeedbackChildDlg::SendAnswer(int answerKind, bool askQuestio
         // The library's results are not examined: an answer it cannot deliver closes the dialog all the same.
         m_feedback->CustomerFeedbackEx(app::kToolId, app::kVersion, answerKind, texts.time.c_str(),
                                        texts.device.c_str());
-        if (askQuestion) m_feedback->FeedbackQuestion(app::kToolId, app::kVersion);
+        if (askQuestion && !m_feedback->FeedbackQuestion(app::kToolId, app::kVersion))
+            ShowAddressTheLibraryCouldNotOpen(*m_feedback, m_scale);
     }
     // Sent, not posted: the frame's modal loop is ending when this returns.
     ::SendMessageW(GetParent(), WM_CLOSE, 0, 0);

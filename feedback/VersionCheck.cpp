@@ -1,6 +1,7 @@
 #include "feedback/VersionCheck.h"
 
 #include "app/ProcessEnd.h"
+#include "dialogs/PageOpening.h"
 #include "dialogs/ShowPrompt.h"
 #include "res/AppInfo.h"
 #include "feedback/CFeedbackLibrary.h"
@@ -24,7 +25,10 @@ bool CheckForNewVersion(CFeedbackLibrary& library, int deviceType, float scale, 
     if (!notice) return true;
 
     ShowPrompt(notice->message, notice->promptKind, scale);
-    if (notice->openDownloadAddress) library.OpenToolDownUrl();
+    // Where no page opens, the user is given the address before the tool ends: told to download, and left
+    // with nothing, the user would be at a dead end.
+    if (notice->openDownloadAddress && !library.OpenToolDownUrl())
+        ShowAddressTheLibraryCouldNotOpen(library, scale);
 
     // The tool does not run in an outdated version; its folder stays, as the main window never closes.
     if (exitProcess) {

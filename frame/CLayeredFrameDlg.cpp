@@ -207,9 +207,13 @@ void CLayeredFrameDlg::OnDestroy() {
 }
 
 BOOL CLayeredFrameDlg::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && msg->hwnd == m_hWnd && m_content &&
-        m_content->TakeKeyboard(::GetKeyState(VK_SHIFT) < 0)) {
-        return TRUE;
+    if (msg->message == WM_KEYDOWN && msg->hwnd == m_hWnd) {
+        if (msg->wParam == VK_TAB && m_content && m_content->TakeKeyboard(::GetKeyState(VK_SHIFT) < 0))
+            return TRUE;
+        // The dialog manager would turn these into IDOK and IDCANCEL and end the frame: a stray key would
+        // then close the main window without its closing question, or start the program without the agree
+        // box. A frame ends only through its content's buttons and its own messages.
+        if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) return TRUE;
     }
     return CDialog::PreTranslateMessage(msg);
 }

@@ -45,7 +45,8 @@ public:
     bool FrameLeads() const { return m_frameLeads; }
 
     // Tab at the frame (which holds the keyboard when the pair opens, the content being shown without
-    // activation) moves the keyboard into the content's controls; everything else as for any dialog.
+    // activation, and again whenever a window above it has closed) moves the keyboard into the content's
+    // controls; Enter and Escape at the frame do nothing; everything else as for any dialog.
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:

@@ -7,14 +7,13 @@
 #include "client/CSettings.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
+#include "dialogs/PageOpening.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "feedback/VersionCheck.h"
 #include "feedback/CProblemSolvingFeedbackDlg.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
 #include "framework/Scaling.h"
-#include "libs/common/CUnelevatedLauncher.h"
-#include "libs/common/WebAddress.h"
 #include "res/resource.h"
 
 namespace {
@@ -166,7 +165,9 @@ void CCorvaneSfcRepairDlgOP::OnLButtonDown(UINT flags, POINT point) {
     POINT screen = point;
     ClientToScreen(&screen);
     if (m_feedbackText.HitTest(screen)) {
-        CFeedbackLibrary::Instance().FeedbackQuestion(app::kToolId, app::kVersion);
+        CFeedbackLibrary& library = CFeedbackLibrary::Instance();
+        if (!library.FeedbackQuestion(app::kToolId, app::kVersion))
+            ShowAddressTheLibraryCouldNotOpen(library, m_scale);
     }
     CContentDlg::OnLButtonDown(flags, point);
 }
@@ -191,11 +192,9 @@ void CCorvaneSfcRepairDlgOP::OnBnClickedLocal() { m_controller.OnBnClickedLocal(
 void CCorvaneSfcRepairDlgOP::OnBnClickedMoreTools() {
     const FeedbackInfo* info = GetFeedbackInfo();
     if (info == nullptr) return;
-    const wchar_t* address = info->text[kMoreToolsAddressIndex];
     // The address comes from the feedback library's configuration: only a web page is opened, never a
     // program or a file.
-    if (!web_address::IsWebAddress(address)) return;
-    CUnelevatedLauncher::OpenWebAddress(address);
+    OpenPageOrShowAddress(info->text[kMoreToolsAddressIndex], m_scale);
 }
 
 LRESULT CCorvaneSfcRepairDlgOP::OnApplyLocalState(WPARAM, LPARAM) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes every picture of the documentation on a private virtual display with a compositor: the agreement, the
-# main window, its About box, the overlay at 0, 50 and 100 %, the four prompt kinds and the feedback question,
-# each at 96 and 120 dpi (<name>-<dpi>.png), and the stages of a whole repair as tools/run.sh --auto walks
-# through it, put together in repair-stages.png. Each dpi has a prefix of its own made by tools/wineprefix.sh,
+# main window, its About box, the overlay at 0, 50 and 100 %, the four prompt kinds, the address of a page that
+# could not be opened and the feedback question, each at 96 and 120 dpi (<name>-<dpi>.png), and the stages of
+# a whole repair as tools/run.sh --auto walks through it, put together in repair-stages.png. Each dpi has a prefix of its own made by tools/wineprefix.sh,
 # the same recipe as the tests' and the run command's.
 #
 # Usage: tools/screens.sh [--out DIR] [--build DIR] [--prefix PATH] [--dpis "96 120"] [--texts] [--no-stages]

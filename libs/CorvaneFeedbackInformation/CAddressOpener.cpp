@@ -2,9 +2,21 @@
 
 #include <windows.h>
 
+#include <mutex>
+#include <utility>
+
 #include "libs/common/CUnelevatedLauncher.h"
+#include "libs/common/WebAddress.h"
 
 namespace {
+
+std::mutex g_unopenedLock;
+std::wstring g_unopened;  // guarded by g_unopenedLock
+
+void KeepUnopened(const std::wstring& address) {
+    std::lock_guard<std::mutex> lock(g_unopenedLock);
+    g_unopened = address;
+}
 
 std::wstring PercentEncoded(const std::wstring& text) {
     std::string utf8;
@@ -48,5 +60,13 @@ std::wstring CAddressOpener::WithToolQuery(const std::wstring& page, const std::
 
 bool CAddressOpener::Open(const std::wstring& address) {
     // Through the desktop shell: the browser gets the user's rights, not the calling program's.
-    return CUnelevatedLauncher::OpenWebAddress(address);
+    const bool opened = CUnelevatedLauncher::OpenWebAddress(address);
+    // Only a page worth visiting is kept for the program to show: never an address that was refused.
+    KeepUnopened(!opened && web_address::IsWebAddress(address) ? address : std::wstring());
+    return opened;
+}
+
+std::wstring CAddressOpener::TakeUnopened() {
+    std::lock_guard<std::mutex> lock(g_unopenedLock);
+    return std::exchange(g_unopened, std::wstring());
 }

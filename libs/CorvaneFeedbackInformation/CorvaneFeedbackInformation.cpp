@@ -112,6 +112,8 @@ int __cdecl FeedbackQuestion(const wchar_t* toolId, const wchar_t* version) {
     try {
         CFeedbackConfig config = CurrentConfig();
         if (config.feedbackPage.empty()) {
+            // No page to open: nothing of an earlier call is reported as this call's page.
+            static_cast<void>(CAddressOpener::TakeUnopened());
             return 0;
         }
         return OpenIfSet(CAddressOpener::WithToolQuery(config.feedbackPage, Text(toolId), Text(version)));
@@ -196,6 +198,19 @@ int __cdecl OpenToolDownUrl(void) {
 int __cdecl OpenUseAgreementUrl(void) {
     try {
         return OpenIfSet(CurrentConfig().infoText[1]);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int __cdecl GetUnopenedUrl(wchar_t* buffer, int capacity) {
+    try {
+        const std::wstring address = CAddressOpener::TakeUnopened();
+        if (address.empty() || !buffer || capacity <= 0 || address.size() >= static_cast<size_t>(capacity)) {
+            return 0;
+        }
+        wmemcpy(buffer, address.c_str(), address.size() + 1);
+        return static_cast<int>(address.size());
     } catch (...) {
         return 0;
     }

@@ -28,6 +28,10 @@ typedef int(__cdecl* PFN_GetToolIsNewVersion)(const wchar_t* toolId, const wchar
 typedef int(__cdecl* PFN_GetToolIsNewVersionDown)(const wchar_t* toolId, const wchar_t* version);
 typedef int(__cdecl* PFN_OpenToolDownUrl)(void);
 typedef int(__cdecl* PFN_OpenUseAgreementUrl)(void);
+/* The address of the last page the library was asked to open and could not (no desktop shell took it),
+ * copied with its NUL into buffer and then forgotten; its length, or 0 when there is none or it does not
+ * fit. Optional: a program that finds no such entry point shows no address. */
+typedef int(__cdecl* PFN_GetUnopenedUrl)(wchar_t* buffer, int capacity);
 
 #ifdef CORVANE_FEEDBACK_BUILD
 #define FEEDBACK_API __declspec(dllexport)
@@ -44,6 +48,7 @@ int __cdecl GetToolIsNewVersion(const wchar_t* toolId, const wchar_t* version);
 int __cdecl GetToolIsNewVersionDown(const wchar_t* toolId, const wchar_t* version);
 int __cdecl OpenToolDownUrl(void);
 int __cdecl OpenUseAgreementUrl(void);
+int __cdecl GetUnopenedUrl(wchar_t* buffer, int capacity);
 #endif
 
 #ifdef __cplusplus

@@ -482,6 +482,20 @@ TEST_F(ControlsE2E, TextStaticNewWindowTextShowsInItsOwnLookOnly) {
     EXPECT_EQ(CountPixels(Text(), isOther), 0);
 }
 
+// Every '&' is drawn as itself, none taken for a mnemonic prefix ("&&" would draw one): the addresses a
+// prompt shows hold them.
+TEST_F(ControlsE2E, TextStaticDrawsAmpersandsAsTheyAre) {
+    const auto textPixels = [&](const wchar_t* text) {
+        m_dlg.m_text.SetWindowText(text);
+        PumpFor(50);
+        return CountPixels(Text(), [](COLORREF c) { return IsMostlyText(c, kTextColor, kTextBack); });
+    };
+    const int one = textPixels(L"&");
+    ASSERT_GT(one, 5);
+    // Eight glyphs; taken as prefixes they would be four.
+    EXPECT_GT(textPixels(L"&&&&&&&&"), 6 * one);
+}
+
 TEST_F(ControlsE2E, TextStaticHitTestIsItsWindowRectangle) {
     const POINT topLeft = ScreenPoint(m_dlg.m_hWnd, kTextRect.left, kTextRect.top);
     const POINT bottomRight = ScreenPoint(m_dlg.m_hWnd, kTextRect.right, kTextRect.bottom);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "dialogs/CDialogPresenter.h"
+#include "dialogs/PageOpening.h"
+#include "frame/FrameGeometry.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "framework/GdiObjects.h"
@@ -85,13 +87,15 @@ void Photograph(const std::wstring& file, int itemId, const std::function<void()
     EXPECT_TRUE(ui.Join());
 }
 
-// "-96.png" at 96 dpi.
-std::wstring DpiSuffix() {
+int ScreenDpi() {
     const HDC screen = ::GetDC(nullptr);
     const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
     ::ReleaseDC(nullptr, screen);
-    return L"-" + std::to_wstring(dpi) + L".png";
+    return dpi;
 }
+
+// "-96.png" at 96 dpi.
+std::wstring DpiSuffix() { return L"-" + std::to_wstring(ScreenDpi()) + L".png"; }
 
 TEST(Screens, PromptKindsAndOverlay) {
     if (ScreensDir().empty()) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
@@ -109,6 +113,19 @@ TEST(Screens, PromptKindsAndOverlay) {
         Photograph(
             L"prompt-kind" + std::to_wstring(shot.kind) + DpiSuffix(), IDC_PROMPT_OK,
             [&] { presenter.ShowPrompt(1.0f, shot.text, shot.kind); },
+            [](const Pair& pair) { ::SendMessageW(pair.frame, WM_CLOSE, 0, 0); });
+    }
+
+    // What the user is given when no page opens, at the factor the program gives it at this dpi: the
+    // longest address the tool itself opens, the feedback page with its query.
+    {
+        CDialogPresenter presenter;
+        const std::wstring text =
+            UnopenedPageText(L"https://feedback.example.com/ask?tool=10027&version=1.6.22.1104");
+        const float scale = FrameGeometry::ScaleFromLogPixels(ScreenDpi());
+        Photograph(
+            L"prompt-page-address" + DpiSuffix(), IDC_PROMPT_OK,
+            [&] { presenter.ShowPrompt(scale, text, 3); },
             [](const Pair& pair) { ::SendMessageW(pair.frame, WM_CLOSE, 0, 0); });
     }
 

@@ -1,5 +1,6 @@
 #include "tests/e2e/E2eSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,20 @@ void RegisterStandInBrowser(const std::wstring& record) {
         SetRegistryText(std::wstring(L"Software\\Classes\\") + scheme + L"\\shell\\open\\command", command);
     }
     SetRegistryText(L"Software\\Classes\\.rze", L"rzefile");
+}
+
+// A Linux path given by CTest, as Wine sees it.
+std::filesystem::path FromHost(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return {};
+    std::string path = std::string("Z:") + value;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return std::filesystem::path(path);
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Feedback records that could not be delivered in an earlier test would be sent again in the background.
@@ -132,7 +147,8 @@ bool Stage::Prepare(const std::string& scenario, const StageOptions& options, co
            "tests\r\n[Info]\r\nText0=\r\nText1=https://agreement.example.com/terms\r\n"
         << "Text2=\r\nText3=" << Utf8(options.moreToolsAddress) << "\r\nText4=\r\nText5=\r\n"
         << "[Service]\r\nFeedbackPage=" << Utf8(options.feedbackPage)
-        << "\r\nDownloadPage=\r\nUpdateManifest=" << Utf8(manifest) << "\r\n"
+        << "\r\nDownloadPage=" << Utf8(options.downloadPage) << "\r\nUpdateManifest=" << Utf8(manifest)
+        << "\r\n"
         << "RecordEndpoint=" << Utf8(m_collector.Endpoint()) << "\r\n";
     if (!WriteTextFile(m_release + L"\\CorvaneFeedbackInformation.ini", ini.str())) return false;
     if (!WriteTextFile(manifest, "[10027]\r\nVersion=" + Utf8(options.manifestVersion) + "\r\n"))
@@ -222,6 +238,45 @@ std::vector<DWORD> Stage::AddressOpeners() const {
     for (const std::string& line : ReadLines(m_addresses + kOpenerRecordSuffix))
         openers.push_back(static_cast<DWORD>(std::strtoul(line.c_str(), nullptr, 10)));
     return openers;
+}
+
+// ---------------------------------------------------------------- packaged release
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    return Sorted(names);
+}
+
+testing::AssertionResult LayOutPackagedRelease(const Stage& stage, bool keepSettings) {
+    const std::filesystem::path packaged = FromHost("RZ_E2E_PACKAGED_RELEASE");
+    const std::filesystem::path list = FromHost("RZ_E2E_RELEASE_LIST");
+    if (packaged.empty() || list.empty())
+        return testing::AssertionFailure() << "CTest names no packaged release";
+    std::vector<std::string> listed;
+    std::ifstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) listed.push_back(line);
+    }
+    if (FilesIn(packaged) != Sorted(listed))
+        return testing::AssertionFailure() << "the installed folder is not the release list";
+    const std::filesystem::path release(stage.ReleaseFolder());
+    const std::wstring settings = (release / L"CorvaneFeedbackInformation.ini").wstring();
+    std::string settingsText;
+    for (const std::string& line : ReadLines(settings)) settingsText += line + "\n";
+    std::error_code error;
+    std::filesystem::remove_all(release, error);
+    std::filesystem::create_directories(release, error);
+    std::filesystem::copy(
+        packaged, release,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return testing::AssertionFailure() << "copy: " << error.message();
+    if (FilesIn(release) != Sorted(listed)) return testing::AssertionFailure() << "the copy differs";
+    if (keepSettings && !WriteTextFile(settings, settingsText))
+        return testing::AssertionFailure() << "settings not written";
+    return testing::AssertionSuccess();
 }
 
 // ---------------------------------------------------------------- program

@@ -2,9 +2,11 @@
 // Test support for the end-to-end tests of the whole program: a fresh release folder per test with the
 // feedback library's settings, the fake servicing tools and their scenario, the program as a child process,
 // its windows as a user meets them, and the progress bar of the overlay as it shows on the screen.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +41,7 @@ struct StageOptions {
     std::wstring manifestVersion = L"1.6.22.1104";  // the newest version the update manifest names
     std::wstring moreToolsAddress = L"https://tools.example.com/more?from=rezazazu";
     std::wstring feedbackPage;  // none: the feedback question opens nothing
+    std::wstring downloadPage;  // none: nothing is opened after the update message
 };
 
 // The folder of one test under C:\rz-e2e: a fresh copy of the release files (the program removes its own
@@ -86,6 +89,15 @@ private:
     LoopbackCollector m_collector;
     std::vector<std::unique_ptr<ScopedEnv>> m_env;
 };
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+
+// The stage's release folder becomes an exact copy of the packaged one (the files of the zip, installed by
+// CTest's packaged_release fixture, which names it in RZ_E2E_PACKAGED_RELEASE and its list of files in
+// RZ_E2E_RELEASE_LIST); with `keepSettings` the feedback library's settings of the stage are put back beside
+// it.
+testing::AssertionResult LayOutPackagedRelease(const Stage& stage, bool keepSettings = false);
 
 // The program under test, in a kill-on-close job, and its windows.
 class ProgramUnderTest {

@@ -30,57 +30,6 @@ builtin ping
 builtin timeout
 )";
 
-// A Linux path given by CTest, as Wine sees it.
-fs::path FromHost(const char* variable) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) return {};
-    std::string path = std::string("Z:") + value;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return fs::path(path);
-}
-
-std::vector<std::string> Sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        names.push_back(entry.path().filename().string());
-    return Sorted(names);
-}
-
-// The stage's release folder becomes an exact copy of the packaged one (the files of the zip); with
-// `keepSettings` the feedback library's settings of the stage are put back beside it.
-testing::AssertionResult LayOutPackagedRelease(const Stage& stage, bool keepSettings = false) {
-    const fs::path packaged = FromHost("RZ_E2E_PACKAGED_RELEASE");
-    const fs::path list = FromHost("RZ_E2E_RELEASE_LIST");
-    if (packaged.empty() || list.empty())
-        return testing::AssertionFailure() << "CTest names no packaged release";
-    std::vector<std::string> listed;
-    std::ifstream lines(list);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty()) listed.push_back(line);
-    }
-    if (FilesIn(packaged) != Sorted(listed))
-        return testing::AssertionFailure() << "the installed folder is not the release list";
-    const fs::path release(stage.ReleaseFolder());
-    const std::wstring settings = (release / L"CorvaneFeedbackInformation.ini").wstring();
-    std::string settingsText;
-    for (const std::string& line : ReadLines(settings)) settingsText += line + "\n";
-    std::error_code error;
-    fs::remove_all(release, error);
-    fs::create_directories(release, error);
-    fs::copy(packaged, release, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    if (error) return testing::AssertionFailure() << "copy: " << error.message();
-    if (FilesIn(release) != Sorted(listed)) return testing::AssertionFailure() << "the copy differs";
-    if (keepSettings && !WriteTextFile(settings, settingsText))
-        return testing::AssertionFailure() << "settings not written";
-    return testing::AssertionSuccess();
-}
-
 // Through the closing question, as a user closes the program after a run that did not succeed.
 void CloseThroughTheQuestion(const ProgramUnderTest& program, HWND panel) {
     ASSERT_TRUE(Click(panel, IDC_MAIN_CLOSE));

@@ -208,6 +208,37 @@ TEST(DriverSessionE2E, RunsAScriptAndEndsWhatItStarted) {
     }
 }
 
+// Keys reach the window that has the keyboard, as a real key press does, and go through the program's own
+// handling: Space presses the focused 开始, Tab moves on to 完成 (enabled by then), Enter presses it and the
+// bench ends with its finish code.
+TEST(DriverSessionE2E, PressesKeysWhereTheKeyboardIs) {
+    const std::string bench =
+        OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe"));
+    const std::string script = "start " + bench +
+                               " --pos 160,100\n"
+                               "wait-window --item 1002 --timeout 30000\n"
+                               "key --key space\n"
+                               "wait --item 1001 --text \"已开始\" --timeout 30000\n"
+                               "key --key tab\n"
+                               "wait --item 1003 --state enabled --timeout 30000\n"
+                               "key --key enter\n"
+                               "wait-exit --timeout 30000\n";
+    auto run = RunDriver(L"session", script);
+    EXPECT_EQ(run.status, 0) << run.All();
+    std::vector<std::string> pressedIds;
+    std::string exitCode;
+    for (const auto& line : run.lines) {
+        const Fields fields = OutputLine::Parse(line);
+        if (fields.count("key")) pressedIds.push_back(fields.at("id"));
+        if (fields.count("exit")) exitCode = fields.at("exit");
+    }
+    // The Enter went to 完成, which had the keyboard after the Tab.
+    ASSERT_EQ(pressedIds.size(), 3u) << run.All();
+    EXPECT_EQ(pressedIds[0], "1002");
+    EXPECT_EQ(pressedIds[2], "1003");
+    EXPECT_EQ(exitCode, "7") << run.All();
+}
+
 TEST(DriverSessionE2E, WaitsForTheExitOfWhatItStarted) {
     const std::string bench =
         OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe"));

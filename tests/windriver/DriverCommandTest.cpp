@@ -33,6 +33,11 @@ TEST(DriverCommand, ReadsTheOptionsOfEachCommand) {
     EXPECT_EQ(c.hwnd, 0x2003eu);
     EXPECT_TRUE(c.notify);
 
+    c = Parse(L"key --hwnd 0x2003e --key escape --here");
+    ASSERT_TRUE(c.IsValid()) << c.error;
+    EXPECT_EQ(c.key, L"escape");
+    EXPECT_TRUE(c.here);
+
     c = Parse(L"wait --hwnd 77 --item 1001 --text \"已开始\"");
     ASSERT_TRUE(c.IsValid()) << c.error;
     EXPECT_EQ(c.text, L"已开始");
@@ -72,6 +77,9 @@ TEST(DriverCommand, RejectsWhatItCannotCarryOut) {
         L"start",
         L"list --pid 1 extra.exe",
         L"session --pid 3",
+        L"key --hwnd 5",           // no key
+        L"key --hwnd 5 --key f4",  // not a key the driver presses
+        L"key --key enter",        // no window outside a session
     };
     for (const wchar_t* line : bad) {
         const auto c = Parse(line);
@@ -82,6 +90,7 @@ TEST(DriverCommand, RejectsWhatItCannotCarryOut) {
 TEST(DriverCommand, ASessionRemembersTheTarget) {
     EXPECT_TRUE(Parse(L"click --item 1002", true).IsValid());
     EXPECT_TRUE(Parse(L"screenshot --client --out a.png", true).IsValid());
+    EXPECT_TRUE(Parse(L"key --key tab", true).IsValid());
     EXPECT_FALSE(Parse(L"session", true).IsValid());
     EXPECT_FALSE(Parse(L"wait-window", true).IsValid());  // the item is still needed
 }

@@ -87,6 +87,7 @@ int CommandRunner::Run(const DriverCommand& command) {
     if (v == L"items") return Items(command);
     if (v == L"click") return Click(command);
     if (v == L"close") return Close(command);
+    if (v == L"key") return Key(command);
     if (v == L"wait") return Wait(command);
     if (v == L"wait-exit") return WaitExit(command);
     if (v == L"screenshot") return TakeScreenshot(command);
@@ -184,6 +185,22 @@ int CommandRunner::Close(const DriverCommand& command) {
     m_write(OutputLine()
                 .Add("close", "posted")
                 .AddHex("hwnd", reinterpret_cast<uintptr_t>(window.Handle()))
+                .Str());
+    return kOk;
+}
+
+int CommandRunner::Key(const DriverCommand& command) {
+    Window window;
+    if (!ResolveWindow(command, window) || !window.Exists())
+        return Fail(kNotFound, "not-found", "no such window");
+    const Window target = command.here ? window : window.KeyboardWindow();
+    if (!target) return Fail(kNotFound, "not-found", "the window's thread has no keyboard window", window);
+    if (!target.PressKey(Window::KeyCode(command.key)))
+        return Fail(kFailed, "failed", "key not posted", target);
+    m_write(OutputLine()
+                .Add("key", "posted")
+                .AddHex("hwnd", reinterpret_cast<uintptr_t>(target.Handle()))
+                .Add("id", static_cast<long long>(target.ItemId()))
                 .Str());
     return kOk;
 }

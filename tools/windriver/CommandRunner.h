@@ -44,6 +44,7 @@ private:
     int Items(const DriverCommand& command);
     int Click(const DriverCommand& command);
     int Close(const DriverCommand& command);
+    int Key(const DriverCommand& command);
     int Wait(const DriverCommand& command);
     int WaitExit(const DriverCommand& command);
     int TakeScreenshot(const DriverCommand& command);

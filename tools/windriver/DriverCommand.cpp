@@ -3,13 +3,14 @@
 #include <set>
 
 #include "tools/windriver/OutputLine.h"
+#include "tools/windriver/Window.h"
 
 namespace windriver {
 
 namespace {
-const std::set<std::wstring> kVerbs = {L"list",  L"wait-window", L"find",    L"info", L"items",
-                                       L"text",  L"click",       L"close",   L"wait", L"wait-exit",
-                                       L"start", L"screenshot",  L"session", L"help"};
+const std::set<std::wstring> kVerbs = {L"list",      L"wait-window", L"find",       L"info",    L"items",
+                                       L"text",      L"click",       L"close",      L"key",     L"wait",
+                                       L"wait-exit", L"start",       L"screenshot", L"session", L"help"};
 const std::set<std::wstring> kStates = {L"visible", L"hidden", L"enabled", L"disabled", L"exists", L"gone"};
 
 std::optional<uint64_t> Number(const std::wstring& text) {
@@ -41,6 +42,10 @@ DriverCommand DriverCommand::Parse(const std::vector<std::wstring>& args, bool i
         }
         if (option == L"--notify") {
             c.notify = true;
+            continue;
+        }
+        if (option == L"--here") {
+            c.here = true;
             continue;
         }
         if (option == L"--client") {
@@ -85,6 +90,9 @@ DriverCommand DriverCommand::Parse(const std::vector<std::wstring>& args, bool i
         } else if (option == L"--state") {
             if (!kStates.count(value)) c.error = "unknown state " + OutputLine::ToUtf8(value);
             c.state = value;
+        } else if (option == L"--key") {
+            if (!Window::KeyCode(value)) c.error = "unknown key " + OutputLine::ToUtf8(value);
+            c.key = value;
         } else if (option == L"--text") {
             c.text = value;
         } else if (option == L"--out") {
@@ -106,9 +114,11 @@ DriverCommand DriverCommand::Parse(const std::vector<std::wstring>& args, bool i
     } else if (c.verb == L"wait-window" && !c.item) {
         c.error = "wait-window needs --item";
     } else if ((c.verb == L"info" || c.verb == L"items" || c.verb == L"text" || c.verb == L"click" ||
-                c.verb == L"close" || c.verb == L"wait") &&
+                c.verb == L"close" || c.verb == L"key" || c.verb == L"wait") &&
                !c.hwnd && !inSession) {
         c.error = OutputLine::ToUtf8(c.verb) + " needs --hwnd";
+    } else if (c.verb == L"key" && c.key.empty()) {
+        c.error = "key needs --key";
     } else if (c.verb == L"wait" && c.state.empty() && !c.text) {
         c.error = "wait needs --state or --text";
     } else if (c.verb == L"screenshot" && (c.out.empty() || (!c.hwnd && !c.rect && !inSession))) {
@@ -135,6 +145,9 @@ const char* DriverCommand::Usage() {
            "  text        --hwnd H [--item ID]\n"
            "  click       --hwnd H [--item ID] [--notify]        refused when disabled or hidden\n"
            "  close       --hwnd H                               posts WM_CLOSE\n"
+           "  key         --hwnd H [--item ID] --key K [--here]  a key press (enter escape tab space) at "
+           "the\n"
+           "              focus window of H's thread, or with --here at H itself\n"
            "  wait        --hwnd H [--item ID] (--state S | --text T) [--timeout MS]\n"
            "              S: visible hidden enabled disabled exists gone\n"
            "  wait-exit   (--pid N | --exe NAME) [--timeout MS]  exit=CODE\n"

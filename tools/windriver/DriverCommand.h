@@ -29,6 +29,8 @@ public:
     std::vector<std::wstring> program;  // start: program and its arguments
     bool all = false;                   // list: hidden windows too; wait-window: a hidden dialog will do
     bool notify = false;                // click: WM_COMMAND to the parent instead of BM_CLICK
+    std::wstring key;                   // key: enter escape tab space
+    bool here = false;                  // key: to the window given, not to its thread's focus window
     bool client = false;                // screenshot: the client area only
     bool inheritOutput = false;         // start: the program writes to the driver's own output
 

@@ -140,4 +140,28 @@ ClickResult Window::Click(ClickMethod method) const {
 
 bool Window::PostClose() const { return Exists() && ::PostMessageW(m_hwnd, WM_CLOSE, 0, 0); }
 
+Window Window::KeyboardWindow() const {
+    const DWORD thread = m_hwnd ? ::GetWindowThreadProcessId(m_hwnd, nullptr) : 0;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (thread == 0 || !::GetGUIThreadInfo(thread, &info)) return Window();
+    return Window(info.hwndFocus ? info.hwndFocus : info.hwndActive);
+}
+
+bool Window::PressKey(UINT key) const {
+    if (!Exists() || key == 0) return false;
+    const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC) & 0xFF) << 16;
+    // Repeat count 1; the key-up also carries "was down" and "released".
+    return ::PostMessageW(m_hwnd, WM_KEYDOWN, key, scan | 1) &&
+           ::PostMessageW(m_hwnd, WM_KEYUP, key, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+}
+
+UINT Window::KeyCode(const std::wstring& name) {
+    if (name == L"enter") return VK_RETURN;
+    if (name == L"escape") return VK_ESCAPE;
+    if (name == L"tab") return VK_TAB;
+    if (name == L"space") return VK_SPACE;
+    return 0;
+}
+
 }  // namespace windriver

@@ -55,6 +55,16 @@ public:
     // Posts WM_CLOSE, as the system does when the user closes the window.
     bool PostClose() const;
 
+    // The window of this window's thread that a key press reaches: the one with the keyboard focus, else the
+    // thread's active window; none when the thread has neither.
+    Window KeyboardWindow() const;
+    // Posts a press of the virtual key `key` to this window, as the system queues a real one for the window
+    // with the focus: WM_KEYDOWN and WM_KEYUP with the key's scan code. The program's own TranslateMessage
+    // makes the WM_CHAR from the key-down, as it does for a real key (one posted as well would arrive twice).
+    bool PressKey(UINT key) const;
+    // The virtual key of a key name of the driver (enter, escape, tab, space); 0 for any other name.
+    static UINT KeyCode(const std::wstring& name);
+
 private:
     HWND m_hwnd = nullptr;
 };

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include "controls/GdiplusOnDemand.h"
-#include "frame/CCorvaneSfcRepairDlg.h"
 #include "dialogs/CUsageArgeementsDlg.h"
+#include "mainwindow/CCorvaneSfcRepairDlg.h"
 
 // The one application object, made during static initialisation.
 CCorvaneSfcRepairApp theApp;

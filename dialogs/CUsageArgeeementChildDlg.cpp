@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "app/ProcessEnd.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
 #include "dialogs/ShowPrompt.h"
@@ -13,9 +12,10 @@
 #include "framework/CDataExchange.h"
 #include "framework/Scaling.h"
 #include "libs/common/CUnelevatedLauncher.h"
-#include "libs/common/WebAddress.h"
-#include "res/resource.h"
 #include "libs/common/StartupMark.h"
+#include "libs/common/WebAddress.h"
+#include "process/ProcessEnd.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
-#include "repair/CCorvaneSfcRepairDlgOP.h"
+#include "mainwindow/CCorvaneSfcRepairDlgOP.h"
 
 #include <shellapi.h>
 
-#include "res/AppInfo.h"
 #include "client/CServiceClientDetector.h"
 #include "client/CSettings.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
 #include "feedback/CFeedbackLibrary.h"
-#include "feedback/VersionCheck.h"
-#include "feedback/CProblemSolvingFeedbackDlg.h"
+#include "feedbackdialog/CProblemSolvingFeedbackDlg.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
 #include "framework/Scaling.h"
 #include "libs/common/CUnelevatedLauncher.h"
 #include "libs/common/WebAddress.h"
+#include "mainwindow/VersionCheck.h"
+#include "res/AppInfo.h"
 #include "res/resource.h"
 
 namespace {

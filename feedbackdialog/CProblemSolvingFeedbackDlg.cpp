@@ -1,6 +1,6 @@
-#include "feedback/CProblemSolvingFeedbackDlg.h"
+#include "feedbackdialog/CProblemSolvingFeedbackDlg.h"
 
-#include "feedback/CProblemSolvingFeedbackChildDlg.h"
+#include "feedbackdialog/CProblemSolvingFeedbackChildDlg.h"
 #include "res/resource.h"
 
 const FramePairLayout CProblemSolvingFeedbackDlg::kLayout{

@@ -1,15 +1,15 @@
-#include "feedback/CProblemSolvingFeedbackChildDlg.h"
+#include "feedbackdialog/CProblemSolvingFeedbackChildDlg.h"
 
 #include <cstdint>
 
 #include "client/DeviceText.h"
-#include "res/AppInfo.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
 #include "feedback/CFeedbackLibrary.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
 #include "framework/Scaling.h"
+#include "res/AppInfo.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "repair/CPanelLocalButton.h"
+#include "mainwindow/CPanelLocalButton.h"
 
 #include "controls/CGDIPngButton.h"
 

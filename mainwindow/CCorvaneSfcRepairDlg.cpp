@@ -1,11 +1,11 @@
-#include "frame/CCorvaneSfcRepairDlg.h"
+#include "mainwindow/CCorvaneSfcRepairDlg.h"
 
-#include "frame/CAboutDlg.h"
-#include "frame/OwnFolderRemoval.h"
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
-#include "repair/CCorvaneSfcRepairDlgOP.h"
+#include "mainwindow/CAboutDlg.h"
+#include "mainwindow/CCorvaneSfcRepairDlgOP.h"
 #include "res/resource.h"
+#include "selfremoval/OwnFolderRemoval.h"
 
 const FramePairLayout CCorvaneSfcRepairDlg::kLayout{
     IDB_MAIN_FRAME,

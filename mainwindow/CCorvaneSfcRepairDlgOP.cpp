@@ -93,7 +93,7 @@ BEGIN_MESSAGE_MAP(CCorvaneSfcRepairDlgOP, CContentDlg)
     ON_BN_CLICKED(IDC_MAIN_LOCAL, &CCorvaneSfcRepairDlgOP::OnBnClickedLocal)
     ON_WM_NCHITTEST()
     ON_BN_CLICKED(IDC_MAIN_MORETOOLS, &CCorvaneSfcRepairDlgOP::OnBnClickedMoreTools)
-    ON_MESSAGE(CPanelLocalButton::kApplyMessage, &CCorvaneSfcRepairDlgOP::OnApplyLocalState)
+    ON_MESSAGE(WM_APPLY_LOCAL_STATE, &CCorvaneSfcRepairDlgOP::OnApplyLocalState)
 END_MESSAGE_MAP()
 // clang-format on
 

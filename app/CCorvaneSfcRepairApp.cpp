@@ -3,9 +3,9 @@
 #include <commctrl.h>
 
 #include "controls/GdiplusOnDemand.h"
-#include "frame/CCorvaneSfcRepairDlg.h"
-#include "frame/OwnFolderRemoval.h"
 #include "dialogs/CUsageArgeementsDlg.h"
+#include "mainwindow/CCorvaneSfcRepairDlg.h"
+#include "selfremoval/OwnFolderRemoval.h"
 
 // The one application object, made during static initialisation.
 CCorvaneSfcRepairApp theApp;

@@ -1,7 +1,7 @@
 // The program's DLL search is restricted before any other code of the program runs: this object is
 // constructed first of all static objects (the lowest priority number there is for user code).
-#include "app/DllSearch.h"
 #include "libs/common/StartupMark.h"
+#include "process/DllSearch.h"
 
 namespace {
 

@@ -8,8 +8,33 @@ win() {
     path=$(realpath -m "$1")
     echo "Z:${path//\//\\}"
 }
-# windriver's value of key in its first output line that has it.
-field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" | head -1; }
+
+# Starts PROGRAM [ARGS...] from its own folder in the background and waits up to 60 s for its first window that
+# holds dialog item ITEM. Its output is dropped; its errors go to $program_errors when that names a file, and
+# $program_debug, when set, gives it Wine debug channels (the test driver keeps the script's). Sets $shell
+# (the background shell), $pid (the Windows process) and $hwnd (the window); fails, with both empty, when no
+# such window showed.
+# Usage: start_and_wait ITEM PROGRAM [ARGS...]
+start_and_wait() {
+    local item=$1 line
+    shift
+    (cd "$(dirname "$1")" && RZ_WINEDEBUG=${program_debug:-${RZ_WINEDEBUG:-}} run "$@" >/dev/null \
+        2>>"${program_errors:-/dev/null}") &
+    shell=$!
+    line=$(run "$bin/windriver.exe" wait-window --exe "$(basename "$1")" --item "$item" --timeout 60000)
+    pid=$(echo "$line" | field pid)
+    hwnd=$(echo "$line" | field hwnd)
+    [ -n "$hwnd" ]
+}
+
+# Accepts the agreement window $hwnd once its start button is enabled, then waits for the main panel until
+# its LOCAL button is enabled; sets $panel.
+accept_agreement() {
+    run "$bin/windriver.exe" wait --hwnd "$hwnd" --item 1018 --state enabled --timeout 30000 >/dev/null
+    run "$bin/windriver.exe" click --hwnd "$hwnd" --item 1018 >/dev/null
+    panel=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1004 --timeout 30000 | field hwnd)
+    run "$bin/windriver.exe" wait --hwnd "$panel" --item 1004 --state enabled --timeout 30000 >/dev/null
+}
 
 # The Linux process of the program IMAGE running in this prefix (Wine runs each Windows thread as a Linux
 # thread of it).

@@ -46,19 +46,11 @@ passed=0 failed=0
 for ((r = 1; r <= repetitions; r++)); do
     moment=$(((RANDOM * 32768 + RANDOM) % 75000))
     stage=$(stage_release)
-    (cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &
-    shell=$!
-    agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
-    hwnd=$(echo "$agreement" | field hwnd)
-    pid=$(echo "$agreement" | field pid)
     verdict=ok
-    if [ -z "$hwnd" ]; then
+    if ! start_and_wait 1010 "$stage/rezazazu.exe"; then
         verdict="no agreement window"
     else
-        run "$bin/windriver.exe" wait --hwnd "$hwnd" --item 1018 --state enabled --timeout 30000 >/dev/null
-        run "$bin/windriver.exe" click --hwnd "$hwnd" --item 1018 >/dev/null
-        panel=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1004 --timeout 30000 | field hwnd)
-        run "$bin/windriver.exe" wait --hwnd "$panel" --item 1004 --state enabled --timeout 30000 >/dev/null
+        accept_agreement
         run "$bin/windriver.exe" click --hwnd "$panel" --item 1004 >/dev/null
         sleep "$(awk "BEGIN { print $moment / 1000 }")"
         run "$bin/process_probe.exe" close "$pid" 1004 >/dev/null

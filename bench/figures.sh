@@ -84,18 +84,12 @@ scenario=$(mktemp --suffix=.ini)
 fake_scenario "$scenario"
 
 stage=$(stage_release)
-(cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &
-tool_shell=$!
-agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
-pid=$(echo "$agreement" | field pid)
-hwnd=$(echo "$agreement" | field hwnd)
+start_and_wait 1010 "$stage/rezazazu.exe"
+tool_shell=$shell
 if [ -z "$pid" ]; then
     echo "FAIL: the program showed no agreement window"; status=1
 else
-    run "$bin/windriver.exe" wait --hwnd "$hwnd" --item 1018 --state enabled --timeout 30000 >/dev/null
-    run "$bin/windriver.exe" click --hwnd "$hwnd" --item 1018 >/dev/null
-    panel=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1004 --timeout 30000 | field hwnd)
-    run "$bin/windriver.exe" wait --hwnd "$panel" --item 1004 --state enabled --timeout 30000 >/dev/null
+    accept_agreement
     run "$bin/windriver.exe" click --hwnd "$panel" --item 1004 >/dev/null
     run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1011 --timeout 30000 >/dev/null
 
@@ -132,12 +126,11 @@ if [ -n "$pid" ]; then
     run_peak=$(awk -F= '/^watch.peak_working_set_mb=/ { v = $2 } END { print v }' "$build/figures-watch.txt")
     echo "== memory through the run: peak $run_peak MB; floors with the object-counting library loaded"
     for options in "--fonts" "--fonts --thread"; do
-        (cd "$floor" && run "$floor/bare_dialog.exe" $options >/dev/null 2>&1) &
-        bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
+        start_and_wait 1000 "$floor/bare_dialog.exe" $options
         [[ $options == *--thread* ]] &&
             run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1001 --timeout 60000 >/dev/null
         sleep 2
-        floor_peak=$(run "$bin/process_probe.exe" memory "$bare" | field memory.peak_working_set_mb)
+        floor_peak=$(run "$bin/process_probe.exe" memory "$pid" | field memory.peak_working_set_mb)
         above=$(awk -v a="$run_peak" -v b="$floor_peak" 'BEGIN { printf "%.2f", a - b }')
         echo "memory.floor \"bare_dialog $options\" peak=$floor_peak run_above_floor=$above"
         "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true

@@ -63,42 +63,32 @@ fake_scenario "$scenario"
 
 echo "== memory in MB (Private_Dirty of the Linux process; the Windows working set as Windows reports it)"
 floor=$(stage_floor)
-(cd "$floor" && run "$floor/bare_dialog.exe" >/dev/null 2>&1) &
-bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
+start_and_wait 1000 "$floor/bare_dialog.exe"
 sleep 2
-report "bare dialog" bare_dialog.exe "$bare"
+report "bare dialog" bare_dialog.exe "$pid"
 "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 # The same with the tool's faces drawn once: Wine's font engine loads them into every process that draws.
-(cd "$floor" && run "$floor/bare_dialog.exe" --fonts >/dev/null 2>&1) &
-bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
+start_and_wait 1000 "$floor/bare_dialog.exe" --fonts
 sleep 2
-report "bare dialog + fonts" bare_dialog.exe "$bare"
+report "bare dialog + fonts" bare_dialog.exe "$pid"
 "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 # And with a dialog shown once from a second thread, as the tool shows its prompts from its monitor thread:
 # Wine gives that thread an X connection, an input method and a malloc arena of its own.
-(cd "$floor" && run "$floor/bare_dialog.exe" --fonts --thread >/dev/null 2>&1) &
-bare=$(run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1000 --timeout 60000 | field pid)
+start_and_wait 1000 "$floor/bare_dialog.exe" --fonts --thread
 run "$bin/windriver.exe" wait-window --exe bare_dialog.exe --item 1001 --timeout 60000 >/dev/null
 sleep 2
-report "bare dialog + fonts + thread" bare_dialog.exe "$bare"
+report "bare dialog + fonts + thread" bare_dialog.exe "$pid"
 "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
 
 program_debug=
 # Starts the program from a fresh copy of its release files and accepts the agreement, reporting the
 # agreement and the main window when $1 is "report"; sets $pid, $shell and $panel.
 start_to_panel() {
-    local agreement hwnd
+    local hwnd
     stage=$(stage_release)
-    (cd "$stage" && RZ_WINEDEBUG=$program_debug run "$stage/rezazazu.exe" >/dev/null 2>>"$loaddll") &
-    shell=$!
-    agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
-    pid=$(echo "$agreement" | field pid)
-    hwnd=$(echo "$agreement" | field hwnd)
+    program_errors=$loaddll start_and_wait 1010 "$stage/rezazazu.exe"
     if [ "$1" = report ]; then sleep 2; report "tool: agreement" rezazazu.exe "$pid"; fi
-    run "$bin/windriver.exe" wait --hwnd "$hwnd" --item 1018 --state enabled --timeout 30000 >/dev/null
-    run "$bin/windriver.exe" click --hwnd "$hwnd" --item 1018 >/dev/null
-    panel=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1004 --timeout 30000 | field hwnd)
-    run "$bin/windriver.exe" wait --hwnd "$panel" --item 1004 --state enabled --timeout 30000 >/dev/null
+    accept_agreement
     if [ "$1" = report ]; then sleep 2; report "tool: main window" rezazazu.exe "$pid"; fi
 }
 

@@ -39,18 +39,10 @@ start() {
     printf '%b' "$1" >"$scenario"
     fake_scenario "$scenario"
     stage=$(stage_release)
-    (cd "$stage" && run "$stage/rezazazu.exe" >/dev/null 2>&1) &
-    local agreement
-    agreement=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1010 --timeout 60000)
-    pid=$(echo "$agreement" | field pid)
-    hwnd=$(echo "$agreement" | field hwnd)
-    [ -n "$pid" ] || return 1
+    start_and_wait 1010 "$stage/rezazazu.exe" || return 1
     sleep 1
     [ "${2:-}" = measure ] && measure agreement "$pid" 1010
-    run "$bin/windriver.exe" wait --hwnd "$hwnd" --item 1018 --state enabled --timeout 30000 >/dev/null
-    run "$bin/windriver.exe" click --hwnd "$hwnd" --item 1018 >/dev/null
-    panel=$(run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1004 --timeout 30000 | field hwnd)
-    run "$bin/windriver.exe" wait --hwnd "$panel" --item 1004 --state enabled --timeout 30000 >/dev/null
+    accept_agreement
 }
 
 finish() {

@@ -13,16 +13,16 @@ constexpr UINT kCloseAttemptMs = 200;
 
 // The factor is fixed, never taken from the screen: the overlay looks the same at every resolution.
 const FramePairLayout CExecutePromptDlg::kLayout{
-    IDB_OVERLAY_FRAME,
-    SIZE{232, 132},
-    FrameRectRule::AtPosition,
-    /*scaleFromScreen=*/false,
-    /*contentFromComputedRect=*/false,
-    FrameInset{14, 12, 28, 28},
-    FrameInset{14, 12, 14, 16},
-    /*highQualityShadow=*/true,
-    /*contentFollowsFrame=*/true,
-    /*title=*/nullptr,
+    .shadowPngId = IDB_OVERLAY_FRAME,
+    .designSize = {232, 132},
+    .rectRule = FrameRectRule::AtPosition,
+    .scaleFromScreen = false,
+    .contentFromComputedRect = false,
+    .creationInset = {14, 12, 28, 28},
+    .followInset = {14, 12, 14, 16},
+    .highQualityShadow = true,
+    .contentFollowsFrame = true,
+    .title = nullptr,
 };
 
 CExecutePromptDlg::CExecutePromptDlg(CProgressState& progress)

@@ -5,16 +5,16 @@
 
 // The factor is the creator's, never the screen's: a prompt shown before the main window exists stays at 1.0.
 const FramePairLayout CPromptDlg::kLayout{
-    IDB_PROMPT_FRAME,
-    SIZE{336, 156},
-    FrameRectRule::CentredSummed,
-    /*scaleFromScreen=*/false,
-    /*contentFromComputedRect=*/false,
-    FrameInset{5, 3, 10, 10},
-    FrameInset{5, 3, 5, 7},
-    /*highQualityShadow=*/false,
-    /*contentFollowsFrame=*/true,
-    /*title=*/nullptr,
+    .shadowPngId = IDB_PROMPT_FRAME,
+    .designSize = {336, 156},
+    .rectRule = FrameRectRule::CentredSummed,
+    .scaleFromScreen = false,
+    .contentFromComputedRect = false,
+    .creationInset = {5, 3, 10, 10},
+    .followInset = {5, 3, 5, 7},
+    .highQualityShadow = false,
+    .contentFollowsFrame = true,
+    .title = nullptr,
 };
 
 CPromptDlg::CPromptDlg(CWnd* parent) : CLayeredFrameDlg(IDD_PROMPT_FRAME, kLayout, parent) {}

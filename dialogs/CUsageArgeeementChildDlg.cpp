@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "app/ProcessEnd.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
 #include "dialogs/PageOpening.h"
@@ -13,8 +12,10 @@
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
 #include "framework/Scaling.h"
-#include "res/resource.h"
 #include "libs/common/StartupMark.h"
+#include "libs/common/WebAddress.h"
+#include "process/ProcessEnd.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 // The frame never carries its content: the content's drag flag starts set, so its first move already makes
 // the frame follow it, and from then on the content always leads.
 const FramePairLayout CUsageArgeementsDlg::kLayout{
-    IDB_AGREEMENT_FRAME,
-    SIZE{610, 461},
-    FrameRectRule::Centred,
-    /*scaleFromScreen=*/true,
-    /*contentFromComputedRect=*/true,
-    FrameInset{5, 4, 10, 11},
-    FrameInset{5, 4, 5, 7},
-    /*highQualityShadow=*/false,
-    /*contentFollowsFrame=*/false,
-    /*title=*/L"rezazazu",
+    .shadowPngId = IDB_AGREEMENT_FRAME,
+    .designSize = {610, 461},
+    .rectRule = FrameRectRule::Centred,
+    .scaleFromScreen = true,
+    .contentFromComputedRect = true,
+    .creationInset = {5, 4, 10, 11},
+    .followInset = {5, 4, 5, 7},
+    .highQualityShadow = false,
+    .contentFollowsFrame = false,
+    .title = L"rezazazu",
 };
 
 CUsageArgeementsDlg::CUsageArgeementsDlg(CWnd* parent)

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/DllSearch.h"
+#include "process/DllSearch.h"
 
 namespace {
 

@@ -41,10 +41,12 @@
 #define IDC_FEEDBACK_UNSOLVED 1022
 #define IDC_FEEDBACK_OTHER 1018
 
-// Private window messages between contents, the repair workflow and frames
+// Private window messages between contents, the repair workflow and frames; every one of the program is here
 #define WM_CLOSE_EXECUTE_PROMPT (WM_USER + 501)  // 0x5F5
 #define WM_PROMPT_RESULT (WM_USER + 533)         // 0x615
 #define WM_AGREEMENT_START (WM_USER + 534)       // 0x616
+// Posted to the main panel by threads other than its own: show the LOCAL button's last wanted state
+#define WM_APPLY_LOCAL_STATE (WM_APP + 1)  // 0x8001
 
 // PNG images (resource type "PNG")
 #define IDB_AGREEMENT_FRAME 131

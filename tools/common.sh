@@ -89,3 +89,12 @@ rz_stop_display() {
 rz_version() {
     sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$RZ_ROOT/build/$1/CMakeCache.txt"
 }
+
+# The value of KEY in the first line of the input that has a blank-separated KEY=value pair, as the test
+# driver and the measuring programs print them (tools/windriver/README.md); the value runs to the next blank
+# and keeps any '=' it holds; Wine's carriage returns are dropped. Reads all its input, so the program before
+# it in a pipeline never writes into a closed pipe.
+field() {
+    awk -v key="$1=" '{ sub(/\r$/, "") }
+        !found { for (i = 1; i <= NF; i++) if (index($i, key) == 1) { print substr($i, length(key) + 1); found = 1; break } }'
+}

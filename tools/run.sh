@@ -31,6 +31,7 @@
 #   --screenshot FILE  save a PNG of the whole screen S seconds (default 5) after the start
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
+args=("$@")
 
 usage() {
     sed -n 's/^# \{0,1\}//; /^Usage:/,/^$/p' "$0" >&2
@@ -61,6 +62,16 @@ scenario_file="$RZ_ROOT/tools/scenarios/$scenario.scenario"
 [ -f "$scenario_file" ] || { echo "run: no scenario '$scenario' (tools/scenarios/*.scenario)" >&2; exit 2; }
 [ -n "${DISPLAY:-}" ] || auto=1
 
+# On a fresh machine tools/setup.sh makes the zh_CN.UTF-8 locale, and a shell cannot switch to a locale made
+# after it started: bash would print "setlocale: LC_ALL: cannot change locale" where wine-env.sh sets LC_ALL
+# below. So this shell only sets the machine up, and a fresh one, started after the setup, does the rest.
+if [ "${RZ_RUN_SET_UP:-}" = 1 ]; then
+    unset RZ_RUN_SET_UP
+else
+    timeout 1200 "$RZ_ROOT/tools/setup.sh" </dev/null || { rz_say "setup failed"; exit 1; }
+    RZ_RUN_SET_UP=1 exec "$BASH" "$0" "${args[@]}"
+fi
+
 build="$RZ_ROOT/build/x86_64"
 # A scenario may name the Windows the prefix reports and its ProductName ("; run-windows: win7",
 # "; run-product-name: Windows 7 Ultimate"); the tool serves Windows 10 otherwise.
@@ -83,7 +94,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-timeout 1200 "$RZ_ROOT/tools/setup.sh" </dev/null || { rz_say "setup failed"; exit 1; }
 if [ $package = 1 ]; then
     rz_say "building the release packages (tools/package.sh)"
     # The fake tools and the test driver come from build/x86_64 (with its tests, if it was made with them).
@@ -163,8 +173,6 @@ wd() {
     "$RZ_ROOT/tools/wine-run.sh" "$prefix" "$build/bin/windriver.exe" "$@" >"$run/driver.out" 2>/dev/null </dev/null
     tr -d '\r' <"$run/driver.out"
 }
-# A key=value field of the driver's output line.
-field() { grep -o "\b$1=[^[:space:]]*" | head -n 1 | cut -d= -f2; }
 # The window of the tool that holds the dialog item; fails the walk when it does not show in time.
 wait_window() {
     local hwnd

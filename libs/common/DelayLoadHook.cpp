@@ -26,7 +26,7 @@ FARPROC WINAPI LoadFromSystemFolder(unsigned notification, PDelayLoadInfo info) 
         }
     }
     // Still nothing: the loader makes its own attempt, which the program's restricted DLL search
-    // (app/DllSearch.cpp) keeps to the system folder wherever the system has the search flags.
+    // (process/DllSearch.cpp) keeps to the system folder wherever the system has the search flags.
     return reinterpret_cast<FARPROC>(module);
 }
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "feedback/CFeedbackLibrary.h"
-#include "feedback/CProblemSolvingFeedbackDlg.h"
 #include "dialogs/CUsageArgeementsDlg.h"
+#include "feedback/CFeedbackLibrary.h"
+#include "feedbackdialog/CProblemSolvingFeedbackDlg.h"
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"

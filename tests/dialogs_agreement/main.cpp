@@ -17,9 +17,9 @@
 
 #include "dialogs/CUsageArgeementsDlg.h"
 #include "feedback/CFeedbackLibrary.h"
-#include "feedback/VersionCheck.h"
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
+#include "mainwindow/VersionCheck.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"
 #include "tests/dialogs_agreement/ChildParts.h"

@@ -10,11 +10,11 @@
 
 #include "client/CSystemDrives.h"
 #include "feedback/CFeedbackLibrary.h"
-#include "frame/CCorvaneSfcRepairDlg.h"
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
-#include "frame/OwnFolderRemoval.h"
-#include "repair/CCorvaneSfcRepairDlgOP.h"
+#include "mainwindow/CCorvaneSfcRepairDlg.h"
+#include "mainwindow/CCorvaneSfcRepairDlgOP.h"
+#include "selfremoval/OwnFolderRemoval.h"
 #include "tests/e2e/E2eNames.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <climits>
 #include <string>
 
-#include "feedback/CProblemSolvingFeedbackChildDlg.h"
-#include "feedback/VersionCheck.h"
+#include "feedbackdialog/CProblemSolvingFeedbackChildDlg.h"
+#include "mainwindow/VersionCheck.h"
 
 namespace {
 

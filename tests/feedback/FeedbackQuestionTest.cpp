@@ -8,7 +8,7 @@
 #include <string>
 
 #include "feedback/CFeedbackLibrary.h"
-#include "feedback/CProblemSolvingFeedbackDlg.h"
+#include "feedbackdialog/CProblemSolvingFeedbackDlg.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "feedback/CFeedbackLibrary.h"
-#include "feedback/VersionCheck.h"
+#include "mainwindow/VersionCheck.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"
 

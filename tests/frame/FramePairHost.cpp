@@ -10,12 +10,12 @@
 #include "controls/DrawHelpers.h"
 #include "controls/PngResource.h"
 #include "frame/CContentDlg.h"
-#include "frame/CCorvaneSfcRepairDlg.h"
+#include "frame/FrameGeometry.h"
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
-#include "frame/FrameGeometry.h"
-#include "frame/OwnFolderRemoval.h"
+#include "mainwindow/CCorvaneSfcRepairDlg.h"
 #include "res/resource.h"
+#include "selfremoval/OwnFolderRemoval.h"
 
 namespace {
 

@@ -10,17 +10,15 @@ class CGDIPngButton;
 
 class CPanelLocalButton : public ILocalButton {
 public:
-    // Posted to the panel by threads other than its own; the panel answers it with ApplyOnPanelThread.
-    static constexpr UINT kApplyMessage = WM_APP + 1;
-
     explicit CPanelLocalButton(CGDIPngButton& button) : m_button(button) {}
 
     // The panel's window from its initialisation until its destruction; none before and after.
     void Attach(HWND panel) { m_panel = panel; }
     void Detach() { m_panel = nullptr; }
 
-    // On the panel's own thread the change is made at once. Other threads post it: the panel's thread waits
-    // for the monitor and the console's output thread at shutdown, so they must never wait for it.
+    // On the panel's own thread the change is made at once. Other threads post it (WM_APPLY_LOCAL_STATE,
+    // which the panel answers with ApplyOnPanelThread): the panel's thread waits for the monitor and the
+    // console's output thread at shutdown, so they must never wait for it.
     void EnableLocal(bool enable) override;
     // Makes the button show the state asked for last. A late posted request therefore never brings back an
     // older state.

@@ -1,10 +1,10 @@
-#include "feedback/VersionCheck.h"
+#include "mainwindow/VersionCheck.h"
 
-#include "app/ProcessEnd.h"
 #include "dialogs/PageOpening.h"
 #include "dialogs/ShowPrompt.h"
-#include "res/AppInfo.h"
 #include "feedback/CFeedbackLibrary.h"
+#include "process/ProcessEnd.h"
+#include "res/AppInfo.h"
 
 std::optional<UpdateNotice> UpdateNoticeFor(int versionResult, int deviceType) {
     if (versionResult != kNewerVersionExists) return std::nullopt;

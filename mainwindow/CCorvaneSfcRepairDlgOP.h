@@ -10,10 +10,10 @@
 #include "controls/CGDIPngButton.h"
 #include "dialogs/CDialogPresenter.h"
 #include "frame/CContentDlg.h"
-#include "repair/CFeedbackLibrarySender.h"
-#include "repair/CPanelLocalButton.h"
+#include "mainwindow/CFeedbackLibrarySender.h"
+#include "mainwindow/CPanelLocalButton.h"
+#include "mainwindow/CSfcRepairConsole.h"
 #include "repair/CRepairController.h"
-#include "repair/CSfcRepairConsole.h"
 
 class CServiceClientDetector;
 class IDriveSystem;

@@ -1,4 +1,4 @@
-#include "app/DllSearch.h"
+#include "process/DllSearch.h"
 
 #include <windows.h>
 

@@ -1,23 +1,23 @@
-#include "frame/CCorvaneSfcRepairDlg.h"
+#include "mainwindow/CCorvaneSfcRepairDlg.h"
 
-#include "frame/CAboutDlg.h"
-#include "frame/OwnFolderRemoval.h"
 #include "framework/CWinApp.h"
 #include "framework/GdiObjects.h"
-#include "repair/CCorvaneSfcRepairDlgOP.h"
+#include "mainwindow/CAboutDlg.h"
+#include "mainwindow/CCorvaneSfcRepairDlgOP.h"
 #include "res/resource.h"
+#include "selfremoval/OwnFolderRemoval.h"
 
 const FramePairLayout CCorvaneSfcRepairDlg::kLayout{
-    IDB_MAIN_FRAME,
-    SIZE{410, 611},
-    FrameRectRule::Centred,
-    /*scaleFromScreen=*/true,
-    /*contentFromComputedRect=*/true,
-    FrameInset{5, 4, 10, 11},
-    FrameInset{5, 4, 5, 7},
-    /*highQualityShadow=*/false,
-    /*contentFollowsFrame=*/true,
-    /*title=*/nullptr,
+    .shadowPngId = IDB_MAIN_FRAME,
+    .designSize = {410, 611},
+    .rectRule = FrameRectRule::Centred,
+    .scaleFromScreen = true,
+    .contentFromComputedRect = true,
+    .creationInset = {5, 4, 10, 11},
+    .followInset = {5, 4, 5, 7},
+    .highQualityShadow = false,
+    .contentFollowsFrame = true,
+    .title = nullptr,
 };
 
 CCorvaneSfcRepairDlg::CCorvaneSfcRepairDlg(CWnd* parent)

@@ -1,4 +1,4 @@
-#include "repair/CFeedbackLibrarySender.h"
+#include "mainwindow/CFeedbackLibrarySender.h"
 
 #include "feedback/CFeedbackLibrary.h"
 

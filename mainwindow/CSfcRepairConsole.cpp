@@ -1,4 +1,4 @@
-#include "repair/CSfcRepairConsole.h"
+#include "mainwindow/CSfcRepairConsole.h"
 
 #include <type_traits>
 

@@ -1,19 +1,21 @@
-#include "repair/CCorvaneSfcRepairDlgOP.h"
+#include "mainwindow/CCorvaneSfcRepairDlgOP.h"
 
 #include <shellapi.h>
 
-#include "res/AppInfo.h"
 #include "client/CServiceClientDetector.h"
 #include "client/CSettings.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
 #include "dialogs/PageOpening.h"
 #include "feedback/CFeedbackLibrary.h"
-#include "feedback/VersionCheck.h"
-#include "feedback/CProblemSolvingFeedbackDlg.h"
+#include "feedbackdialog/CProblemSolvingFeedbackDlg.h"
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
 #include "framework/Scaling.h"
+#include "libs/common/CUnelevatedLauncher.h"
+#include "libs/common/WebAddress.h"
+#include "mainwindow/VersionCheck.h"
+#include "res/AppInfo.h"
 #include "res/resource.h"
 
 namespace {
@@ -92,7 +94,7 @@ BEGIN_MESSAGE_MAP(CCorvaneSfcRepairDlgOP, CContentDlg)
     ON_BN_CLICKED(IDC_MAIN_LOCAL, &CCorvaneSfcRepairDlgOP::OnBnClickedLocal)
     ON_WM_NCHITTEST()
     ON_BN_CLICKED(IDC_MAIN_MORETOOLS, &CCorvaneSfcRepairDlgOP::OnBnClickedMoreTools)
-    ON_MESSAGE(CPanelLocalButton::kApplyMessage, &CCorvaneSfcRepairDlgOP::OnApplyLocalState)
+    ON_MESSAGE(WM_APPLY_LOCAL_STATE, &CCorvaneSfcRepairDlgOP::OnApplyLocalState)
 END_MESSAGE_MAP()
 // clang-format on
 

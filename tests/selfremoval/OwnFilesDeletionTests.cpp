@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "frame/OwnFolderRemoval.h"
 #include "libs/common/CUniqueHandle.h"
+#include "selfremoval/OwnFolderRemoval.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Which folders the removal of the program's own files may touch, and the command line it hands over.
 #include <gtest/gtest.h>
 
-#include "frame/OwnFolderRemoval.h"
+#include "selfremoval/OwnFolderRemoval.h"
 
 namespace {
 

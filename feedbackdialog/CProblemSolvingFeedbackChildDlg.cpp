@@ -1,9 +1,8 @@
-#include "feedback/CProblemSolvingFeedbackChildDlg.h"
+#include "feedbackdialog/CProblemSolvingFeedbackChildDlg.h"
 
 #include <cstdint>
 
 #include "client/DeviceText.h"
-#include "res/AppInfo.h"
 #include "controls/DrawHelpers.h"
 #include "controls/ImageSet.h"
 #include "dialogs/PageOpening.h"
@@ -11,6 +10,7 @@
 #include "frame/FrameGeometry.h"
 #include "framework/CDataExchange.h"
 #include "framework/Scaling.h"
+#include "res/AppInfo.h"
 #include "res/resource.h"
 
 namespace {

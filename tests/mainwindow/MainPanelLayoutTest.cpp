@@ -3,7 +3,7 @@
 // is offered.
 #include <gtest/gtest.h>
 
-#include "repair/CCorvaneSfcRepairDlgOP.h"
+#include "mainwindow/CCorvaneSfcRepairDlgOP.h"
 
 // Rectangles in failure messages as their four edges.
 static void PrintTo(const CRect& r, std::ostream* os) {

@@ -1,19 +1,19 @@
-#include "feedback/CProblemSolvingFeedbackDlg.h"
+#include "feedbackdialog/CProblemSolvingFeedbackDlg.h"
 
-#include "feedback/CProblemSolvingFeedbackChildDlg.h"
+#include "feedbackdialog/CProblemSolvingFeedbackChildDlg.h"
 #include "res/resource.h"
 
 const FramePairLayout CProblemSolvingFeedbackDlg::kLayout{
-    IDB_FEEDBACK_FRAME,
-    SIZE{410, 479},
-    FrameRectRule::Centred,
-    /*scaleFromScreen=*/true,
-    /*contentFromComputedRect=*/false,
-    FrameInset{5, 4, 10, 11},
-    FrameInset{5, 4, 5, 7},
-    /*highQualityShadow=*/false,
-    /*contentFollowsFrame=*/true,
-    /*title=*/L"rezazazu",
+    .shadowPngId = IDB_FEEDBACK_FRAME,
+    .designSize = {410, 479},
+    .rectRule = FrameRectRule::Centred,
+    .scaleFromScreen = true,
+    .contentFromComputedRect = false,
+    .creationInset = {5, 4, 10, 11},
+    .followInset = {5, 4, 5, 7},
+    .highQualityShadow = false,
+    .contentFollowsFrame = true,
+    .title = L"rezazazu",
 };
 
 CProblemSolvingFeedbackDlg::CProblemSolvingFeedbackDlg(CWnd* parent)

@@ -1,4 +1,4 @@
-#include "app/ProcessEnd.h"
+#include "process/ProcessEnd.h"
 
 #include <windows.h>
 

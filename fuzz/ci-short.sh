@@ -1,6 +1,7 @@
 #!/bin/bash
-# What CI runs of the figures besides CTest (which runs fault_output_random_tests and bench.console.short):
-# the native fuzz targets for 60 s each. Needs clang-14 and libclang-rt-14-dev.
+# CI's fuzz step (.ci/run): the native fuzz targets for 60 s each, built in build/fuzz. CI's other short
+# figures run under CTest (fault_output_random_tests, bench.console.short). Needs clang-14 and
+# libclang-rt-14-dev.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if ! command -v clang++-14 >/dev/null && ! command -v clang++ >/dev/null; then

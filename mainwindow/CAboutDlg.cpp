@@ -1,4 +1,4 @@
-#include "frame/CAboutDlg.h"
+#include "mainwindow/CAboutDlg.h"
 
 #include "res/resource.h"
 

@@ -1,4 +1,4 @@
-#include "frame/OwnFolderRemoval.h"
+#include "selfremoval/OwnFolderRemoval.h"
 
 #include <windows.h>
 #include <knownfolders.h>

@@ -1,6 +1,7 @@
-#include "repair/CPanelLocalButton.h"
+#include "mainwindow/CPanelLocalButton.h"
 
 #include "controls/CGDIPngButton.h"
+#include "res/resource.h"
 
 void CPanelLocalButton::EnableLocal(bool enable) {
     m_wanted = enable;
@@ -9,7 +10,7 @@ void CPanelLocalButton::EnableLocal(bool enable) {
     if (::GetWindowThreadProcessId(panel, nullptr) == ::GetCurrentThreadId()) {
         ApplyOnPanelThread();
     } else {
-        ::PostMessageW(panel, kApplyMessage, 0, 0);
+        ::PostMessageW(panel, WM_APPLY_LOCAL_STATE, 0, 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "client/CSettings.h"
+#include "libs/common/Trace.h"
 #include "client/DeviceText.h"
 #include "res/AppInfo.h"
 #include "repair/CMonitorClock.h"
@@ -22,6 +23,40 @@ std::wstring SystemWindowsFolder() {
 
 bool LeavesFilesUnrepaired(SfcVerdict verdict) {
     return verdict == SfcVerdict::Unrepaired || verdict == SfcVerdict::NotPerformed;
+}
+
+const wchar_t* VerdictName(SfcVerdict verdict) {
+    switch (verdict) {
+        case SfcVerdict::NoViolations:
+            return L"no integrity violations";
+        case SfcVerdict::Repaired:
+            return L"repaired";
+        case SfcVerdict::Unrepaired:
+            return L"unable to fix some files";
+        case SfcVerdict::NotPerformed:
+            return L"could not perform the operation";
+        case SfcVerdict::RestartPending:
+            return L"repair pending a restart";
+        case SfcVerdict::Refused:
+            return L"refused";
+        case SfcVerdict::None:
+            break;
+    }
+    return L"none";
+}
+
+const wchar_t* RepairName(RepairPhase resultOf) {
+    switch (resultOf) {
+        case PhaseLocalRepair:
+            return L"local repair";
+        case PhaseOnlineRepair:
+            return L"online repair";
+        case PhaseNetworkCheck:
+            return L"network check";
+        case PhaseIdle:
+            break;
+    }
+    return L"nothing";
 }
 }  // namespace
 
@@ -76,7 +111,10 @@ void CRepairController::StartUp(const std::string& pingHost) {
         const auto guard = LockState();
         m_state.console = console;
     }
-    if (console == 0) return;
+    if (console == 0) {
+        trace::Write(L"console not opened: LOCAL stays disabled");
+        return;
+    }
     m_consoleApi.SetOutputCallback(console, &CRepairController::ConsoleOutputCallback, this);
     {
         const auto guard = LockState();
@@ -99,9 +137,13 @@ void CRepairController::OnBnClickedLocal() {
     // Nor while a run goes on without its overlay (the hand-over after the success on Windows 7).
     {
         const auto guard = LockState();
-        if (m_state.closing || m_state.runActive || m_state.overlayOpen) return;
+        if (m_state.closing || m_state.runActive || m_state.overlayOpen) {
+            trace::Write(L"LOCAL ignored: a run is on or the window is closing");
+            return;
+        }
         m_state.overlayOpen = true;
     }
+    trace::Write(L"LOCAL clicked: a run starts");
     m_localButton.EnableLocal(false);
 
     // The new overlay object exists before anything of the run can ask it to close: an immediate refusal of
@@ -164,6 +206,7 @@ void CRepairController::EndForClose() {
         m_state.networkResultGiven = true;
         m_state.onlineResultGiven = true;
     }
+    trace::Write(L"closing: the run is given up, no result is shown or sent");
     m_presenter.EndPrompts();
     CloseExecutePrompt();
 }
@@ -244,7 +287,11 @@ bool CRepairController::MonitorStep() {
 bool CRepairController::AdvanceSequence() {
     const RepairRunState state = Snapshot();
     if (state.phase == PhaseOnlineRepair) {
-        if (m_progress.Percent() > kProcessCheckPercent && !state.imageVersionSeen) OnOnlineFailed();
+        if (m_progress.Percent() > kProcessCheckPercent && !state.imageVersionSeen) {
+            trace::Write(L"online failure: progress above ", kProcessCheckPercent,
+                         L"% without DISM's image version");
+            OnOnlineFailed();
+        }
         // A percentage says nothing about DISM's end: it may sit at 62.3 % for tens of minutes while it
         // downloads, and it prints its 100.0 % frame before an error. Only the end of its command decides.
         const RepairRunState now = Snapshot();
@@ -260,14 +307,17 @@ void CRepairController::CheckLocalCommand() {
     const LocalCommand command = Snapshot().localCommand;
     if (command == LocalCommandPending) return;
     if (command == LocalCommandNotSent) {
+        trace::Write(L"local failure: sfc could not be sent");
         OnLocalFailed();
         return;
     }
     if (!CommandEnded()) return;
     const RepairRunState state = Snapshot();
     const SfcVerdict verdict = state.sfcVerdict;
+    trace::Write(L"sfc ended: ", state.localOutputBytes, L" bytes, verdict: ", VerdictName(verdict));
     // sfc stops at once when a repair waits for a restart: a restart, not a reinstallation, is what helps.
     if (verdict == SfcVerdict::RestartPending) {
+        trace::Write(L"restart pending: sfc found a repair waiting for a restart");
         OnRestartPending();
         return;
     }
@@ -276,6 +326,8 @@ void CRepairController::CheckLocalCommand() {
     const bool stoppedAtOnce = m_progress.Percent() < kLocalRefusalPercent && !state.localLongPiece &&
                                state.localOutputBytes <= kLocalOutputEndBytes;
     if (stoppedAtOnce) {
+        trace::Write(L"local failure: sfc stopped at once (below ", kLocalRefusalPercent, L"%, at most ",
+                     kLocalOutputEndBytes, L" bytes)");
         OnLocalFailed();
         return;
     }
@@ -284,14 +336,17 @@ void CRepairController::CheckLocalCommand() {
         const auto guard = LockState();
         if (m_state.localPass == 1) {
             m_state.firstVerdict = verdict;
+            trace::Write(L"local repair complete: the hand-over follows");
             return;
         }
         // The second sfc, after DISM restored the store it repairs from, has the last word.
         m_state.localRunning = false;
     }
     if (LeavesFilesUnrepaired(verdict)) {
+        trace::Write(L"files still unrepaired: sfc after DISM could not repair them");
         OnStillUnrepaired();
     } else {
+        trace::Write(L"success: sfc after DISM left nothing unrepaired");
         OnRepairSucceeded(PhaseOnlineRepair);
     }
 }
@@ -305,6 +360,7 @@ void CRepairController::CheckOnlineCommand() {
     if (CommandEnded()) {
         OnOnlineCommandEnded();
     } else if (steps > kOnlineLimitSteps) {
+        trace::Write(L"online failure: DISM still running ", kOnlineLimitSteps, L" steps after it was sent");
         OnOnlineFailed();
     }
 }
@@ -317,11 +373,15 @@ void CRepairController::OnOnlineCommandEnded() {
         state = m_state;
         code = m_dismErrorCode;
     }
+    trace::Write(L"DISM ended");
     if (state.dismError) {
         // Only on Windows 7 is an error still open here: its code decides whether it is the expected one.
         if (state.windows7Run && code == CDismOutputReader::kUnknownOptionCode) {
+            trace::Write(L"online repair ended quietly: Windows 7's DISM does not know the option (", code,
+                         L")");
             OnOnlineEndedQuietly();
         } else {
+            trace::Write(L"online failure: DISM ended after error ", code);
             OnOnlineFailed();
         }
         return;
@@ -329,8 +389,10 @@ void CRepairController::OnOnlineCommandEnded() {
     // Ended after its 100.0 frame and no error: restored. Ended before it (from the task manager, crashed, or
     // with an error text not recognised): not.
     if (state.hundredSeen) {
+        trace::Write(L"online success: DISM ended after its 100.0 frame without an error");
         OnOnlineSucceeded();
     } else {
+        trace::Write(L"online failure: DISM ended before its 100.0 frame");
         OnOnlineFailed();
     }
 }
@@ -339,6 +401,7 @@ void CRepairController::OnOnlineSucceeded() {
     // sfc repairs from the component store that DISM has now restored: what it could not repair before, it
     // may repair now.
     if (LeavesFilesUnrepaired(Snapshot().firstVerdict)) {
+        trace::Write(L"sfc again: the first sfc left files unrepaired");
         StartSecondLocalRepair();
     } else {
         OnRepairSucceeded(PhaseOnlineRepair);
@@ -396,6 +459,7 @@ bool CRepairController::HandOver() {
     if (console != 0) m_consoleApi.GetSystemName(console, name, kSystemNameBytes - 1);
     const std::string systemName(name);
     if (systemName == repair_text::kWindows7Name) {
+        trace::Write(L"success at the hand-over: Windows 7, whose DISM cannot restore the store");
         {
             const auto guard = LockState();
             m_state.windows7Run = true;
@@ -404,7 +468,9 @@ bool CRepairController::HandOver() {
     }
 
     if (!WaitForPingAnswer()) return false;
-    if (Snapshot().networkAvailable) {
+    const bool networkAvailable = Snapshot().networkAvailable;
+    trace::Write(L"network check: ", networkAvailable ? L"an echo reply" : L"no echo reply");
+    if (networkAvailable) {
         if (!IdleWait(systemName)) return false;
         ClearConsole();
         if (!m_clock->Pause(kBeforeOnlineRepairPauseMs)) return false;
@@ -468,7 +534,11 @@ bool CRepairController::ClaimResult(RepairPhase resultOf, Change&& change) {
     bool& given = resultOf == PhaseOnlineRepair   ? m_state.onlineResultGiven
                   : resultOf == PhaseNetworkCheck ? m_state.networkResultGiven
                                                   : m_state.localResultGiven;
-    if (given) return false;
+    if (given) {
+        trace::Write(L"result of the ", RepairName(resultOf),
+                     L" not shown: one was given or the window closes");
+        return false;
+    }
     given = true;
     change(m_state);
     return true;
@@ -477,7 +547,7 @@ bool CRepairController::ClaimResult(RepairPhase resultOf, Change&& change) {
 void CRepairController::OnLocalFailed() {
     if (!ClaimResult(PhaseLocalRepair, [](RepairRunState& state) { state.phase = PhaseIdle; })) return;
     m_progress.SetStatusText(L"");
-    ShowPrompt(repair_text::kLocalFailedPrompt);
+    ShowPrompt(L"local failure", repair_text::kLocalFailedPrompt);
     CloseExecutePrompt();
     ClearConsole();
     EndRun();
@@ -491,7 +561,7 @@ void CRepairController::OnOnlineFailed() {
         return;
     }
     m_progress.SetStatusText(L"");
-    ShowPrompt(repair_text::kOnlineFailedPrompt);
+    ShowPrompt(L"online failure", repair_text::kOnlineFailedPrompt);
     CloseExecutePrompt();
     ClearConsole();
     EndRun();
@@ -505,7 +575,7 @@ void CRepairController::OnRestartPending() {
         return;
     }
     m_progress.SetStatusText(L"");
-    ShowPrompt(repair_text::kRestartPendingPrompt);
+    ShowPrompt(L"restart", repair_text::kRestartPendingPrompt);
     CloseExecutePrompt();
     ClearConsole();
     EndRun();
@@ -514,7 +584,7 @@ void CRepairController::OnRestartPending() {
 void CRepairController::OnStillUnrepaired() {
     if (!ClaimResult(PhaseOnlineRepair, [](RepairRunState& state) { state.phase = PhaseIdle; })) return;
     m_progress.SetStatusText(L"");
-    ShowPrompt(repair_text::UnrepairedPrompt(m_windowsFolder));
+    ShowPrompt(L"files unrepaired", repair_text::UnrepairedPrompt(m_windowsFolder));
     CloseExecutePrompt();
     ClearConsole();
     EndRun();
@@ -540,15 +610,19 @@ void CRepairController::OnDismError(const std::string& code, bool codeComplete) 
         m_state.dismError = true;
         windows7Run = m_state.windows7Run;
     }
+    trace::Write(L"DISM error read: ", code, codeComplete ? L"" : L" (code not complete yet)");
     if (!windows7Run) {
+        trace::Write(L"online failure: DISM printed an error");
         OnOnlineFailed();
         return;
     }
     // On Windows 7 the code decides; an unfinished one is judged when the rest arrives or at DISM's end.
     if (!codeComplete) return;
     if (code == CDismOutputReader::kUnknownOptionCode) {
+        trace::Write(L"online repair ended quietly: Windows 7's DISM does not know the option");
         OnOnlineEndedQuietly();
     } else {
+        trace::Write(L"online failure: Windows 7's DISM printed another error");
         OnOnlineFailed();
     }
 }
@@ -564,7 +638,8 @@ void CRepairController::EndRun() {
 void CRepairController::OnNetworkMissing() {
     // On Windows 7 the local repair's success came first; this notice is a result of its own, and its state
     // changes are made whatever the prompt does.
-    if (ClaimResult(PhaseNetworkCheck, [](RepairRunState&) {})) ShowPrompt(repair_text::kNetworkMissingPrompt);
+    if (ClaimResult(PhaseNetworkCheck, [](RepairRunState&) {}))
+        ShowPrompt(L"network missing", repair_text::kNetworkMissingPrompt);
     {
         const auto guard = LockState();
         m_state.phase = PhaseIdle;
@@ -588,7 +663,7 @@ void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
     // On Windows 7 the success at the hand-over comes before the network check and DISM: the run goes on.
     const bool runEnds = resultOf != PhaseLocalRepair;
     CloseExecutePrompt();
-    ShowPrompt(repair_text::kSucceededPrompt);
+    ShowPrompt(L"success", repair_text::kSucceededPrompt);
     if (runEnds) EndRun();
     ClearConsole();
     {
@@ -603,6 +678,7 @@ void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
 void CRepairController::SendResultFeedback() {
     const std::wstring timeText = std::to_wstring(static_cast<int32_t>(m_clock->Now()));
     const std::wstring deviceText = client::DeviceText(Snapshot().deviceType);
+    trace::Write(L"result record handed to the feedback library");
     m_feedback.CustomerFeedbackEx(app::kToolId, app::kVersion, kResultAnswerKind, timeText.c_str(),
                                   deviceText.c_str());
 }
@@ -617,22 +693,32 @@ bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
         // Up to the first NUL, as a NUL-terminated copy would read.
         const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
         CDismOutputReader::Findings findings;
+        bool firstImageVersion = false;
         {
             const auto guard = LockState();
             m_state.awaitingOnlineOutput = false;
             findings = m_dismReader.Read(text);
             if (findings.error) m_dismErrorCode = findings.errorCode;
+            firstImageVersion = findings.imageVersion && !m_state.imageVersionSeen;
             if (findings.imageVersion) m_state.imageVersionSeen = true;
         }
+        if (firstImageVersion) trace::Write(L"DISM's image version read");
         if (findings.percentFound) PublishOnlinePercent(std::move(findings.numberText));
         if (findings.error) OnDismError(findings.errorCode, findings.errorCodeComplete);
     } else if (state.phase == PhaseLocalRepair) {
         // sfc may stream its report, write it in blocks or all at once at its end: a piece says nothing about
         // the end of sfc. The monitor judges its command's end by what the run received in all.
-        const auto guard = LockState();
-        m_state.localOutputBytes += length;
-        if (length > kLocalOutputEndBytes) m_state.localLongPiece = true;
-        m_state.sfcVerdict = m_sfcReader.Add(std::string_view(bytes, static_cast<size_t>(length)));
+        SfcVerdict before = SfcVerdict::None;
+        SfcVerdict verdict = SfcVerdict::None;
+        {
+            const auto guard = LockState();
+            m_state.localOutputBytes += length;
+            if (length > kLocalOutputEndBytes) m_state.localLongPiece = true;
+            before = m_state.sfcVerdict;
+            verdict = m_sfcReader.Add(std::string_view(bytes, static_cast<size_t>(length)));
+            m_state.sfcVerdict = verdict;
+        }
+        if (verdict != before) trace::Write(L"sfc verdict read: ", VerdictName(verdict));
     } else if (state.phase == PhaseNetworkCheck) {
         const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
         const bool echoReply = console_text::HasEchoReply(text);
@@ -650,12 +736,15 @@ bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
 
 void CRepairController::PublishOnlinePercent(std::string numberText) {
     const int percent = console_text::PercentFromNumberText(numberText);
+    bool firstHundred = false;
     {
         // Swapped in, so nothing is allocated or freed under the lock.
         const auto guard = LockState();
+        firstHundred = numberText == "100.0" && !m_state.hundredSeen;
         if (numberText == "100.0") m_state.hundredSeen = true;
         m_onlinePercentText.swap(numberText);
     }
+    if (firstHundred) trace::Write(L"DISM's 100.0 frame read");
     m_progress.SetStatusText(repair_text::kOnlineStatus);
     PublishPercent(percent);
 }
@@ -692,7 +781,10 @@ bool CRepairController::AdvanceLocalProgress() {
         PublishPercent(grownPercent);
         m_progress.SetStatusText(repair_text::kLocalStatus);
     }
-    if (silent) OnOnlineFailed();
+    if (silent) {
+        trace::Write(L"online failure: no output of DISM for ", kOnlineSilenceTicks, L" steps");
+        OnOnlineFailed();
+    }
     return true;
 }
 
@@ -718,7 +810,8 @@ int __cdecl CRepairController::ConsoleOutputCallback(const char* data, int lengt
     }
 }
 
-void CRepairController::ShowPrompt(std::wstring_view text) {
+void CRepairController::ShowPrompt(std::wstring_view name, std::wstring_view text) {
+    trace::Write(L"prompt shown: ", name);
     m_presenter.ShowPrompt(Snapshot().scale, std::wstring(text), kRepairPromptKind);
 }
 
@@ -729,7 +822,10 @@ void CRepairController::ClearConsole() {
 
 bool CRepairController::SendCommand(std::string_view command) {
     const std::string text(command);
-    return m_consoleApi.CmdSend(Snapshot().console, text.c_str(), static_cast<int>(text.size()) + 1);
+    const bool sent =
+        m_consoleApi.CmdSend(Snapshot().console, text.c_str(), static_cast<int>(text.size()) + 1);
+    trace::Write(sent ? L"command sent: " : L"command not sent: ", command);
+    return sent;
 }
 
 void CRepairController::PublishPercent(int percent) {

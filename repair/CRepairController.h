@@ -163,7 +163,8 @@ private:
     // --- Helpers ---
     void SendPing();
     void CloseExecutePrompt();
-    void ShowPrompt(std::wstring_view text);
+    // name: what the trace calls the prompt.
+    void ShowPrompt(std::wstring_view name, std::wstring_view text);
     void ClearConsole();
     bool SendCommand(std::string_view command);
     void PublishPercent(int percent);

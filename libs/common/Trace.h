@@ -24,7 +24,9 @@ struct Sink {
 };
 
 namespace detail {
-inline void WriteToDebugger(const std::wstring& line, void* /*context*/) { ::OutputDebugStringW(line.c_str()); }
+inline void WriteToDebugger(const std::wstring& line, void* /*context*/) {
+    ::OutputDebugStringW(line.c_str());
+}
 inline constexpr Sink kDebugger{&WriteToDebugger, nullptr};
 
 // One pointer, so that a line never meets the function of one sink with the context of another.
@@ -40,7 +42,8 @@ inline void Append(std::wstring& line, const wchar_t* text) {
 // Narrow texts are the tools' codes and commands: ASCII is kept, anything else shows as '?' rather than as
 // the mojibake of a guessed code page.
 inline void Append(std::wstring& line, std::string_view text) {
-    for (const char c : text) line.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<wchar_t>(c) : L'?');
+    for (const char c : text)
+        line.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<wchar_t>(c) : L'?');
 }
 inline void Append(std::wstring& line, const char* text) {
     if (text != nullptr) Append(line, std::string_view(text));

@@ -65,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
                  L"rezazazu: DISM error read: 0x800f081f\n"},
         // Bytes of a code page are not guessed at: each shows as '?', none is dropped or merged.
         LineCase{"NarrowNotAscii", [] { trace::Write("\xB4\xED\xCE\xF3: 1"); }, L"rezazazu: ????: 1\n"},
-        LineCase{"NullTexts", [] { trace::Write(static_cast<const wchar_t*>(nullptr), "x", static_cast<const char*>(nullptr)); },
+        LineCase{"NullTexts",
+                 [] {
+                     trace::Write(static_cast<const wchar_t*>(nullptr), "x",
+                                  static_cast<const char*>(nullptr));
+                 },
                  L"rezazazu: x\n"},
         LineCase{"Flag", [] { trace::Write(L"echo reply: ", true, L", ", false); },
                  L"rezazazu: echo reply: yes, no\n"}),
@@ -114,23 +118,23 @@ const std::wstring kDismSent = L"command sent: DISM /Online /Cleanup-image /Rest
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, TracedRun,
-    ::testing::Values(
-        RunCase{"EndedBeforeItsHundredFrame",
-                {{300, kImageVersionLine}, {2000, "[=====       50.0%        ]"}},
-                6000,
-                {kDismSent, L"DISM's image version read", L"DISM ended",
-                 L"online failure: DISM ended before its 100.0 frame", L"prompt shown: online failure"}},
-        RunCase{"EndedAfterItsHundredFrame",
-                {{300, kImageVersionLine}, {2000, kDismDone}},
-                FakeConsole::kEndsWithLastPiece,
-                {kDismSent, L"DISM's 100.0 frame read", L"DISM ended",
-                 L"online success: DISM ended after its 100.0 frame without an error", L"prompt shown: success",
-                 L"result record handed to the feedback library"}},
-        RunCase{"ErrorPrinted",
-                {{300, kImageVersionLine}, {2000, kDismDone + "\r\n" + kErrorLine}},
-                FakeConsole::kRunsOn,
-                {kDismSent, L"DISM error read: 0x800f0954", L"online failure: DISM printed an error",
-                 L"prompt shown: online failure"}}),
+    ::testing::Values(RunCase{"EndedBeforeItsHundredFrame",
+                              {{300, kImageVersionLine}, {2000, "[=====       50.0%        ]"}},
+                              6000,
+                              {kDismSent, L"DISM's image version read", L"DISM ended",
+                               L"online failure: DISM ended before its 100.0 frame",
+                               L"prompt shown: online failure"}},
+                      RunCase{"EndedAfterItsHundredFrame",
+                              {{300, kImageVersionLine}, {2000, kDismDone}},
+                              FakeConsole::kEndsWithLastPiece,
+                              {kDismSent, L"DISM's 100.0 frame read", L"DISM ended",
+                               L"online success: DISM ended after its 100.0 frame without an error",
+                               L"prompt shown: success", L"result record handed to the feedback library"}},
+                      RunCase{"ErrorPrinted",
+                              {{300, kImageVersionLine}, {2000, kDismDone + "\r\n" + kErrorLine}},
+                              FakeConsole::kRunsOn,
+                              {kDismSent, L"DISM error read: 0x800f0954",
+                               L"online failure: DISM printed an error", L"prompt shown: online failure"}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 // A result that comes after the close has given the run up is neither shown nor sent, and the trace says so.
@@ -141,9 +145,10 @@ TEST_F(RepairFixture, TraceTellsOfAResultWithheldAtTheClose) {
     controller->EndForClose();
     CRepairControllerTestAccess::CheckOnlineError(*controller, "\n" + kErrorLine);
     const std::vector<std::wstring> lines = capture.Lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        L"rezazazu: result of the online repair not shown: one was given or the window closes\n"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  L"rezazazu: result of the online repair not shown: one was given or the window closes\n"),
+        lines.end());
     EXPECT_TRUE(presenter.Prompts().empty());
 }
 

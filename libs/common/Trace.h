@@ -1,7 +1,7 @@
 #pragma once
 // Trace: one line for each decision the program takes (a command sent or ended, a verdict read, a result and
 // the rule that chose it, a prompt, a record) and for each failure a library returns without a word, written
-// to the debugger's output, so that DebugView on Windows and WINEDEBUG=+debugstr under Wine tell a run's
+// to the debugger's output, so that DebugView on Windows and WINEDEBUG=warn+seh under Wine 8 tell a run's
 // story. Nothing is written to a file. Lines name decisions and codes only: never a record's contents, a
 // key or a user's text.
 #include <windows.h>

@@ -135,13 +135,15 @@ void CRepairController::Shutdown() {
 void CRepairController::OnBnClickedLocal() {
     // The overlay's modal loop can deliver a click while it is up; that run is not over.
     // Nor while a run goes on without its overlay (the hand-over after the success on Windows 7).
+    bool ignored = false;
     {
         const auto guard = LockState();
-        if (m_state.closing || m_state.runActive || m_state.overlayOpen) {
-            trace::Write(L"LOCAL ignored: a run is on or the window is closing");
-            return;
-        }
-        m_state.overlayOpen = true;
+        ignored = m_state.closing || m_state.runActive || m_state.overlayOpen;
+        if (!ignored) m_state.overlayOpen = true;
+    }
+    if (ignored) {
+        trace::Write(L"LOCAL ignored: a run is on or the window is closing");
+        return;
     }
     trace::Write(L"LOCAL clicked: a run starts");
     m_localButton.EnableLocal(false);
@@ -332,15 +334,20 @@ void CRepairController::CheckLocalCommand() {
         return;
     }
     OnLocalFinished();
+    bool firstPass = false;
     {
         const auto guard = LockState();
-        if (m_state.localPass == 1) {
-            m_state.firstVerdict = verdict;
-            trace::Write(L"local repair complete: the hand-over follows");
-            return;
-        }
+        firstPass = m_state.localPass == 1;
         // The second sfc, after DISM restored the store it repairs from, has the last word.
-        m_state.localRunning = false;
+        if (firstPass) {
+            m_state.firstVerdict = verdict;
+        } else {
+            m_state.localRunning = false;
+        }
+    }
+    if (firstPass) {
+        trace::Write(L"local repair complete: the hand-over follows");
+        return;
     }
     if (LeavesFilesUnrepaired(verdict)) {
         trace::Write(L"files still unrepaired: sfc after DISM could not repair them");
@@ -530,18 +537,23 @@ bool CRepairController::IdleWait(const std::string& systemName) {
 
 template <typename Change>
 bool CRepairController::ClaimResult(RepairPhase resultOf, Change&& change) {
-    const auto guard = LockState();
-    bool& given = resultOf == PhaseOnlineRepair   ? m_state.onlineResultGiven
-                  : resultOf == PhaseNetworkCheck ? m_state.networkResultGiven
-                                                  : m_state.localResultGiven;
-    if (given) {
+    bool claimed = false;
+    {
+        const auto guard = LockState();
+        bool& given = resultOf == PhaseOnlineRepair   ? m_state.onlineResultGiven
+                      : resultOf == PhaseNetworkCheck ? m_state.networkResultGiven
+                                                      : m_state.localResultGiven;
+        claimed = !given;
+        if (claimed) {
+            given = true;
+            change(m_state);
+        }
+    }
+    if (!claimed) {
         trace::Write(L"result of the ", RepairName(resultOf),
                      L" not shown: one was given or the window closes");
-        return false;
     }
-    given = true;
-    change(m_state);
-    return true;
+    return claimed;
 }
 
 void CRepairController::OnLocalFailed() {

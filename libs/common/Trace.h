@@ -3,7 +3,7 @@
 // the rule that chose it, a prompt, a record) and for each failure a library returns without a word, written
 // to the debugger's output, so that DebugView on Windows and WINEDEBUG=warn+seh under Wine 8 tell a run's
 // story. Nothing is written to a file. Lines name decisions and codes only: never a record's contents, a
-// key or a user's text.
+// secret or a user's text.
 #include <windows.h>
 
 #include <atomic>

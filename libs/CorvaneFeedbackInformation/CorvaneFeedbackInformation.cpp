@@ -80,8 +80,7 @@ int Deliver(const std::string& record) {
         spool.Remove(CFeedbackRecord::IdOf(record));
         return 1;
     }
-    trace::Write(L"feedback library: record not sent",
-                 spooled ? L", kept for a later start" : L", not kept either");
+    trace::Write(L"feedback library: record not sent, ", spooled ? L"kept for later" : L"not kept");
     return spooled ? 1 : 0;
 }
 

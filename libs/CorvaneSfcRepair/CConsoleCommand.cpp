@@ -126,8 +126,8 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
             ReleaseSRWLockExclusive(&g_inheritLock);
         }
         if (!created) {
-            trace::Write(L"console library: command interpreter not started, error ", ::GetLastError(),
-                         L", attempt ", attempt);
+            trace::Write(L"console library: interpreter not started, error ", ::GetLastError(), L", try ",
+                         attempt);
             continue;
         }
         CUniqueHandle thread(process.hThread);

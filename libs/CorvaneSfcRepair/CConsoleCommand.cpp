@@ -126,8 +126,7 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
             ReleaseSRWLockExclusive(&g_inheritLock);
         }
         if (!created) {
-            trace::Write(L"console library: interpreter not started, error ", ::GetLastError(), L", try ",
-                         attempt);
+            trace::Write(L"console library: cmd not started, error ", ::GetLastError(), L", try ", attempt);
             continue;
         }
         CUniqueHandle thread(process.hThread);

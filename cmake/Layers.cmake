@@ -1,5 +1,6 @@
 # The layers of the program, each a library of one folder's files, linked in one direction:
 #   CorvaneCommon (libs/common), rz_res (res/), rz_process (process/)             shared by everything
+#   CorvaneTrace (libs/common/Trace.h)                                           linked by the framework and CorvaneCommon
 #   framework → rz_controls → rz_frame_base (frame/: layered frame, content dialog, frame geometry)
 #   rz_client → rz_repair, rz_feedback_binding (feedback/), rz_selfremoval          logic without windows
 #   rz_dialogs → rz_feedback_dialog (feedbackdialog/) → rz_mainwindow → rezazazu (app/)

@@ -3,10 +3,8 @@
 // repair), the interpretation of console output into progress and results, and the monitor thread.
 // Free of windows: the panel owns it and wires the console, the prompts and overlay, the feedback library and
 // the LOCAL button in through the interfaces below.
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -21,14 +19,7 @@
 #include "repair/IMonitorClock.h"
 #include "repair/IRepairConsole.h"
 #include "repair/IRepairPresenter.h"
-
-// What the console is doing; selects how output and monitor steps are handled.
-enum RepairPhase : int32_t {
-    PhaseLocalRepair = 1,   // sfc runs
-    PhaseOnlineRepair = 2,  // DISM runs
-    PhaseNetworkCheck = 3,  // ping runs
-    PhaseIdle = 4,          // nothing runs
-};
+#include "repair/RepairRunState.h"
 
 class CRepairController {
 public:
@@ -45,9 +36,9 @@ public:
     // The built-in network check host of the settings (CMake cache variable REZAZAZU_PING_HOST).
     static std::string DefaultPingHost();
     // The panel's scale factor, for the prompts the sequence shows.
-    void SetScale(float scale) { m_scale = scale; }
+    void SetScale(float scale);
     // The service client found at start-up, for the result record.
-    void SetDeviceType(int32_t deviceType) { m_deviceType = deviceType; }
+    void SetDeviceType(int32_t deviceType);
 
     // --- What the panel calls (user-interface thread) ---
     // In OnInitDialog after discovery: disables LOCAL, starts the monitor, opens the console, registers the
@@ -66,15 +57,14 @@ public:
 
     // --- What the panel reads ---
     // CLOSE asks the problem-solving feedback question only while this is set; success clears it.
-    bool OfferFeedbackOnClose() const { return m_offerFeedbackOnClose.load(); }
+    bool OfferFeedbackOnClose() const { return Snapshot().offerFeedbackOnClose; }
+    // The run state as one whole, taken under its lock.
+    RepairRunState Snapshot() const;
 
 private:
     // The tests' one way in (tests/repair): they take monitor steps and hand over console output on their
     // own thread, start a few inner steps on their own and read the run state, which nothing else needs.
     friend class CRepairControllerTestAccess;
-
-    // Whether the click has sent sfc; the monitor judges its command only once the click has decided.
-    enum LocalCommand : int32_t { LocalCommandPending, LocalCommandSent, LocalCommandNotSent };
 
     // StopMonitor waits this long for the monitor to end on its own before ending it forcibly. A monitor
     // that is only pausing ends at once; only one inside a prompt or a slow library call is cut off.
@@ -142,7 +132,9 @@ private:
     // and only the network notice still makes its state changes (phase, console, LOCAL). ---
     // True for the first result of the given repair since it started: PhaseLocalRepair, PhaseNetworkCheck
     // (the hand-over's network notice, a result of its own after the Windows 7 success) or PhaseOnlineRepair.
-    bool ClaimResult(RepairPhase resultOf);
+    // The result's changes of the run state are made with the claim, in the same hold of the lock.
+    template <typename Change>
+    bool ClaimResult(RepairPhase resultOf, Change&& change);
     void OnLocalFailed();
     void OnOnlineFailed();
     void OnNetworkMissing();
@@ -171,7 +163,8 @@ private:
     // --- Helpers ---
     void SendPing();
     void CloseExecutePrompt();
-    void ShowPrompt(std::wstring_view text);
+    // name: what the trace calls the prompt.
+    void ShowPrompt(std::wstring_view name, std::wstring_view text);
     void ClearConsole();
     bool SendCommand(std::string_view command);
     void PublishPercent(int percent);
@@ -183,52 +176,17 @@ private:
     CProgressState& m_progress;
     std::string m_pingHost;
 
-    // The run state: written by the user-interface, monitor and output threads, hence atomics each.
-    std::atomic<uint32_t> m_console{0};
-    std::atomic<RepairPhase> m_phase{PhaseIdle};
-    std::atomic<bool> m_localRunning{false};
-    std::atomic<bool> m_onlineRunning{false};
-    std::atomic<bool> m_networkAvailable{false};
-    std::atomic<bool> m_imageVersionSeen{false};
-    std::atomic<uint8_t> m_processState{0};
-    std::atomic<LocalCommand> m_localCommand{LocalCommandPending};
-    // What this run's sfc has printed so far: bytes in all, and whether one piece was longer than 3000.
-    std::atomic<int64_t> m_localOutputBytes{0};
-    std::atomic<bool> m_localLongPiece{false};
-    std::atomic<int32_t> m_commandEndSteps{0};  // steps in a row that found no process of the command
-    // A run the user started has not ended yet (also while the Windows 7 hand-over goes on after its
-    // success).
-    std::atomic<bool> m_runActive{false};
-    // 1: the first sfc of the run; 2: sfc again after DISM.
-    std::atomic<int32_t> m_localPass{1};
-    // sfc's verdict of the running local repair, and that of the run's first sfc.
-    std::atomic<SfcVerdict> m_sfcVerdict{SfcVerdict::None};
-    std::atomic<SfcVerdict> m_firstVerdict{SfcVerdict::None};
-    // The success at the hand-over on Windows 7 was given: DISM's "unknown option" then ends the run quietly.
-    std::atomic<bool> m_windows7Run{false};
-    // The online repair: steps since DISM was sent, its 100.0 frame seen, an error seen.
-    std::atomic<int32_t> m_onlineSteps{0};
-    std::atomic<bool> m_hundredSeen{false};
-    std::atomic<bool> m_dismError{false};
-    // The readers of sfc's and DISM's output streams and DISM's error code, under m_readerLock.
-    std::mutex m_readerLock;
+    // The run state, written by the user-interface, monitor and output threads: every read and write of it,
+    // of the readers of sfc's and DISM's output streams and of DISM's error code and percentage text is made
+    // under m_stateLock. Nothing is called out of the controller while it is held.
+    [[nodiscard]] CRobustMutex::Guard LockState() const { return m_stateLock.Lock(); }
+    CRobustMutex m_stateLock;
+    RepairRunState m_state;
     CSfcVerdictReader m_sfcReader;
     CDismOutputReader m_dismReader;
     std::string m_dismErrorCode;
+    std::string m_onlinePercentText;
     std::wstring m_windowsFolder;  // the system's Windows folder, for the CBS log's place
-    std::atomic<bool> m_awaitingOnlineOutput{false};
-    std::atomic<int32_t> m_tick{0};
-    std::atomic<int32_t> m_localPercent{0};
-    std::string m_onlinePercentText;  // under m_progress.LockTexts()
-    std::atomic<bool> m_offerFeedbackOnClose{true};
-    std::atomic<float> m_scale{1.0f};
-    std::atomic<int32_t> m_deviceType{0};
-    std::atomic<bool> m_localResultGiven{false};
-    std::atomic<bool> m_onlineResultGiven{false};
-    std::atomic<bool> m_networkResultGiven{false};
-    std::atomic<bool> m_overlayOpen{false};    // a click is being handled or its overlay is up
-    std::atomic<bool> m_closing{false};        // the main window is closing: no new run, result or prompt
-    std::atomic<bool> m_recordPending{false};  // a success is being shown and its record sent
 
     // The overlay of the latest run; replaced on the user-interface thread while other threads may close it.
     CRobustMutex m_overlayLock;

@@ -4,6 +4,7 @@
 
 #include "libs/common/CUniqueHandle.h"
 #include "libs/common/ThreadName.h"
+#include "libs/common/Trace.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool CDetachedTask::Run(std::function<void()> task, DWORD waitMs, bool* started)
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&TaskThread),
                             &module)) {
+        trace::Write(L"feedback library: own module not held for a task, error ", ::GetLastError());
         return false;
     }
     auto* start = new TaskStart{std::move(task), module};
@@ -43,6 +45,7 @@ bool CDetachedTask::Run(std::function<void()> task, DWORD waitMs, bool* started)
     if (!thread) {
         delete start;
         FreeLibrary(module);
+        trace::Write(L"feedback library: task thread not started");
         return false;
     }
     if (started) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libs/common/CUniqueHandle.h"
+#include "libs/common/Trace.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ std::wstring ReadValue(const std::wstring& file, const wchar_t* section, const w
     DWORD length = GetPrivateProfileStringW(section, key, L"", value, kValueSize, file.c_str());
     // A value that does not fit would be cut short: an address cut short is a wrong address, so none is used.
     if (length >= kValueSize - 1) {
+        trace::Write(L"feedback library: setting ", key, L" too long, not used");
         return {};
     }
     return std::wstring(value, length);
@@ -30,6 +32,7 @@ std::wstring CFeedbackConfig::LibraryFolder() {
     for (;;) {
         DWORD length = GetModuleFileNameW(self, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) {
+            trace::Write(L"feedback library: own file name not read, error ", ::GetLastError());
             return {};
         }
         if (length < path.size()) {
@@ -56,6 +59,7 @@ bool CFeedbackConfig::Load(CFeedbackConfig& config) {
     if (explicitFile) {
         file = named;
         if (IsNetworkPath(file)) {
+            trace::Write(L"feedback library: settings file on a network path refused");
             return false;
         }
     }
@@ -71,6 +75,7 @@ bool CFeedbackConfig::Load(CFeedbackConfig& config) {
     CUniqueHandle probe(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe) {
+        trace::Write(L"feedback library: settings file not opened, error ", ::GetLastError());
         return false;
     }
     for (int i = 0; i < 6; ++i) {

@@ -7,6 +7,7 @@
 
 #include "libs/CorvaneFeedbackInformation/CDetachedTask.h"
 #include "libs/common/WebAddress.h"
+#include "libs/common/Trace.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ CHttpClient::Response CHttpClient::Request(const std::wstring& method, const std
         },
         deadlineMs, &started);
     if (!started) {
+        trace::Write(L"feedback library: request not started");
         if (onGiveUp) {
             onGiveUp();
         }

@@ -9,6 +9,7 @@
 
 #include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
 #include "libs/CorvaneFeedbackInformation/CVerifiedFolder.h"
+#include "libs/common/Trace.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ HANDLE CreateProtectedMutex(const std::wstring& name) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;SY)(A;;GA;;;BA)", SDDL_REVISION_1,
                                                               &descriptor, nullptr)) {
+        trace::Write(L"feedback library: spool lock's security not made, error ", ::GetLastError());
         return nullptr;
     }
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
@@ -141,6 +143,7 @@ std::wstring CRecordSpool::TokenBase() {
         base = std::wstring(profile) + L"\\AppData\\Local";
     }
     CoTaskMemFree(profile);
+    if (base.empty()) trace::Write(L"feedback library: the user's profile folder unknown, no spool");
     return base;
 }
 
@@ -212,6 +215,7 @@ bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vecto
                 return true;
             }
             if (attempt >= kRetries || !Transient(GetLastError())) {
+                trace::Write(L"feedback library: emptied spool not deleted, error ", ::GetLastError());
                 return false;
             }
             Sleep(kRetryPauseMs);
@@ -241,6 +245,7 @@ bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vecto
             return true;
         }
         if (attempt >= kRetries || !Transient(GetLastError())) {
+            trace::Write(L"feedback library: spool not rewritten, error ", ::GetLastError());
             return false;
         }
         Sleep(kRetryPauseMs);
@@ -259,11 +264,13 @@ bool CRecordSpool::ChangeLocked(
     }
     CMutexGuard guard(m_fileLock.Get(), kLockWaitMs);
     if (!guard.Held()) {
+        trace::Write(L"feedback library: spool lock not taken in time");
         return false;
     }
     CVerifiedFolder folder(m_base, m_relative);
     std::vector<std::string> records;
     if (!folder.IsOpen() || !ReadLocked(folder, records)) {
+        trace::Write(L"feedback library: spool folder not verified or spool not read");
         return false;
     }
     return change(folder, records);

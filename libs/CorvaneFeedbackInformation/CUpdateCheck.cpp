@@ -11,6 +11,7 @@
 #include "libs/CorvaneFeedbackInformation/CHttpClient.h"
 #include "libs/CorvaneFeedbackInformation/CIniText.h"
 #include "libs/common/CUniqueHandle.h"
+#include "libs/common/Trace.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ bool CUpdateCheck::Fetch(const std::wstring& location, std::string& bytes) {
     if (CHttpClient::IsWebAddress(location)) {
         CHttpClient::Response response = CHttpClient::Request(L"GET", location, {}, kDeadlineMs);
         if (!response.Succeeded()) {
+            trace::Write(L"feedback library: update manifest not fetched");
             return false;
         }
         bytes = response.body;
@@ -35,6 +37,7 @@ bool CUpdateCheck::Fetch(const std::wstring& location, std::string& bytes) {
     }
     std::wstring path = location;
     if (CFeedbackConfig::IsNetworkPath(path)) {
+        trace::Write(L"feedback library: update manifest on a network path refused");
         return false;
     }
     if (PathIsRelativeW(path.c_str())) {
@@ -66,6 +69,7 @@ bool CUpdateCheck::Fetch(const std::wstring& location, std::string& bytes) {
         },
         kDeadlineMs);
     if (!ended) {
+        trace::Write(L"feedback library: update manifest not read in time");
         return false;
     }
     AcquireSRWLockExclusive(&read->lock);

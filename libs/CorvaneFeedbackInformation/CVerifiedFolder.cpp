@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "libs/common/Trace.h"
+
 namespace {
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
@@ -26,6 +28,7 @@ bool CreateProtectedFolder(const std::wstring& path, bool& existed) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)",
                                                               SDDL_REVISION_1, &descriptor, nullptr)) {
+        trace::Write(L"feedback library: folder security not made, error ", ::GetLastError());
         return false;
     }
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
@@ -111,11 +114,13 @@ bool CVerifiedFolder::IsPlainFile(HANDLE file, const std::wstring& expected) {
     const DWORD attributes = AttributesOf(file);
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        trace::Write(L"feedback library: file refused, a link or a folder");
         return false;
     }
     // A second name would make the file also some other file, wherever that name lies.
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(file, &information) || information.nNumberOfLinks != 1) {
+        trace::Write(L"feedback library: file refused, a second name or unreadable");
         return false;
     }
     return SameText(FinalPath(file), expected);

@@ -14,6 +14,7 @@
 #include "libs/CorvaneFeedbackInformation/CHttpClient.h"
 #include "libs/CorvaneFeedbackInformation/CRecordSpool.h"
 #include "libs/CorvaneFeedbackInformation/CUpdateCheck.h"
+#include "libs/common/Trace.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int Deliver(const std::string& record) {
     CFeedbackConfig config = CurrentConfig();
     // Without a collector a record could never be sent: none is kept.
     if (!CHttpClient::IsWebAddress(config.recordEndpoint)) {
+        trace::Write(L"feedback library: no collector configured, record neither sent nor kept");
         return 0;
     }
     // Kept before it is sent, and taken out once delivered: whatever ends the call or the program meanwhile
@@ -78,6 +80,7 @@ int Deliver(const std::string& record) {
         spool.Remove(CFeedbackRecord::IdOf(record));
         return 1;
     }
+    trace::Write(L"feedback library: record not sent, ", spooled ? L"kept for later" : L"not kept");
     return spooled ? 1 : 0;
 }
 
@@ -94,6 +97,7 @@ int __cdecl InitFreedbackDll(FeedbackInfo* info) {
         }
         CFeedbackConfig config;
         if (!CFeedbackConfig::Load(config)) {
+            trace::Write(L"feedback library: settings not loaded");
             return 0;
         }
         for (int i = 0; i < 6; ++i) {

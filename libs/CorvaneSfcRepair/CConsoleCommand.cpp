@@ -7,6 +7,7 @@
 #include "libs/CorvaneSfcRepair/CToolCommand.h"
 #include "libs/CorvaneSfcRepair/CWow64Redirection.h"
 #include "libs/common/ChildEnvironment.h"
+#include "libs/common/Trace.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ std::unique_ptr<CConsoleCommand> CConsoleCommand::Start(const std::wstring& comm
         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, kPipeBuffer, 0,
         nullptr));
     if (!self->m_output) {
+        trace::Write(L"console library: output pipe not made, error ", ::GetLastError());
         return nullptr;
     }
     // One instance only, and our own end connects at once: should anyone else have connected first, this open
@@ -56,11 +58,13 @@ std::unique_ptr<CConsoleCommand> CConsoleCommand::Start(const std::wstring& comm
     CUniqueHandle childInput(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!childOutput || !childInput) {
+        trace::Write(L"console library: child's standard handles not opened, error ", ::GetLastError());
         return nullptr;
     }
 
     self->m_job.Reset(CreateJobObjectW(nullptr, nullptr));
     if (!self->m_job) {
+        trace::Write(L"console library: job object not made, error ", ::GetLastError());
         return nullptr;
     }
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
@@ -127,6 +131,7 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
             ReleaseSRWLockExclusive(&g_inheritLock);
         }
         if (!created) {
+            trace::Write(L"console library: cmd not started, error ", ::GetLastError(), L", try ", attempt);
             continue;
         }
         CUniqueHandle thread(process.hThread);

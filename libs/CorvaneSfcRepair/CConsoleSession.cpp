@@ -5,6 +5,7 @@
 #include "libs/CorvaneSfcRepair/CConsoleCommand.h"
 #include "libs/CorvaneSfcRepair/CWow64Redirection.h"
 #include "libs/common/ThreadName.h"
+#include "libs/common/Trace.h"
 
 namespace {
 
@@ -59,18 +60,21 @@ std::shared_ptr<CConsoleSession> CConsoleSession::Create() {
     session->m_wake.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     session->m_deliveryEnded.Reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
     if (!session->m_wake || !session->m_deliveryEnded) {
+        trace::Write(L"console library: session events not made, error ", ::GetLastError());
         return nullptr;
     }
     // The reader holds the library loaded until it has left its code.
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                             reinterpret_cast<LPCWSTR>(&CConsoleSession::ReaderThread), &module)) {
+        trace::Write(L"console library: own module not held for the reader, error ", ::GetLastError());
         return nullptr;
     }
     auto* start = new ReaderStart{session, module};
     session->m_reader.Reset(
         CreateThread(nullptr, 0, &CConsoleSession::ReaderThread, start, 0, &session->m_readerThreadId));
     if (!session->m_reader) {
+        trace::Write(L"console library: reader thread not started, error ", ::GetLastError());
         delete start;
         FreeLibrary(module);
         return nullptr;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "libs/common/Trace.h"
+
 namespace {
 
 using NtQuerySystemInformationFn = NTSTATUS(NTAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
@@ -29,6 +31,7 @@ bool CCpuSampler::Take(const std::wstring& imageName, Times& times) {
     static auto query = reinterpret_cast<NtQuerySystemInformationFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
     if (!query) {
+        trace::Write(L"console library: NtQuerySystemInformation not found, no processor load");
         return false;
     }
     std::vector<unsigned char> buffer(256 * 1024);
@@ -42,6 +45,7 @@ bool CCpuSampler::Take(const std::wstring& imageName, Times& times) {
         buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 64 * 1024));
     }
     if (status < 0) {
+        trace::Write(L"console library: process list not read, status ", status);
         return false;
     }
     size_t offset = 0;

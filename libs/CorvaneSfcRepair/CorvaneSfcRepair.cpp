@@ -9,6 +9,7 @@
 #include "libs/CorvaneSfcRepair/CConsoleSession.h"
 #include "libs/CorvaneSfcRepair/CCpuSampler.h"
 #include "libs/CorvaneSfcRepair/CSessionTable.h"
+#include "libs/common/Trace.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ std::string ProductName() {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
                       KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) {
+        trace::Write(L"console library: Windows version key not opened, no system name");
         return {};
     }
     wchar_t value[512] = {};
@@ -33,6 +35,7 @@ std::string ProductName() {
         RegQueryValueExW(key, L"ProductName", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        trace::Write(L"console library: product name not read, status ", status, L", type ", type);
         return {};
     }
     std::wstring wide(value, wcsnlen(value, size / sizeof(wchar_t)));
@@ -69,6 +72,7 @@ bool IsWindows7() {
     OSVERSIONINFOEXW version = {};
     version.dwOSVersionInfoSize = sizeof version;
     if (rtlGetVersion(&version) != 0) {
+        trace::Write(L"console library: RtlGetVersion failed");
         return false;
     }
     return version.dwMajorVersion == 6 && version.dwMinorVersion == 1 &&
@@ -187,6 +191,7 @@ int __cdecl sfc_Repair_GetSystemName(uint32_t console, char* buffer, int bufferS
         std::string name = SystemName();
         // A name cut short could pass for another system's: a buffer too small gets nothing.
         if (name.empty() || name.size() + 1 > static_cast<size_t>(bufferSize)) {
+            trace::Write(L"console library: system name unknown or longer than the buffer of ", bufferSize);
             return 0;
         }
         memcpy(buffer, name.c_str(), name.size() + 1);

@@ -10,56 +10,15 @@
 
 class CRepairControllerTestAccess {
 public:
-    // The run state as the threads left it. Each field is read on its own, so the picture is whole only
-    // while no other thread changes it: between the steps a test takes itself.
-    struct RunState {
-        RepairPhase phase;
-        bool closing;
-        bool overlayOpen;
-        // The local repair: its timed estimate, and what sfc has printed so far.
-        bool localRunning;
-        int32_t localPercent;
-        int32_t tick;
-        int64_t localOutputBytes;
-        bool localLongPiece;
-        // The network check.
-        bool networkAvailable;
-        // The online repair.
-        bool imageVersionSeen;
-        bool awaitingOnlineOutput;
-        bool hundredSeen;
-        int32_t onlineSteps;
+    // The run state as the threads left it, with DISM's last percentage text, taken in one hold of the lock.
+    struct RunState : RepairRunState {
         std::string onlinePercentText;
-        // What sfc concluded: the running one, and the run's first; which sfc of the run runs.
-        SfcVerdict sfcVerdict;
-        SfcVerdict firstVerdict;
-        int32_t localPass;
-        // A run the user started has not ended; the success at the hand-over on Windows 7 was given.
-        bool runActive;
-        bool windows7Run;
     };
 
     static RunState State(const CRepairController& c) {
-        RunState state{c.m_phase.load(),
-                       c.m_closing.load(),
-                       c.m_overlayOpen.load(),
-                       c.m_localRunning.load(),
-                       c.m_localPercent.load(),
-                       c.m_tick.load(),
-                       c.m_localOutputBytes.load(),
-                       c.m_localLongPiece.load(),
-                       c.m_networkAvailable.load(),
-                       c.m_imageVersionSeen.load(),
-                       c.m_awaitingOnlineOutput.load(),
-                       c.m_hundredSeen.load(),
-                       c.m_onlineSteps.load(),
-                       {},
-                       c.m_sfcVerdict.load(),
-                       c.m_firstVerdict.load(),
-                       c.m_localPass.load(),
-                       c.m_runActive.load(),
-                       c.m_windows7Run.load()};
-        const auto guard = c.m_progress.LockTexts();
+        RunState state;
+        const auto guard = c.LockState();
+        static_cast<RepairRunState&>(state) = c.m_state;
         state.onlinePercentText = c.m_onlinePercentText;
         return state;
     }

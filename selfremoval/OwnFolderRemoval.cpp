@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "libs/common/CUnelevatedLauncher.h"
+#include "libs/common/Trace.h"
 #include "libs/common/CUniqueHandle.h"
 #include "libs/common/ChildEnvironment.h"
 
@@ -346,6 +347,25 @@ std::wstring ResolvedFolder(const std::wstring& folderPath) {
     return FinalPath(folder.Get());
 }
 
+// The decision's name, for the trace.
+static const wchar_t* DecisionName(Decision decision) {
+    switch (decision) {
+        case Decision::Remove:
+            return L"remove";
+        case Decision::NotAFolderPath:
+            return L"not a folder path that can be named safely";
+        case Decision::Root:
+            return L"a drive or share root";
+        case Decision::ProtectedFolder:
+            return L"a protected folder";
+        case Decision::UnsafeCharacters:
+            return L"characters the interpreter would expand";
+        case Decision::NotTheStartFolder:
+            return L"not the folder the program was started from";
+    }
+    return L"unknown";
+}
+
 bool HoldProgramFolder() {
     const std::wstring folder = FolderOf(LongPathOf(ModulePath()));
     return !folder.empty() && HoldStartFolder(folder);
@@ -357,9 +377,12 @@ bool Start() {
     if (program.empty() || folder.empty()) return false;
     // Resolved once: from here on only the final path is used, by the program and by the helper.
     const std::wstring resolved = ResolvedFolder(folder);
-    if (DecideResolved(folder, resolved, StartFolderPath(), KnownProtectedFolders(), ProfilesRoot()) !=
-        Decision::Remove)
+    const Decision decision =
+        DecideResolved(folder, resolved, StartFolderPath(), KnownProtectedFolders(), ProfilesRoot());
+    if (decision != Decision::Remove) {
+        trace::Write(L"folder removal refused: ", DecisionName(decision));
         return false;
+    }
 
     std::vector<std::wstring> files{FileNameOf(program)};
     for (const std::wstring& name : CompanionFiles()) {
@@ -371,9 +394,12 @@ bool Start() {
     // runs with the desktop shell's token: a link planted in the folder can lead it no further than the user
     // could go anyway. In a folder only administrators may change it fails, and the folder stays. It works in
     // the Windows folder: a process whose current folder is ours would keep it in use.
-    return RemoveFiles(resolved, files, [&](const std::wstring& parameters) {
+    const bool started = RemoveFiles(resolved, files, [&](const std::wstring& parameters) {
         return CUnelevatedLauncher::StartHidden(system + L"\\cmd.exe", parameters, WindowsFolder());
     });
+    trace::Write(started ? L"folder removal: helper started, own files deleted"
+                         : L"folder removal: helper did not start, nothing deleted");
+    return started;
 }
 
 }  // namespace OwnFolderRemoval

@@ -63,27 +63,6 @@ HANDLE CreateProtectedMutex(const std::wstring& name) {
     return mutex.Release();
 }
 
-// Holds a mutex for a scope; an abandoned mutex (its owner died) is ours all the same.
-class CMutexGuard {
-public:
-    CMutexGuard(HANDLE mutex, DWORD waitMs) : m_mutex(mutex) {
-        DWORD result = mutex ? WaitForSingleObject(mutex, waitMs) : WAIT_FAILED;
-        m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
-    }
-    ~CMutexGuard() {
-        if (m_held) {
-            ReleaseMutex(m_mutex);
-        }
-    }
-    CMutexGuard(const CMutexGuard&) = delete;
-    CMutexGuard& operator=(const CMutexGuard&) = delete;
-    bool Held() const { return m_held; }
-
-private:
-    HANDLE m_mutex;
-    bool m_held = false;
-};
-
 bool Transient(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
 
 // Another program reading the spool at that moment (a virus scanner, a backup) may hold it for a while; that

@@ -9,6 +9,7 @@
 
 #include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
 #include "libs/CorvaneFeedbackInformation/CVerifiedFolder.h"
+#include "libs/common/SharingRetry.h"
 
 namespace {
 
@@ -63,22 +64,16 @@ HANDLE CreateProtectedMutex(const std::wstring& name) {
     return mutex.Release();
 }
 
-bool Transient(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
-
-// Another program reading the spool at that moment (a virus scanner, a backup) may hold it for a while; that
-// is waited out rather than losing a record or sending one twice.
-constexpr int kRetries = 100;
-constexpr DWORD kRetryPauseMs = 20;
-
+// Another program reading the spool at that moment (a virus scanner, a backup) is waited out rather than
+// losing a record or sending one twice.
 CUniqueHandle OpenSpoolFile(const CVerifiedFolder& folder, const wchar_t* name, DWORD access,
                             DWORD disposition) {
-    for (int attempt = 0;; ++attempt) {
-        CUniqueHandle file = folder.Open(name, access, FILE_SHARE_READ, disposition);
-        if (file || attempt >= kRetries || !Transient(GetLastError())) {
-            return file;
-        }
-        Sleep(kRetryPauseMs);
-    }
+    CUniqueHandle file;
+    RetryWhileShared([&] {
+        file = folder.Open(name, access, FILE_SHARE_READ, disposition);
+        return static_cast<bool>(file);
+    });
+    return file;
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
@@ -186,17 +181,9 @@ std::vector<std::string> CRecordSpool::Records() {
 bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vector<std::string>& records) {
     if (records.empty()) {
         // The last record delivered: the spool goes, once a reader that holds it has let it go.
-        for (int attempt = 0;; ++attempt) {
-            if (folder.Delete(kFileName)) {
-                return true;
-            }
-            if (attempt >= kRetries || !Transient(GetLastError())) {
-                return false;
-            }
-            Sleep(kRetryPauseMs);
-        }
+        return RetryWhileShared([&] { return folder.Delete(kFileName); });
     }
-    for (int attempt = 0;; ++attempt) {
+    return RetryWhileShared([&] {
         // Whatever lies under the temporary name (left by a crash, or planted) goes first, as a name: a new
         // file is then created, never an existing one opened and cut short.
         bool moved = false;
@@ -216,14 +203,8 @@ bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vecto
                 }
             }
         }
-        if (moved) {
-            return true;
-        }
-        if (attempt >= kRetries || !Transient(GetLastError())) {
-            return false;
-        }
-        Sleep(kRetryPauseMs);
-    }
+        return moved;
+    });
 }
 
 bool CRecordSpool::AppendLocked(const CVerifiedFolder& folder, const std::string& line) {

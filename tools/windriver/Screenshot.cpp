@@ -27,7 +27,7 @@ std::string Getenv(const char* name) {
 
 bool ReadSmallFile(const std::wstring& path, std::string& content) {
     CUniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, 0, nullptr));
+                                     OPEN_EXISTING, 0, nullptr));
     if (!file) return false;
     char buffer[64] = {};
     DWORD read = 0;

@@ -8,7 +8,8 @@ std::string ToNarrow(std::wstring_view text, UINT codePage) {
     const int size = ::WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
     if (size <= 0) return {};
     std::string bytes(static_cast<size_t>(size), '\0');
-    if (::WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), size, nullptr, nullptr) != size) {
+    if (::WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), size, nullptr, nullptr) !=
+        size) {
         return {};
     }
     return bytes;

@@ -48,9 +48,7 @@ public:
         m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
     }
     ~CMutexGuard() {
-        if (m_held) {
-            ReleaseMutex(m_mutex);
-        }
+        if (m_held) ReleaseMutex(m_mutex);
     }
     CMutexGuard(const CMutexGuard&) = delete;
     CMutexGuard& operator=(const CMutexGuard&) = delete;
@@ -77,10 +75,7 @@ public:
         return &m_key;
     }
     void Reset() {
-        if (m_key) {
-            RegCloseKey(m_key);
-            m_key = nullptr;
-        }
+        if (HKEY key = std::exchange(m_key, nullptr)) RegCloseKey(key);
     }
 
 private:
@@ -95,21 +90,11 @@ public:
     ~CUniqueModule() { Reset(); }
     CUniqueModule(const CUniqueModule&) = delete;
     CUniqueModule& operator=(const CUniqueModule&) = delete;
-    CUniqueModule(CUniqueModule&& other) noexcept : m_module(std::exchange(other.m_module, nullptr)) {}
-    CUniqueModule& operator=(CUniqueModule&& other) noexcept {
-        if (this != &other) {
-            Reset(std::exchange(other.m_module, nullptr));
-        }
-        return *this;
-    }
 
     HMODULE Get() const { return m_module; }
     explicit operator bool() const { return m_module != nullptr; }
     void Reset(HMODULE module = nullptr) {
-        if (m_module) {
-            FreeLibrary(m_module);
-        }
-        m_module = module;
+        if (HMODULE old = std::exchange(m_module, module)) FreeLibrary(old);
     }
     HMODULE Release() { return std::exchange(m_module, nullptr); }
 

@@ -57,10 +57,10 @@ std::unique_ptr<CHeldPath> CHeldPath::Open(const std::wstring& path) {
         // Opened as itself: a junction or symbolic link is opened, not followed, so nothing behind it (least
         // of all a server) is ever reached. Folders stay shared for reading and writing, never for deletion.
         // Read access takes part in sharing (attribute access alone would not), so the held sharing binds.
-        CHandle handle(::CreateFileW(prefix.c_str(), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                     last ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                     nullptr));
+        CUniqueHandle handle(
+            ::CreateFileW(prefix.c_str(), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                          last ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (!handle) return nullptr;
         const DWORD attributes = AttributesOf(handle.Get());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))

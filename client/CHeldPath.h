@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 
 class CHeldPath {
 public:
@@ -27,5 +27,5 @@ public:
 
 private:
     CHeldPath() = default;
-    std::vector<CHandle> m_handles;
+    std::vector<CUniqueHandle> m_handles;
 };

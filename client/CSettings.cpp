@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "client/IniFile.h"
+#include "libs/common/ModulePath.h"
 
 #if !defined(REZAZAZU_PING_HOST) || !defined(REZAZAZU_DEVICE_KEY) || !defined(REZAZAZU_COUNTER_BLOCK)
 #error "The build configuration defines the default settings (client/CMakeLists.txt)"
@@ -46,16 +47,8 @@ const CSettings& CSettings::Program() {
 }
 
 std::wstring CSettings::ProgramIniPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return kFileName;
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    std::wstring path = ModulePath(nullptr);
+    if (path.empty()) return kFileName;
     path.resize(path.find_last_of(L"\\/") + 1);  // npos + 1 == 0: no folder at all
     return path + kFileName;
 }

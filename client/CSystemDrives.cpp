@@ -4,7 +4,7 @@
 #include <winioctl.h>
 
 #include "client/CHeldPath.h"
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 
 unsigned CSystemDrives::LogicalDriveStrings(unsigned size, wchar_t* buffer) {
     return GetLogicalDriveStringsW(size, buffer);
@@ -13,8 +13,8 @@ unsigned CSystemDrives::LogicalDriveStrings(unsigned size, wchar_t* buffer) {
 bool CSystemDrives::IsUsbVolume(const std::wstring& root) {
     if (root.empty()) return false;
     const std::wstring volume = std::wstring(L"\\\\?\\") + root[0] + L':';
-    CHandle handle(CreateFileW(volume.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CUniqueHandle handle(CreateFileW(volume.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle) return false;
 
     STORAGE_PROPERTY_QUERY query = {};

@@ -4,14 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "libs/common/TextCodec.h"
+
+// Up to the first null character, as the cipher has always read it.
 std::string WideToNarrow(const std::wstring& wide) {
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return {};
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, narrow.data(), length, nullptr, nullptr);
-    narrow.resize(std::strlen(narrow.c_str()));
-    return narrow;
+    return ToNarrow(std::wstring_view(wide.c_str()), CP_ACP);
 }
 
 std::wstring NarrowToWide(const char* narrow) {

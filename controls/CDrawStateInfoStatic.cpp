@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "controls/DrawHelpers.h"
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 #include "libs/common/ThreadName.h"
 
 namespace {
@@ -109,7 +109,7 @@ void CDrawStateInfoStatic::StartRefresh() {
     // The thread owns the ticket from its first instruction on. Nobody waits for a refresh thread: its
     // handle is closed at once.
     RefreshTicket* handedOver = ticket.release();
-    const CHandle thread(::CreateThread(nullptr, 0, &RefreshThreadProc, handedOver, 0, nullptr));
+    const CUniqueHandle thread(::CreateThread(nullptr, 0, &RefreshThreadProc, handedOver, 0, nullptr));
     if (!thread) {
         // Not reported: the text then shows only when something else repaints the control.
         ticket.reset(handedOver);

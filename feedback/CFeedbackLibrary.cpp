@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "libs/common/ModulePath.h"
 #include "process/DllSearch.h"
 
 namespace {
@@ -24,21 +25,7 @@ CFeedbackLibrary& CFeedbackLibrary::Instance() {
     return *instance;
 }
 
-std::wstring CFeedbackLibrary::ProgramFolder() {
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            std::wstring full(path.data(), length);
-            size_t slash = full.find_last_of(L'\\');
-            return slash == std::wstring::npos ? std::wstring() : full.substr(0, slash);
-        }
-        path.resize(path.size() * 2);
-    }
-}
+std::wstring CFeedbackLibrary::ProgramFolder() { return ModuleFolder(nullptr); }
 
 bool CFeedbackLibrary::Load() { return LoadFrom(ProgramFolder()); }
 

@@ -9,4 +9,4 @@
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "framework/GdiObjects.h"
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"

@@ -19,7 +19,8 @@ build() {
 build device_type_text_fuzzer "$here/DeviceTypeTextFuzzer.cpp" "$root/client/Base64.cpp" \
   "$root/client/CAesCipher.cpp" "$root/client/CDeviceTypeCipher.cpp"
 build percent_text_fuzzer "$here/PercentTextFuzzer.cpp" "$root/repair/ConsoleText.cpp"
-# The manifest reading includes <windows.h>; natively the shim stands in for the two calls it makes.
+# The manifest reading includes <windows.h>; natively the shim stands in for the calls it and the shared text
+# conversion make.
 flags+=(-I"$here/shim")
 build manifest_text_fuzzer "$here/ManifestTextFuzzer.cpp" "$root/libs/CorvaneFeedbackInformation/CIniText.cpp" \
-  "$root/libs/CorvaneFeedbackInformation/CDottedVersion.cpp"
+  "$root/libs/CorvaneFeedbackInformation/CDottedVersion.cpp" "$root/libs/common/TextCodec.cpp"

@@ -16,7 +16,7 @@ CEventThread::~CEventThread() {
 bool CEventThread::Start(EventThreadCallback callback, void* context) {
     // Replacing the events under a live thread would pull them from under it.
     if (IsRunning()) return false;
-    for (CHandle* event : {&m_stopEvent, &m_exitedEvent, &m_runEvent}) {
+    for (CUniqueHandle* event : {&m_stopEvent, &m_exitedEvent, &m_runEvent}) {
         event->Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
         if (!*event) {
             Stop(kReleaseWaitMs);

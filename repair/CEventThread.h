@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 
 // Called on the worker thread with the context given to Start; true to go on, false to end the thread.
 using EventThreadCallback = bool (*)(void* context);
@@ -40,10 +40,10 @@ private:
 
     std::atomic<DWORD> m_threadId{0};
     std::atomic<HANDLE> m_thread{kNoThread};  // the no-thread marker once the thread has ended
-    CHandle m_stopEvent;
-    CHandle m_exitedEvent;
-    CHandle m_runEvent;
+    CUniqueHandle m_stopEvent;
+    CUniqueHandle m_exitedEvent;
+    CUniqueHandle m_runEvent;
     std::atomic<EventThreadCallback> m_callback{nullptr};
     void* m_context = nullptr;
-    CHandle m_threadHandle;  // keeps the thread's handle until Stop, whichever way the thread ended
+    CUniqueHandle m_threadHandle;  // keeps the thread's handle until Stop, whichever way the thread ended
 };

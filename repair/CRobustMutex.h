@@ -3,7 +3,7 @@
 // the next thread to lock it gets it (the system reports the mutex abandoned).
 #include <windows.h>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 
 class CRobustMutex {
 public:
@@ -29,5 +29,5 @@ public:
     [[nodiscard]] Guard Lock() const;
 
 private:
-    CHandle m_mutex;
+    CUniqueHandle m_mutex;
 };

@@ -5,17 +5,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "libs/common/TextCodec.h"
+
 namespace {
 
-std::wstring Decode(UINT codePage, std::string_view bytes) {
-    if (bytes.empty()) return {};
-    const int size =
-        ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    if (size <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
-    return text;
-}
+std::wstring Decode(UINT codePage, std::string_view bytes) { return ToWide(bytes, codePage); }
 
 std::wstring DecodeUtf16(std::string_view bytes) {
     std::wstring text(bytes.size() / 2, L'\0');

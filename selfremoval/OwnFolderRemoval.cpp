@@ -8,6 +8,7 @@
 #include "libs/common/Trace.h"
 #include "libs/common/CUniqueHandle.h"
 #include "libs/common/ChildEnvironment.h"
+#include "libs/common/ModulePath.h"
 
 namespace OwnFolderRemoval {
 
@@ -64,16 +65,6 @@ std::wstring LongPathOf(const std::wstring& path) {
     if (written == 0 || written >= needed) return path;
     result.resize(written);
     return result;
-}
-
-// The full path of the running program, or empty when it cannot be read whole.
-std::wstring ModulePath() {
-    std::wstring path(32768, L'\0');
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    // A truncated path names some other folder: better no removal than the wrong one.
-    if (length == 0 || length >= path.size()) return {};
-    path.resize(length);
-    return path;
 }
 
 std::wstring SystemFolder() {
@@ -367,12 +358,12 @@ static const wchar_t* DecisionName(Decision decision) {
 }
 
 bool HoldProgramFolder() {
-    const std::wstring folder = FolderOf(LongPathOf(ModulePath()));
+    const std::wstring folder = FolderOf(LongPathOf(ModulePath(nullptr)));
     return !folder.empty() && HoldStartFolder(folder);
 }
 
 bool Start() {
-    const std::wstring program = LongPathOf(ModulePath());
+    const std::wstring program = LongPathOf(ModulePath(nullptr));
     const std::wstring folder = FolderOf(program);
     if (program.empty() || folder.empty()) return false;
     // Resolved once: from here on only the final path is used, by the program and by the helper.

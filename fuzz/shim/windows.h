@@ -54,6 +54,9 @@ inline int MultiByteToWideChar(UINT, DWORD, const char* in, int length, wchar_t*
     return out && written > capacity ? 0 : written;
 }
 
+// Linked with the shared conversion, which the manifest reading does not call this way: reports failure.
+inline int WideCharToMultiByte(UINT, DWORD, const wchar_t*, int, char*, int, const char*, BOOL*) { return 0; }
+
 inline int CompareStringOrdinal(const wchar_t* a, int na, const wchar_t* b, int nb, BOOL ignoreCase) {
     for (int i = 0; i < na && i < nb; ++i) {
         std::uint32_t x = static_cast<std::uint32_t>(a[i]) & 0xFFFF;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "libs/common/CUnelevatedLauncher.h"
+#include "libs/common/TextCodec.h"
 #include "libs/common/WebAddress.h"
 
 namespace {
@@ -19,16 +20,7 @@ void KeepUnopened(const std::wstring& address) {
 }
 
 std::wstring PercentEncoded(const std::wstring& text) {
-    std::string utf8;
-    if (!text.empty()) {
-        int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                    nullptr, nullptr);
-        utf8.resize(n > 0 ? n : 0);
-        if (n > 0) {
-            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n,
-                                nullptr, nullptr);
-        }
-    }
+    const std::string utf8 = ToNarrow(text, CP_UTF8);
     std::wstring out;
     for (unsigned char c : utf8) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||

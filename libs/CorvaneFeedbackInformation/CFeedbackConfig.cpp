@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libs/common/CUniqueHandle.h"
+#include "libs/common/ModulePath.h"
 #include "libs/common/Trace.h"
 
 namespace {
@@ -28,19 +29,9 @@ std::wstring CFeedbackConfig::LibraryFolder() {
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&CFeedbackConfig::LibraryFolder), &self);
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        DWORD length = GetModuleFileNameW(self, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            trace::Write(L"feedback library: own file name not read, error ", ::GetLastError());
-            return {};
-        }
-        if (length < path.size()) {
-            std::wstring full(path.data(), length);
-            return full.substr(0, full.find_last_of(L'\\') + 1);
-        }
-        path.resize(path.size() * 2);
-    }
+    const std::wstring folder = ModuleFolder(self);
+    if (folder.empty()) trace::Write(L"feedback library: own file name not read");
+    return folder.empty() ? folder : folder + L'\\';
 }
 
 bool CFeedbackConfig::IsNetworkPath(const std::wstring& path) {

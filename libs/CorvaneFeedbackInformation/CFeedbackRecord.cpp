@@ -7,21 +7,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "libs/common/TextCodec.h"
+
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string out(n > 0 ? n : 0, '\0');
-    if (n > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
-                            nullptr);
-    }
-    return out;
-}
+std::string Utf8(const std::wstring& text) { return ToNarrow(text, CP_UTF8); }
 
 std::string JsonString(const std::wstring& text) {
     std::string out = "\"";

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <string_view>
+
+#include "libs/common/TextCodec.h"
+
 namespace {
 
 std::wstring Trim(const std::wstring& s) {
@@ -36,11 +40,7 @@ CIniText::CIniText(const std::string& bytes) {
     if (length <= 0) {
         return;
     }
-    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data() + skip, length, nullptr, 0);
-    m_text.resize(n > 0 ? n : 0);
-    if (n > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data() + skip, length, m_text.data(), n);
-    }
+    m_text = ToWide(std::string_view(bytes).substr(skip), CP_UTF8);
 }
 
 std::wstring CIniText::Value(const std::wstring& section, const std::wstring& key, bool& found) const {

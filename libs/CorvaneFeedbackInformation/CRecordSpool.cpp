@@ -9,6 +9,7 @@
 
 #include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
 #include "libs/CorvaneFeedbackInformation/CVerifiedFolder.h"
+#include "libs/common/SharingRetry.h"
 #include "libs/common/Trace.h"
 
 namespace {
@@ -65,43 +66,16 @@ HANDLE CreateProtectedMutex(const std::wstring& name) {
     return mutex.Release();
 }
 
-// Holds a mutex for a scope; an abandoned mutex (its owner died) is ours all the same.
-class CMutexGuard {
-public:
-    CMutexGuard(HANDLE mutex, DWORD waitMs) : m_mutex(mutex) {
-        DWORD result = mutex ? WaitForSingleObject(mutex, waitMs) : WAIT_FAILED;
-        m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
-    }
-    ~CMutexGuard() {
-        if (m_held) {
-            ReleaseMutex(m_mutex);
-        }
-    }
-    CMutexGuard(const CMutexGuard&) = delete;
-    CMutexGuard& operator=(const CMutexGuard&) = delete;
-    bool Held() const { return m_held; }
-
-private:
-    HANDLE m_mutex;
-    bool m_held = false;
-};
-
-bool Transient(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
-
-// Another program reading the spool at that moment (a virus scanner, a backup) may hold it for a while; that
-// is waited out rather than losing a record or sending one twice.
-constexpr int kRetries = 100;
-constexpr DWORD kRetryPauseMs = 20;
-
+// Another program reading the spool at that moment (a virus scanner, a backup) is waited out rather than
+// losing a record or sending one twice.
 CUniqueHandle OpenSpoolFile(const CVerifiedFolder& folder, const wchar_t* name, DWORD access,
                             DWORD disposition) {
-    for (int attempt = 0;; ++attempt) {
-        CUniqueHandle file = folder.Open(name, access, FILE_SHARE_READ, disposition);
-        if (file || attempt >= kRetries || !Transient(GetLastError())) {
-            return file;
-        }
-        Sleep(kRetryPauseMs);
-    }
+    CUniqueHandle file;
+    RetryWhileShared([&] {
+        file = folder.Open(name, access, FILE_SHARE_READ, disposition);
+        return static_cast<bool>(file);
+    });
+    return file;
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
@@ -210,18 +184,11 @@ std::vector<std::string> CRecordSpool::Records() {
 bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vector<std::string>& records) {
     if (records.empty()) {
         // The last record delivered: the spool goes, once a reader that holds it has let it go.
-        for (int attempt = 0;; ++attempt) {
-            if (folder.Delete(kFileName)) {
-                return true;
-            }
-            if (attempt >= kRetries || !Transient(GetLastError())) {
-                trace::Write(L"feedback library: emptied spool not deleted, error ", ::GetLastError());
-                return false;
-            }
-            Sleep(kRetryPauseMs);
-        }
+        if (RetryWhileShared([&] { return folder.Delete(kFileName); })) return true;
+        trace::Write(L"feedback library: emptied spool not deleted, error ", ::GetLastError());
+        return false;
     }
-    for (int attempt = 0;; ++attempt) {
+    const bool rewritten = RetryWhileShared([&] {
         // Whatever lies under the temporary name (left by a crash, or planted) goes first, as a name: a new
         // file is then created, never an existing one opened and cut short.
         bool moved = false;
@@ -241,15 +208,10 @@ bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vecto
                 }
             }
         }
-        if (moved) {
-            return true;
-        }
-        if (attempt >= kRetries || !Transient(GetLastError())) {
-            trace::Write(L"feedback library: spool not rewritten, error ", ::GetLastError());
-            return false;
-        }
-        Sleep(kRetryPauseMs);
-    }
+        return moved;
+    });
+    if (!rewritten) trace::Write(L"feedback library: spool not rewritten, error ", ::GetLastError());
+    return rewritten;
 }
 
 bool CRecordSpool::AppendLocked(const CVerifiedFolder& folder, const std::string& line) {

@@ -4,7 +4,8 @@
 
 #include "libs/CorvaneSfcRepair/CConsoleCommand.h"
 #include "libs/CorvaneSfcRepair/CWow64Redirection.h"
-#include "libs/common/ThreadName.h"
+#include "libs/common/ModuleThread.h"
+#include "libs/common/TextCodec.h"
 #include "libs/common/Trace.h"
 
 namespace {
@@ -24,22 +25,7 @@ void WaitServingSentMessages(HANDLE handle) {
     }
 }
 
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(n > 0 ? n : 0, L'\0');
-    if (n > 0) {
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    }
-    return wide;
-}
-
-struct ReaderStart {
-    std::shared_ptr<CConsoleSession> session;
-    HMODULE module;
-};
+std::wstring Widen(const std::string& text) { return ToWide(text, CP_ACP); }
 
 // RAII for the session lock.
 class CLockGuard {
@@ -63,41 +49,18 @@ std::shared_ptr<CConsoleSession> CConsoleSession::Create() {
         trace::Write(L"console library: session events not made, error ", ::GetLastError());
         return nullptr;
     }
-    // The reader holds the library loaded until it has left its code.
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                            reinterpret_cast<LPCWSTR>(&CConsoleSession::ReaderThread), &module)) {
-        trace::Write(L"console library: own module not held for the reader, error ", ::GetLastError());
-        return nullptr;
-    }
-    auto* start = new ReaderStart{session, module};
-    session->m_reader.Reset(
-        CreateThread(nullptr, 0, &CConsoleSession::ReaderThread, start, 0, &session->m_readerThreadId));
+    // The reader holds the library loaded until it has left its code, and the session until it has read all.
+    // Nothing may leave it; the session then simply delivers no more output.
+    session->m_reader = StartModuleThread(
+        L"console-reader", [session] { session->ReadOutput(); }, &session->m_readerThreadId);
     if (!session->m_reader) {
         trace::Write(L"console library: reader thread not started, error ", ::GetLastError());
-        delete start;
-        FreeLibrary(module);
         return nullptr;
     }
     return session;
 }
 
 CConsoleSession::~CConsoleSession() = default;
-
-DWORD WINAPI CConsoleSession::ReaderThread(void* parameter) {
-    NameCurrentThread(L"console-reader");
-    HMODULE module = nullptr;
-    {
-        std::unique_ptr<ReaderStart> start(static_cast<ReaderStart*>(parameter));
-        module = start->module;
-        try {
-            start->session->ReadOutput();
-        } catch (...) {
-            // Nothing may leave the thread; the session then simply delivers no more output.
-        }
-    }
-    FreeLibraryAndExitThread(module, 0);
-}
 
 void CConsoleSession::SetCallback(SfcOutputCallback callback, void* context) {
     unsigned long long changedAt = 0;

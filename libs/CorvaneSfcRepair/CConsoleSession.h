@@ -44,7 +44,6 @@ public:
 
 private:
     CConsoleSession() = default;
-    static DWORD WINAPI ReaderThread(void* parameter);
     void ReadOutput();
     void Deliver(const std::shared_ptr<CConsoleCommand>& command, const char* data, DWORD length);
     void EndCommand(const std::shared_ptr<CConsoleCommand>& command);

@@ -19,22 +19,22 @@ bool StartsWithNoCase(const std::wstring& text, size_t at, const std::wstring& p
 // A text value of HKLM in the native registry view (a 32-bit process would otherwise read its own copy of
 // SOFTWARE, where Program Files is the x86 one). Empty when missing or not text.
 std::wstring MachineText(const wchar_t* key, const wchar_t* name, const std::wstring& windowsFolder) {
-    HKEY handle = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &handle) !=
+    CUniqueKey handle;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, handle.Receive()) !=
         ERROR_SUCCESS)
         return {};
     std::wstring text;
     DWORD type = 0;
     DWORD bytes = 0;
-    if (::RegQueryValueExW(handle, name, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
+    if (::RegQueryValueExW(handle.Get(), name, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ) && bytes > 0 && bytes < 64 * 1024) {
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-        if (::RegQueryValueExW(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+        if (::RegQueryValueExW(handle.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
                                &bytes) == ERROR_SUCCESS) {
             text = buffer.data();
         }
     }
-    ::RegCloseKey(handle);
+    handle.Reset();
     // Expanded by the library alone: the usual expansion would take the values from this process's
     // environment.
     return type == REG_EXPAND_SZ ? CFixedEnvironment::ExpandSystemPath(text, windowsFolder) : text;

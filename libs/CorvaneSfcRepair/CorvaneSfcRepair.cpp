@@ -9,6 +9,8 @@
 #include "libs/CorvaneSfcRepair/CConsoleSession.h"
 #include "libs/CorvaneSfcRepair/CCpuSampler.h"
 #include "libs/CorvaneSfcRepair/CSessionTable.h"
+#include "libs/common/CUniqueHandle.h"
+#include "libs/common/TextCodec.h"
 #include "libs/common/Trace.h"
 
 namespace {
@@ -22,9 +24,9 @@ std::shared_ptr<CConsoleSession> FindSession(uint32_t console) {
 
 // The product name in the system's ANSI code page; empty when it cannot be read.
 std::string ProductName() {
-    HKEY key = nullptr;
+    CUniqueKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
-                      KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) {
+                      KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.Receive()) != ERROR_SUCCESS) {
         trace::Write(L"console library: Windows version key not opened, no system name");
         return {};
     }
@@ -32,24 +34,14 @@ std::string ProductName() {
     DWORD type = 0;
     DWORD size = sizeof value - sizeof(wchar_t);
     LSTATUS status =
-        RegQueryValueExW(key, L"ProductName", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(key);
+        RegQueryValueExW(key.Get(), L"ProductName", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    key.Reset();
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
         trace::Write(L"console library: product name not read, status ", status, L", type ", type);
         return {};
     }
     std::wstring wide(value, wcsnlen(value, size / sizeof(wchar_t)));
-    if (wide.empty()) {
-        return {};
-    }
-    int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string narrow(n > 0 ? n : 0, '\0');
-    if (n > 0) {
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), n, nullptr,
-                            nullptr);
-    }
-    return narrow;
+    return ToNarrow(wide, CP_ACP);
 }
 
 // The name the program knows Windows 7 by. ProductName does not say it: a real Windows 7 writes "Windows 7

@@ -202,8 +202,8 @@ bool CUnelevatedLauncher::StartHidden(const std::wstring& program, const std::ws
         started = ::CreateProcessWithTokenW(token.Get(), 0, program.c_str(), line.data(), flags,
                                             environment.data(), currentFolder.c_str(), &startup, &process);
     }
-    if (!started) return false;
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return true;
+    // Only the start is asked for: the handles it gives are closed at once.
+    CUniqueHandle thread(process.hThread);
+    CUniqueHandle child(process.hProcess);
+    return started != FALSE;
 }

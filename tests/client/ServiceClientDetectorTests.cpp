@@ -18,7 +18,7 @@
 #include "client/CSettings.h"
 #include "client/CSystemDrives.h"
 #include "client/IniFile.h"
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 #include "tools/windriver/ChildProcess.h"
 
 namespace fs = std::filesystem;
@@ -322,7 +322,7 @@ RunResult RunTool(const std::wstring& arguments) {
     HANDLE readRaw = nullptr, writeRaw = nullptr;
     RunResult result;
     if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0)) return result;
-    CHandle readEnd(readRaw), writeEnd(writeRaw);
+    CUniqueHandle readEnd(readRaw), writeEnd(writeRaw);
     SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
     windriver::ChildProcess::Options options;
     options.stdOutput = writeEnd.Get();

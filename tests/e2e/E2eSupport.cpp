@@ -12,6 +12,7 @@
 #include "tests/fakes/FakeScenarioSetting.h"
 #include "tests/support/DesktopShell.h"
 #include "tests/support/DibCanvas.h"
+#include "tests/support/TextBytes.h"
 #include "tools/windriver/Window.h"
 #include "tools/windriver/WindowFinder.h"
 
@@ -75,15 +76,7 @@ void ForgetSpooledRecords() {
 
 }  // namespace
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
-                          nullptr);
-    return out;
-}
+std::string Utf8(const std::wstring& text) { return test_support::Utf8(text); }
 
 bool WriteTextFile(const std::wstring& path, const std::string& utf8) {
     std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 #include "libs/CorvaneFeedbackInformation/CorvaneFeedbackInformation.h"
 
 namespace {
@@ -35,8 +35,8 @@ void Append(const std::wstring& path, const std::wstring& line) {
     std::string utf8(static_cast<size_t>(bytes), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), utf8.data(), bytes,
                           nullptr, nullptr);
-    CHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CUniqueHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return;
     DWORD written = 0;
     ::WriteFile(file.Get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);

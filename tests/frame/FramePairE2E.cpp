@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "framework/CRect.h"
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 #include "res/resource.h"
 #include "tests/support/DesktopShell.h"
 #include "tests/support/TestProgram.h"
@@ -192,8 +192,8 @@ void Xdotool(const std::wstring& arguments) {
     PROCESS_INFORMATION info{};
     ASSERT_TRUE(::CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                  &startup, &info));
-    CHandle process(info.hProcess);
-    CHandle thread(info.hThread);
+    CUniqueHandle process(info.hProcess);
+    CUniqueHandle thread(info.hThread);
     fs::path markerPath = L"Z:" + marker;
     ASSERT_TRUE(WaitFor([&] { return fs::exists(markerPath); }, 15000)) << "xdotool did not finish";
     std::error_code ignored;

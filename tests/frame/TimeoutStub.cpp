@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <string>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring line;
@@ -17,8 +17,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     wchar_t log[MAX_PATH] = {};
     if (::GetEnvironmentVariableW(L"FRAME_TIMEOUT_LOG", log, MAX_PATH) > 0) {
-        CHandle file(::CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CUniqueHandle file(::CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) {
             line += L"\r\n";
             const int size =

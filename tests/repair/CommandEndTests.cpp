@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tests/repair/RepairFixture.h"
+#include "tests/support/TextBytes.h"
 
 namespace repair_test {
 namespace {
@@ -11,18 +12,8 @@ namespace {
 using Texts = std::vector<std::wstring>;
 using Pieces = std::vector<FakeConsole::Piece>;
 
-std::string Utf16(const std::wstring& text) {
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-}
-
-std::string Utf8(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                          nullptr);
-    return bytes;
-}
+using test_support::Utf16;
+using test_support::Utf8;
 
 // sfc's report as it writes it into a pipe: lines end CR CR LF, one unpadded progress frame per percent after
 // a bare CR.

@@ -8,22 +8,13 @@
 #include "repair/CDismOutputReader.h"
 #include "repair/CSfcVerdictReader.h"
 #include "tests/repair/RepairFakes.h"
+#include "tests/support/TextBytes.h"
 
 namespace repair_test {
 namespace {
 
-std::string Utf16(const std::wstring& text) {
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-}
-
-std::string Utf8(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                          nullptr);
-    return bytes;
-}
+using test_support::Utf16;
+using test_support::Utf8;
 
 const std::string kFrame623 = "\r[===========================62.3%====                      ]";
 const std::string kFrame849 = "\r[=================================================84.9%===         ]";

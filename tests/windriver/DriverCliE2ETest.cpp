@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 #include "tests/windriver/BenchDialogIds.h"
 #include "tests/windriver/BenchPaths.h"
 #include "tools/windriver/ArgumentList.h"
@@ -41,7 +41,7 @@ DriverResult RunDriver(const std::wstring& args, const std::string& input = "") 
     HANDLE outRead = nullptr, outWrite = nullptr, inRead = nullptr, inWrite = nullptr;
     if (!::CreatePipe(&outRead, &outWrite, &inherit, 0) || !::CreatePipe(&inRead, &inWrite, &inherit, 0))
         return result;
-    CHandle ourOut(outRead), childOut(outWrite), childIn(inRead), ourIn(inWrite);
+    CUniqueHandle ourOut(outRead), childOut(outWrite), childIn(inRead), ourIn(inWrite);
     ::SetHandleInformation(ourOut.Get(), HANDLE_FLAG_INHERIT, 0);
     ::SetHandleInformation(ourIn.Get(), HANDLE_FLAG_INHERIT, 0);
 
@@ -202,7 +202,7 @@ TEST(DriverSessionE2E, RunsAScriptAndEndsWhatItStarted) {
     EXPECT_EQ(lines[11].at("status"), "0");
 
     const DWORD pid = static_cast<DWORD>(std::stoul(lines[0].at("pid")));
-    CHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+    CUniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
     if (process) {
         EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
     }

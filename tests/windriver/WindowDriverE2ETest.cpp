@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 #include "tests/windriver/BenchDialogIds.h"
 #include "tests/windriver/BenchPaths.h"
 #include "tools/windriver/ChildProcess.h"
@@ -145,7 +145,7 @@ TEST_F(WindowDriverE2E, ClickMethodsDifferForACheckBox) {
 
 std::vector<DWORD> ChildrenOf(DWORD parent) {
     std::vector<DWORD> children;
-    CHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    CUniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
@@ -168,7 +168,7 @@ TEST(ChildProcessE2E, KillEndsTheProgramAndEverythingItStarted) {
             return grandchild != 0;
         },
         30000));
-    CHandle process(::OpenProcess(SYNCHRONIZE, FALSE, grandchild));
+    CUniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, grandchild));
     ASSERT_TRUE(process);
     shell.Kill();
     EXPECT_FALSE(shell.IsStarted());

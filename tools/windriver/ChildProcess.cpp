@@ -9,7 +9,7 @@ ChildProcess::~ChildProcess() { Kill(); }
 bool ChildProcess::Start(const std::wstring& commandLine, const Options& options) {
     Kill();
     m_error = 0;
-    CHandle job(::CreateJobObjectW(nullptr, nullptr));
+    CUniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
     if (!job) {
         m_error = ::GetLastError();
         return false;
@@ -23,7 +23,7 @@ bool ChildProcess::Start(const std::wstring& commandLine, const Options& options
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    CHandle nul;
+    CUniqueHandle nul;
     if (options.inheritStdHandles) {
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
@@ -57,8 +57,8 @@ bool ChildProcess::Start(const std::wstring& commandLine, const Options& options
         if (m_error != ERROR_INTERNAL_ERROR || attempt >= 2) return false;
         ::Sleep(100);
     }
-    CHandle process(info.hProcess);
-    CHandle thread(info.hThread);
+    CUniqueHandle process(info.hProcess);
+    CUniqueHandle thread(info.hThread);
     if (!::AssignProcessToJobObject(job.Get(), process.Get())) {
         m_error = ::GetLastError();
         ::TerminateProcess(process.Get(), 1);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 
 namespace windriver {
 
@@ -35,7 +35,7 @@ public:
     bool Start(const std::wstring& commandLine, const Options& options);
     bool Start(const std::wstring& commandLine) { return Start(commandLine, Options{}); }
 
-    bool IsStarted() const { return m_process.IsValid(); }
+    bool IsStarted() const { return static_cast<bool>(m_process); }
     DWORD Id() const { return m_pid; }
     HANDLE Process() const { return m_process.Get(); }
     DWORD LastError() const { return m_error; }
@@ -50,8 +50,8 @@ public:
     void Kill();
 
 private:
-    CHandle m_job;
-    CHandle m_process;
+    CUniqueHandle m_job;
+    CUniqueHandle m_process;
     DWORD m_pid = 0;
     DWORD m_error = 0;
 };

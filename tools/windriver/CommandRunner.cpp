@@ -233,7 +233,7 @@ int CommandRunner::WaitExit(const DriverCommand& command) {
     if (pids.size() != 1)
         return Fail(kNotFound, "not-found",
                     std::to_string(pids.size()) + " processes match, need exactly one");
-    CHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pids[0]));
+    CUniqueHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pids[0]));
     if (!process) return Fail(kNotFound, "not-found", "no process " + std::to_string(pids[0]));
     if (::WaitForSingleObject(process.Get(), command.TimeoutOr(kDefaultExitTimeoutMs)) != WAIT_OBJECT_0)
         return Fail(kNotFound, "timeout", "process " + std::to_string(pids[0]) + " still runs");

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "libs/common/TextCodec.h"
+
 namespace windriver {
 
 namespace {
@@ -88,11 +90,7 @@ bool DrawnTexts::Write(const std::vector<DrawnText>& texts, const std::wstring& 
     if (!out) return false;
     bool written = true;
     for (const DrawnText& entry : texts) {
-        const int bytes = ::WideCharToMultiByte(
-            CP_UTF8, 0, entry.text.data(), static_cast<int>(entry.text.size()), nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<size_t>(bytes), '\0');
-        ::WideCharToMultiByte(CP_UTF8, 0, entry.text.data(), static_cast<int>(entry.text.size()), utf8.data(),
-                              bytes, nullptr, nullptr);
+        const std::string utf8 = ToNarrow(entry.text, CP_UTF8);
         written = std::fprintf(out, "%ld %ld %ld %ld\t%s\n", entry.rect.left, entry.rect.top,
                                entry.rect.right - entry.rect.left, entry.rect.bottom - entry.rect.top,
                                utf8.c_str()) > 0 &&

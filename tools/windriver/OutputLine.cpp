@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "libs/common/TextCodec.h"
+
 namespace windriver {
 
 void OutputLine::Key(std::string_view key) {
@@ -127,23 +129,8 @@ std::optional<RECT> OutputLine::ParseRect(std::string_view value) {
     return RECT{v[0], v[1], v[2], v[3]};
 }
 
-std::string OutputLine::ToUtf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                          nullptr);
-    return out;
-}
+std::string OutputLine::ToUtf8(std::wstring_view text) { return ToNarrow(text, CP_UTF8); }
 
-std::wstring OutputLine::FromUtf8(std::string_view text) {
-    if (text.empty()) return {};
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
+std::wstring OutputLine::FromUtf8(std::string_view text) { return ToWide(text, CP_UTF8); }
 
 }  // namespace windriver

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 #include "tools/windriver/ArgumentList.h"
 #include "tools/windriver/OutputLine.h"
 #include "tools/windriver/Waiter.h"
@@ -26,8 +26,8 @@ std::string Getenv(const char* name) {
 }
 
 bool ReadSmallFile(const std::wstring& path, std::string& content) {
-    CHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, 0, nullptr));
+    CUniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
     if (!file) return false;
     char buffer[64] = {};
     DWORD read = 0;
@@ -99,8 +99,8 @@ bool Screenshot::Take(const RECT& rect, const std::wstring& outPath, uint32_t ti
         error = "cannot start the screenshot script (error " + std::to_string(::GetLastError()) + ")";
         return false;
     }
-    CHandle process(info.hProcess);
-    CHandle thread(info.hThread);
+    CUniqueHandle process(info.hProcess);
+    CUniqueHandle thread(info.hThread);
 
     std::string status;
     if (!Waiter(m_clock, 20).Until([&] { return ReadSmallFile(statusDos, status); }, timeoutMs)) {

@@ -2,7 +2,7 @@
 
 #include <tlhelp32.h>
 
-#include "framework/Handle.h"
+#include "libs/common/CUniqueHandle.h"
 
 namespace windriver {
 
@@ -43,7 +43,7 @@ Window WindowFinder::DialogWithItem(DWORD pid, int itemId, bool includeHidden) {
 
 std::vector<DWORD> WindowFinder::ProcessesNamed(const std::wstring& exeName) {
     std::vector<DWORD> pids;
-    CHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    CUniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return pids;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;

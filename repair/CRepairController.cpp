@@ -558,11 +558,7 @@ bool CRepairController::ClaimResult(RepairPhase resultOf, Change&& change) {
 
 void CRepairController::OnLocalFailed() {
     if (!ClaimResult(PhaseLocalRepair, [](RepairRunState& state) { state.phase = PhaseIdle; })) return;
-    m_progress.SetStatusText(L"");
-    ShowPrompt(L"local failure", repair_text::kLocalFailedPrompt);
-    CloseExecutePrompt();
-    ClearConsole();
-    EndRun();
+    EndRunWithPrompt(L"local failure", repair_text::kLocalFailedPrompt);
 }
 
 void CRepairController::OnOnlineFailed() {
@@ -572,11 +568,7 @@ void CRepairController::OnOnlineFailed() {
         })) {
         return;
     }
-    m_progress.SetStatusText(L"");
-    ShowPrompt(L"online failure", repair_text::kOnlineFailedPrompt);
-    CloseExecutePrompt();
-    ClearConsole();
-    EndRun();
+    EndRunWithPrompt(L"online failure", repair_text::kOnlineFailedPrompt);
 }
 
 void CRepairController::OnRestartPending() {
@@ -586,20 +578,12 @@ void CRepairController::OnRestartPending() {
         })) {
         return;
     }
-    m_progress.SetStatusText(L"");
-    ShowPrompt(L"restart", repair_text::kRestartPendingPrompt);
-    CloseExecutePrompt();
-    ClearConsole();
-    EndRun();
+    EndRunWithPrompt(L"restart", repair_text::kRestartPendingPrompt);
 }
 
 void CRepairController::OnStillUnrepaired() {
     if (!ClaimResult(PhaseOnlineRepair, [](RepairRunState& state) { state.phase = PhaseIdle; })) return;
-    m_progress.SetStatusText(L"");
-    ShowPrompt(L"files unrepaired", repair_text::UnrepairedPrompt(m_windowsFolder));
-    CloseExecutePrompt();
-    ClearConsole();
-    EndRun();
+    EndRunWithPrompt(L"files unrepaired", repair_text::UnrepairedPrompt(m_windowsFolder));
 }
 
 void CRepairController::OnOnlineEndedQuietly() {
@@ -637,6 +621,15 @@ void CRepairController::OnDismError(const std::string& code, bool codeComplete) 
         trace::Write(L"online failure: Windows 7's DISM printed another error");
         OnOnlineFailed();
     }
+}
+
+void CRepairController::EndRunWithPrompt(std::wstring_view name, std::wstring_view text) {
+    // A failure's prompt comes on top of the overlay, which closes once the prompt is dismissed.
+    m_progress.SetStatusText(L"");
+    ShowPrompt(name, text);
+    CloseExecutePrompt();
+    ClearConsole();
+    EndRun();
 }
 
 void CRepairController::EndRun() {

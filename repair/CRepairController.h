@@ -147,6 +147,8 @@ private:
     void OnOnlineEndedQuietly();
     // DISM printed an error; its code is complete once the text after it has arrived.
     void OnDismError(const std::string& code, bool codeComplete);
+    // Ends a run that did not succeed: its status text, its prompt, then the overlay, the console and LOCAL.
+    void EndRunWithPrompt(std::wstring_view name, std::wstring_view text);
     // The end of a run the user started: LOCAL is usable again.
     void EndRun();
     // resultOf: PhaseLocalRepair for the success at the hand-over on Windows 7, PhaseOnlineRepair otherwise.

@@ -87,6 +87,19 @@ void ExpectSuccess(Stage& stage, const Prompt& prompt, HWND panel, size_t record
     EXPECT_TRUE(WaitLocalEnabled(panel));
 }
 
+// A run that did not succeed: its prompt says `text`; once it is dismissed the overlay is gone, LOCAL is
+// usable again and no further record arrives (`records` is what the collector holds from earlier runs).
+void ExpectFailure(Stage& stage, ProgramUnderTest& program, const Prompt& prompt, const std::string& text,
+                   HWND panel, size_t records) {
+    ASSERT_TRUE(prompt.content) << "no result";
+    EXPECT_EQ(text, Utf8(prompt.text));
+    ASSERT_TRUE(Dismiss(prompt));
+    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
+    EXPECT_TRUE(WaitLocalEnabled(panel));
+    ::Sleep(3000);
+    EXPECT_EQ(records, stage.Collector().Bodies().size()) << "a run that did not succeed sends no record";
+}
+
 TEST(RepairEnds, RefusalThenStreamedReport) {
     Stage stage(L"sfc-stream");
     ProgramUnderTest program;
@@ -131,13 +144,8 @@ TEST(RepairEnds, ReportInOneWriteAndDismErrorAfter100) {
 
     // A short report completes the local repair; DISM's error after its 100.0 % fails the online repair.
     ASSERT_TRUE(StartRun(program, panel));
-    const Prompt failed = RunToResult(stage, program, 1, 25000);
-    ASSERT_TRUE(failed.content) << "no result";
-    EXPECT_EQ(U8(repair_text::kOnlineFailedPrompt), Utf8(failed.text));
-    ASSERT_TRUE(Dismiss(failed));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    ::Sleep(3000);
-    EXPECT_TRUE(stage.Collector().Bodies().empty()) << "a failure sends no record";
+    ExpectFailure(stage, program, RunToResult(stage, program, 1, 25000), U8(repair_text::kOnlineFailedPrompt),
+                  panel, 0);
 
     // A long report in one write before the estimate passed 5 %, then DISM succeeds.
     ASSERT_TRUE(StartRun(program, panel));
@@ -176,25 +184,15 @@ TEST(RepairEnds, RestartPendingDismEndedEarlyAndSplitFrame) {
 
     // A repair waiting for a restart: the restart prompt, no DISM, LOCAL usable again.
     ASSERT_TRUE(StartRun(program, panel));
-    const Prompt restart = WaitPrompt(program);
-    ASSERT_TRUE(restart.content);
-    EXPECT_EQ(U8(repair_text::kRestartPendingPrompt), Utf8(restart.text));
-    ASSERT_TRUE(Dismiss(restart));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    EXPECT_TRUE(WaitLocalEnabled(panel));
+    ExpectFailure(stage, program, WaitPrompt(program), U8(repair_text::kRestartPendingPrompt), panel, 0);
     EXPECT_EQ(0, stage.ToolRuns(L"dism"));
 
     // DISM ends at 30 % without its 100.0 frame: the online failure within seconds of its end, no record.
     ASSERT_TRUE(StartRun(program, panel));
     const Prompt failed = RunToResult(stage, program, 1, 10000);
-    ASSERT_TRUE(failed.content) << "no result";
-    EXPECT_EQ(U8(repair_text::kOnlineFailedPrompt), Utf8(failed.text));
     // The fake DISM runs about 6 s; its end is found at the second monitor step after it.
     EXPECT_LT(SystemTimeMs() - stage.ToolLastStartMs(L"dism"), 20000u);
-    ASSERT_TRUE(Dismiss(failed));
-    EXPECT_TRUE(WaitLocalEnabled(panel));
-    ::Sleep(3000);
-    EXPECT_TRUE(stage.Collector().Bodies().empty()) << "a failure sends no record";
+    ExpectFailure(stage, program, failed, U8(repair_text::kOnlineFailedPrompt), panel, 0);
 
     // The last frame in two reads: success.
     ASSERT_TRUE(StartRun(program, panel));
@@ -263,13 +261,8 @@ TEST(RepairEnds, SecondSfcAfterDism) {
     // Unrepaired before and after DISM: the prompt with the system's CBS log, no record.
     ASSERT_TRUE(StartRun(program, panel));
     ASSERT_TRUE(WaitUntil([&] { return stage.ToolRuns(L"sfc") == 4; }, 10000 + kOnlineStartMs, 100));
-    const Prompt unrepaired = WaitPrompt(program, 60000);
-    ASSERT_TRUE(unrepaired.content) << "no result";
-    EXPECT_EQ(U8(repair_text::UnrepairedPrompt(WindowsFolder())), Utf8(unrepaired.text));
-    ASSERT_TRUE(Dismiss(unrepaired));
-    EXPECT_TRUE(WaitLocalEnabled(panel));
-    ::Sleep(3000);
-    EXPECT_EQ(1u, stage.Collector().Bodies().size()) << "no record for files left broken";
+    ExpectFailure(stage, program, WaitPrompt(program, 60000),
+                  U8(repair_text::UnrepairedPrompt(WindowsFolder())), panel, 1);
     EXPECT_EQ(2, stage.ToolRuns(L"dism"));
 }
 

@@ -7,19 +7,12 @@
 #include "client/DeviceText.h"
 #include "res/AppInfo.h"
 #include "repair/CMonitorClock.h"
+#include "libs/common/ChildEnvironment.h"
 #include "repair/ConsoleText.h"
 #include "repair/RepairTexts.h"
 
 namespace {
 constexpr int kSystemNameBytes = 256;
-
-// The system's Windows folder (not one a variable of the environment names), where sfc keeps CBS.log.
-std::wstring SystemWindowsFolder() {
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = ::GetSystemWindowsDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return L"C:\\Windows";
-    return std::wstring(folder, length);
-}
 
 bool LeavesFilesUnrepaired(SfcVerdict verdict) {
     return verdict == SfcVerdict::Unrepaired || verdict == SfcVerdict::NotPerformed;
@@ -69,7 +62,8 @@ CRepairController::CRepairController(IRepairConsole& console, IRepairPresenter& 
       m_localButton(localButton),
       m_progress(progress != nullptr ? *progress : CProgressState::Instance()),
       m_pingHost(DefaultPingHost()),
-      m_windowsFolder(SystemWindowsFolder()),
+      // The system's Windows folder (not one a variable of the environment names), where sfc keeps CBS.log.
+      m_windowsFolder(WindowsFolder()),
       m_clock(clock) {
     if (m_clock == nullptr) {
         m_ownClock = std::make_unique<CMonitorClock>(m_monitor);

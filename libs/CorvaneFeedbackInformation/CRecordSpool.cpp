@@ -188,27 +188,27 @@ bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vecto
         trace::Write(L"feedback library: emptied spool not deleted, error ", ::GetLastError());
         return false;
     }
+    std::string text;
+    for (const auto& record : records) {
+        text += record + "\n";
+    }
     const bool rewritten = RetryWhileShared([&] {
         // Whatever lies under the temporary name (left by a crash, or planted) goes first, as a name: a new
         // file is then created, never an existing one opened and cut short.
-        bool moved = false;
-        if (folder.Delete(kNewFileName)) {
-            CUniqueHandle file = folder.Open(kNewFileName, GENERIC_WRITE | DELETE, 0, CREATE_NEW);
-            if (file) {
-                std::string text;
-                for (const auto& record : records) {
-                    text += record + "\n";
-                }
-                moved = WriteAll(file.Get(), text) && FlushFileBuffers(file.Get()) &&
-                        folder.MoveOver(file.Get(), kFileName);
-                if (!moved) {
-                    FILE_DISPOSITION_INFO disposition{TRUE};
-                    SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition,
-                                               sizeof disposition);
-                }
-            }
-        }
-        return moved;
+        if (!folder.Delete(kNewFileName)) return false;
+        CUniqueHandle file = folder.Open(kNewFileName, GENERIC_WRITE | DELETE, 0, CREATE_NEW);
+        if (!file) return false;
+        if (WriteAll(file.Get(), text) && FlushFileBuffers(file.Get()) &&
+            folder.MoveOver(file.Get(), kFileName))
+            return true;
+        // The system refuses to replace a file that anyone has open, even a reader that shares its deletion
+        // (a scanner, an indexer): that is waited out like any other reader, not taken for a lasting failure.
+        DWORD error = ::GetLastError();
+        if (error == ERROR_ACCESS_DENIED) error = ERROR_SHARING_VIOLATION;
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
+        ::SetLastError(error);
+        return false;
     });
     if (!rewritten) trace::Write(L"feedback library: spool not rewritten, error ", ::GetLastError());
     return rewritten;

@@ -158,6 +158,37 @@ TEST_F(FeedbackSafety, ADeliveredRecordLeavesTheSpoolOnceAReaderLetsItGo) {
     EXPECT_TRUE(SpoolEmptiesSoon()) << "the delivered record is taken out once the reader has let go";
 }
 
+// With another record kept beside it, taking a delivered record out means moving a new spool over the old
+// one, which the system refuses while anyone has the old one open, even a reader that shares its deletion
+// (as scanners and indexers do). The move is tried again until the reader lets go; given up at once, the
+// delivered record stayed and was sent a second time at the next start.
+TEST_F(FeedbackSafety, ARecordIsTakenOutOfASpoolWithOthersOnceAReaderLetsItGo) {
+    const DWORD readers[] = {FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
+    for (DWORD share : readers) {
+        SCOPED_TRACE(share);
+        CRecordSpool spool(m_folder.Path() + L"\\appdata", L"Corvane\\Feedback");
+        const std::string kept = CFeedbackRecord::Make(L"10027", L"1.0", 1, L"1", L"kept");
+        const std::string delivered = CFeedbackRecord::Make(L"10027", L"1.0", 2, L"2", L"delivered");
+        ASSERT_TRUE(spool.Append(kept));
+        ASSERT_TRUE(spool.Append(delivered));
+
+        CUniqueHandle reader(
+            CreateFileW(Spool().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader);
+        std::thread release([&] {
+            Sleep(500);
+            reader.Reset();
+        });
+        const bool removed = spool.Remove(CFeedbackRecord::IdOf(delivered));
+        release.join();
+        EXPECT_TRUE(removed);
+        EXPECT_EQ(spool.Records(), std::vector<std::string>{kept});
+
+        ASSERT_TRUE(DeleteFileW(Spool().c_str()));
+    }
+}
+
 // The spool's place comes from the user's profile as the system keeps it, whatever the environment says.
 TEST(FeedbackSpoolPlace, TheBaseIsTheProfilesLocalAppDataNotTheEnvironments) {
     wchar_t localAppData[MAX_PATH] = {};

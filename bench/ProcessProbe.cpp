@@ -45,26 +45,35 @@ double FileTimeSeconds(const FILETIME& t) {
     return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
 }
 
-struct FindState {
-    DWORD pid;
-    HWND found;
-};
-BOOL CALLBACK FindVisible(HWND window, LPARAM context) {
-    auto& state = *reinterpret_cast<FindState*>(context);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    RECT rect{};
-    if (pid == state.pid && IsWindowVisible(window) && GetWindowRect(window, &rect) &&
-        rect.right > rect.left) {
-        state.found = window;
-        return FALSE;
-    }
-    return TRUE;
+// The first top-level window of process `pid` for which `match` holds; null when there is none.
+template <class Match>
+HWND FindWindowOf(DWORD pid, Match match) {
+    struct Search {
+        DWORD pid;
+        Match& match;
+        HWND found;
+    } search{pid, match, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s.pid || !s.match(window)) return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 HWND VisibleWindowOf(DWORD pid) {
-    FindState state{pid, nullptr};
-    EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&state));
-    return state.found;
+    return FindWindowOf(pid, [](HWND window) {
+        RECT rect{};
+        return IsWindowVisible(window) && GetWindowRect(window, &rect) && rect.right > rect.left;
+    });
+}
+// The dialog of process `pid` that holds the control `item`.
+HWND DialogWithItem(DWORD pid, int item) {
+    return FindWindowOf(pid, [item](HWND window) { return GetDlgItem(window, item) != nullptr; });
 }
 
 // The handle count of pid from the system's process list.
@@ -432,35 +441,18 @@ int Memory(DWORD pid) {
     return 0;
 }
 
-struct ItemSearch {
-    DWORD pid;
-    int item;
-    HWND found;
-};
-BOOL CALLBACK FindItem(HWND window, LPARAM context) {
-    auto& search = *reinterpret_cast<ItemSearch*>(context);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid == search.pid && GetDlgItem(window, search.item) != nullptr) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The content panel never ends itself; its frame (owner or parent) is what the user closes.
 int CloseOwner(DWORD pid, int item) {
-    ItemSearch search{pid, item, nullptr};
-    EnumWindows(FindItem, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) {
+    const HWND dialog = DialogWithItem(pid, item);
+    if (dialog == nullptr) {
         std::printf("error=not-found\n");
         return 1;
     }
-    HWND target = GetWindow(search.found, GW_OWNER);
-    if (target == nullptr) target = GetParent(search.found);
-    if (target == nullptr) target = search.found;
+    HWND target = GetWindow(dialog, GW_OWNER);
+    if (target == nullptr) target = GetParent(dialog);
+    if (target == nullptr) target = dialog;
     PostMessageW(target, WM_CLOSE, 0, 0);
-    std::printf("closed=%p dialog=%p\n", static_cast<void*>(target), static_cast<void*>(search.found));
+    std::printf("closed=%p dialog=%p\n", static_cast<void*>(target), static_cast<void*>(dialog));
     return 0;
 }
 
@@ -468,9 +460,8 @@ int CloseOwner(DWORD pid, int item) {
 // invalidated with erase, and RedrawWindow with RDW_UPDATENOW sends the paint messages and returns only once
 // each window has painted. A WM_NULL round trip, timed beside it, is what reaching the program costs.
 int Paint(DWORD pid, int item, int runs) {
-    ItemSearch search{pid, item, nullptr};
-    EnumWindows(FindItem, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) {
+    const HWND dialog = DialogWithItem(pid, item);
+    if (dialog == nullptr) {
         std::printf("error=not-found\n");
         return 1;
     }
@@ -478,10 +469,10 @@ int Paint(DWORD pid, int item, int runs) {
     for (int i = 0; i < runs; ++i) {
         DWORD_PTR answer = 0;
         LONGLONG start = Now();
-        SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+        SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
         trips.push_back(Ms(Now() - start));
         start = Now();
-        RedrawWindow(search.found, nullptr, nullptr,
+        RedrawWindow(dialog, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW);
         paints.push_back(Ms(Now() - start));
         Sleep(20);

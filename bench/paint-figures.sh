@@ -45,6 +45,14 @@ start() {
     accept_agreement
 }
 
+# Presses LOCAL, waits for the window holding ITEM and measures it as NAME: measure_after_local NAME ITEM.
+measure_after_local() {
+    run "$bin/windriver.exe" click --hwnd "$panel" --item 1004 >/dev/null
+    run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item "$2" --timeout 30000 >/dev/null
+    sleep 1
+    measure "$1" "$pid" "$2"
+}
+
 finish() {
     # Ending the prefix's processes ends the program and its fake tools.
     "$root/tools/wine-stop.sh" "$prefix" >/dev/null 2>&1 || true
@@ -55,20 +63,14 @@ echo "== paint: $runs full paints of each window, $(date -u +%Y-%m-%dT%H:%MZ), c
 if start '[ping]\nbuiltin ping\n[sfc]\nwait 600000\n' measure; then
     sleep 1
     measure main "$pid" 1004
-    run "$bin/windriver.exe" click --hwnd "$panel" --item 1004 >/dev/null
-    run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1011 --timeout 30000 >/dev/null
-    sleep 1
-    measure overlay "$pid" 1011
+    measure_after_local overlay 1011
 else
     echo "FAIL: no agreement window"; status=1
 fi
 finish
 # sfc refuses at once: the program shows its failure prompt.
 if start '[ping]\nbuiltin ping\n[sfc]\nbuiltin sfc-denied\n'; then
-    run "$bin/windriver.exe" click --hwnd "$panel" --item 1004 >/dev/null
-    run "$bin/windriver.exe" wait-window --exe rezazazu.exe --item 1024 --timeout 30000 >/dev/null
-    sleep 1
-    measure prompt "$pid" 1024
+    measure_after_local prompt 1024
 else
     echo "FAIL: no agreement window"; status=1
 fi

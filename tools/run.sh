@@ -219,11 +219,16 @@ walk_start() {
     photograph 02-main "$main"
 }
 
-walk_repair() {
-    local main prompt
+# The main window, then LOCAL pressed and the overlay up (the caller's `main` is the main window).
+walk_to_overlay() {
     walk_start || return 1
     wd click --hwnd "$main" --item 1004 >/dev/null
-    wait_window 1011 30000 >/dev/null || return 1
+    wait_window 1011 30000 >/dev/null
+}
+
+walk_repair() {
+    local main prompt
+    walk_to_overlay || return 1
     sleep 2
     photograph 03-local "$main"
     # The estimate grows by one percent every seven seconds while sfc runs.
@@ -268,9 +273,7 @@ end_unrepaired() {
 
 walk_dism_error() {
     local main
-    walk_start || return 1
-    wd click --hwnd "$main" --item 1004 >/dev/null
-    wait_window 1011 30000 >/dev/null || return 1
+    walk_to_overlay || return 1
     wait_starts dism 1 180 || return 1
     sleep 6
     photograph 03-dism "$main"
@@ -282,9 +285,7 @@ walk_dism_error() {
 # it without a second message; CLOSE then asks nothing.
 walk_windows7() {
     local main prompt
-    walk_start || return 1
-    wd click --hwnd "$main" --item 1004 >/dev/null
-    wait_window 1011 30000 >/dev/null || return 1
+    walk_to_overlay || return 1
     prompt=$(wait_window 1024 180000) || return 1
     sleep 1
     photograph 03-success-after-sfc "$prompt"
@@ -298,17 +299,13 @@ walk_windows7() {
 
 walk_files_left_broken() {
     local main
-    walk_start || return 1
-    wd click --hwnd "$main" --item 1004 >/dev/null
-    wait_window 1011 30000 >/dev/null || return 1
+    walk_to_overlay || return 1
     end_unrepaired 300000 03-files-left-broken
 }
 
 walk_no_network() {
     local main
-    walk_start || return 1
-    wd click --hwnd "$main" --item 1004 >/dev/null
-    wait_window 1011 30000 >/dev/null || return 1
+    walk_to_overlay || return 1
     end_unrepaired 180000 03-no-network
 }
 

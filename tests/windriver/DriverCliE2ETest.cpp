@@ -34,6 +34,12 @@ struct DriverResult {
     }
 };
 
+// A session script's first lines: start the bench dialog (with `options`) and wait for its window.
+std::string BenchSession(const std::string& options) {
+    return "start " + OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe")) +
+           options + "\nwait-window --item 1002 --timeout 30000\n";
+}
+
 // Runs windriver.exe with these arguments (and this input), collecting its output lines.
 DriverResult RunDriver(const std::wstring& args, const std::string& input = "") {
     DriverResult result;
@@ -176,11 +182,7 @@ TEST_F(DriverCliE2E, ReportsTimeOutsAndUsageErrors) {
 // A whole script through stdin: the target carries over from line to line, each command reports its
 // status, and the program started in the session does not outlive it.
 TEST(DriverSessionE2E, RunsAScriptAndEndsWhatItStarted) {
-    const std::string bench =
-        OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe"));
-    const std::string script = "start " + bench +
-                               " --pos 160,100\n"
-                               "wait-window --item 1002 --timeout 30000\n"
+    const std::string script = BenchSession(" --pos 160,100") +
                                "# a comment\n"
                                "click --item 1003\n"
                                "click --item 1002\r\n"
@@ -212,11 +214,7 @@ TEST(DriverSessionE2E, RunsAScriptAndEndsWhatItStarted) {
 // handling: Space presses the focused 开始, Tab moves on to 完成 (enabled by then), Enter presses it and the
 // bench ends with its finish code.
 TEST(DriverSessionE2E, PressesKeysWhereTheKeyboardIs) {
-    const std::string bench =
-        OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe"));
-    const std::string script = "start " + bench +
-                               " --pos 160,100\n"
-                               "wait-window --item 1002 --timeout 30000\n"
+    const std::string script = BenchSession(" --pos 160,100") +
                                "key --key space\n"
                                "wait --item 1001 --text \"已开始\" --timeout 30000\n"
                                "key --key tab\n"
@@ -240,11 +238,7 @@ TEST(DriverSessionE2E, PressesKeysWhereTheKeyboardIs) {
 }
 
 TEST(DriverSessionE2E, WaitsForTheExitOfWhatItStarted) {
-    const std::string bench =
-        OutputLine::ToUtf8(ArgumentList::Quote(bench::BinDir() + L"\\bench_dialog.exe"));
-    auto run = RunDriver(L"session", "start " + bench +
-                                         "\n"
-                                         "wait-window --item 1002 --timeout 30000\n"
+    auto run = RunDriver(L"session", BenchSession("") +
                                          "close\n"
                                          "wait-exit --timeout 30000\n");
     EXPECT_EQ(run.status, 0) << run.All();

@@ -27,9 +27,15 @@ int Usage() {
     return 2;
 }
 
+// The text for `plaintext`; empty, with the reason on stderr, when it is too long to encrypt.
 std::string Encrypt(const CSettings& settings, const std::string& plaintext) {
     CDeviceTypeCipher cipher(settings.CounterBlock());
-    return cipher.EncryptDeviceTypeText(plaintext, settings.DeviceKey());
+    std::string text = cipher.EncryptDeviceTypeText(plaintext, settings.DeviceKey());
+    if (text.empty()) {
+        std::fprintf(stderr, "devicetool: the device type may have at most %u characters\n",
+                     static_cast<unsigned>(CDeviceTypeCipher::kMaxPlaintext));
+    }
+    return text;
 }
 
 }  // namespace
@@ -47,11 +53,7 @@ int wmain(int argc, wchar_t** argv) {
 
     if (command == L"encrypt" && args.size() == 2) {
         const std::string text = Encrypt(settings, WideToNarrow(args[1]));
-        if (text.empty()) {
-            std::fprintf(stderr, "devicetool: the device type may have at most %u characters\n",
-                         static_cast<unsigned>(CDeviceTypeCipher::kMaxPlaintext));
-            return 1;
-        }
+        if (text.empty()) return 1;
         std::printf("%s\n", text.c_str());
         return 0;
     }
@@ -75,11 +77,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"write" && args.size() == 3) {
         const std::string text = Encrypt(settings, WideToNarrow(args[2]));
-        if (text.empty()) {
-            std::fprintf(stderr, "devicetool: the device type may have at most %u characters\n",
-                         static_cast<unsigned>(CDeviceTypeCipher::kMaxPlaintext));
-            return 1;
-        }
+        if (text.empty()) return 1;
         const std::filesystem::path file(args[1]);
         std::error_code error;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);

@@ -1,5 +1,6 @@
 #include "tools/windriver/DriverCommand.h"
 
+#include <map>
 #include <set>
 
 #include "tools/windriver/OutputLine.h"
@@ -11,6 +12,14 @@ namespace {
 const std::set<std::wstring> kVerbs = {L"list",      L"wait-window", L"find",       L"info",    L"items",
                                        L"text",      L"click",       L"close",      L"key",     L"wait",
                                        L"wait-exit", L"start",       L"screenshot", L"session", L"help"};
+// The options that take no value.
+const std::map<std::wstring, bool DriverCommand::*> kFlags = {
+    {L"--all", &DriverCommand::all},
+    {L"--notify", &DriverCommand::notify},
+    {L"--here", &DriverCommand::here},
+    {L"--client", &DriverCommand::client},
+    {L"--inherit-output", &DriverCommand::inheritOutput},
+};
 const std::set<std::wstring> kStates = {L"visible", L"hidden", L"enabled", L"disabled", L"exists", L"gone"};
 
 std::optional<uint64_t> Number(const std::wstring& text) {
@@ -36,24 +45,8 @@ DriverCommand DriverCommand::Parse(const std::vector<std::wstring>& args, bool i
             c.program.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
-        if (option == L"--all") {
-            c.all = true;
-            continue;
-        }
-        if (option == L"--notify") {
-            c.notify = true;
-            continue;
-        }
-        if (option == L"--here") {
-            c.here = true;
-            continue;
-        }
-        if (option == L"--client") {
-            c.client = true;
-            continue;
-        }
-        if (option == L"--inherit-output") {
-            c.inheritOutput = true;
+        if (auto flag = kFlags.find(option); flag != kFlags.end()) {
+            c.*(flag->second) = true;
             continue;
         }
         if (option.rfind(L"--", 0) != 0) {

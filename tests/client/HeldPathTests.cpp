@@ -15,29 +15,30 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(HeldPath, OnlyFinalPathsOnTheDriveLookedAtCount) {
+    // Where files looked at on the drive U: finally lead.
     const struct {
         const wchar_t* finalPath;
-        const wchar_t* root;
         bool onDrive;
     } cases[] = {
-        {L"\\\\?\\U:\\QS\\Quillstone\\DeviceInfo.ini", L"U:\\", true},
-        {L"u:\\qs\\DeviceInfo.ini", L"U:\\", true},
-        {L"U:\\", L"U:\\", true},
+        {L"\\\\?\\U:\\QS\\Quillstone\\DeviceInfo.ini", true},
+        {L"u:\\qs\\DeviceInfo.ini", true},
+        {L"U:\\", true},
         // A link on the stick that leads to a server or to another drive.
-        {L"\\\\?\\UNC\\host\\share\\DeviceInfo.ini", L"U:\\", false},
-        {L"\\\\host\\share\\DeviceInfo.ini", L"U:\\", false},
-        {L"\\\\?\\C:\\Users\\me\\DeviceInfo.ini", L"U:\\", false},
-        {L"\\\\?\\Volume{0b1f4a2e-0000-0000-0000-100000000000}\\DeviceInfo.ini", L"U:\\", false},
-        {L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume9\\x.ini", L"U:\\", false},
-        {L"U:", L"U:\\", false},
-        {L"", L"U:\\", false},
-        // Only a drive root is a root to look at.
-        {L"U:\\x.ini", L"U:", false},
-        {L"U:\\x.ini", L"\\\\host\\", false},
+        {L"\\\\?\\UNC\\host\\share\\DeviceInfo.ini", false},
+        {L"\\\\host\\share\\DeviceInfo.ini", false},
+        {L"\\\\?\\C:\\Users\\me\\DeviceInfo.ini", false},
+        {L"\\\\?\\Volume{0b1f4a2e-0000-0000-0000-100000000000}\\DeviceInfo.ini", false},
+        {L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume9\\x.ini", false},
+        {L"U:", false},
+        {L"", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CHeldPath::IsOnDrive(c.finalPath, c.root), c.onDrive)
+        EXPECT_EQ(CHeldPath::IsOnDrive(c.finalPath, L"U:\\"), c.onDrive)
             << testing::PrintToString(std::wstring(c.finalPath));
+    }
+    // Only a drive root is a root to look at.
+    for (const wchar_t* root : {L"U:", L"\\\\host\\"}) {
+        EXPECT_FALSE(CHeldPath::IsOnDrive(L"U:\\x.ini", root)) << testing::PrintToString(std::wstring(root));
     }
 }
 

@@ -29,17 +29,10 @@ constexpr DWORD kSettleMs = 1500;
 // A light desktop behind the dialog, as a user's screen would show around it.
 class Backdrop {
 public:
-    Backdrop() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = ::DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = m_brush;
-        windowClass.lpszClassName = L"rz.agreement.backdrop";
-        ::RegisterClassW(&windowClass);
-        m_window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
-                                     ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
-                                     nullptr, nullptr, windowClass.hInstance, nullptr);
-    }
+    Backdrop()
+        : m_window(test_support::CreateBackdrop(
+              L"rz.agreement.backdrop", m_brush,
+              {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)})) {}
     ~Backdrop() { ::DestroyWindow(m_window); }
     Backdrop(const Backdrop&) = delete;
     Backdrop& operator=(const Backdrop&) = delete;

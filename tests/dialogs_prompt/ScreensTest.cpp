@@ -36,14 +36,7 @@ constexpr DWORD kSettleMs = 1600;
 // dialogs are centred over it as they are over the program's main window.
 HWND CreateBackdrop() {
     static CBrush brush(::CreateSolidBrush(RGB(233, 237, 243)));
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = ::DefWindowProcW;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = brush;
-    windowClass.lpszClassName = L"rz.screens.backdrop";
-    ::RegisterClassW(&windowClass);
-    return ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 300, 250, 560, 420,
-                             nullptr, nullptr, windowClass.hInstance, nullptr);
+    return test_support::CreateBackdrop(L"rz.screens.backdrop", brush, {300, 250, 300 + 560, 250 + 420});
 }
 
 // Runs `show` on a dialog thread over the backdrop, photographs the pair holding `itemId`, then closes it.

@@ -24,6 +24,18 @@ std::wstring ScreensDir() {
 
 std::wstring DpiPictureSuffix() { return L"-" + std::to_wstring(ScreenDpi()) + L".png"; }
 
+HWND CreateBackdrop(const wchar_t* className, HBRUSH brush, const RECT& where) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = brush;
+    windowClass.lpszClassName = className;
+    ::RegisterClassW(&windowClass);
+    return ::CreateWindowExW(0, className, L"", WS_POPUP | WS_VISIBLE, where.left, where.top,
+                             where.right - where.left, where.bottom - where.top, nullptr, nullptr,
+                             windowClass.hInstance, nullptr);
+}
+
 std::string SaveScreenshot(HWND frame, HWND content, const std::wstring& file, DWORD settleMs,
                            const std::function<void(windriver::DrawnText&)>& adjust) {
     ::Sleep(settleMs);

@@ -15,30 +15,29 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(HeldPath, OnlyFinalPathsOnTheDriveLookedAtCount) {
+    const wchar_t* const root = L"U:\\";
     // Where files looked at on the drive U: finally lead.
-    const struct {
-        const wchar_t* finalPath;
-        bool onDrive;
-    } cases[] = {
-        {L"\\\\?\\U:\\QS\\Quillstone\\DeviceInfo.ini", true},
-        {L"u:\\qs\\DeviceInfo.ini", true},
-        {L"U:\\", true},
-        // A link on the stick that leads to a server or to another drive.
-        {L"\\\\?\\UNC\\host\\share\\DeviceInfo.ini", false},
-        {L"\\\\host\\share\\DeviceInfo.ini", false},
-        {L"\\\\?\\C:\\Users\\me\\DeviceInfo.ini", false},
-        {L"\\\\?\\Volume{0b1f4a2e-0000-0000-0000-100000000000}\\DeviceInfo.ini", false},
-        {L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume9\\x.ini", false},
-        {L"U:", false},
-        {L"", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CHeldPath::IsOnDrive(c.finalPath, L"U:\\"), c.onDrive)
-            << testing::PrintToString(std::wstring(c.finalPath));
+    for (const wchar_t* path :
+         {L"\\\\?\\U:\\QS\\Quillstone\\DeviceInfo.ini", L"u:\\qs\\DeviceInfo.ini", L"U:\\"}) {
+        EXPECT_TRUE(CHeldPath::IsOnDrive(path, root)) << testing::PrintToString(std::wstring(path));
+    }
+    for (const wchar_t* path : {
+             // A link on the stick that leads to a server or to another drive.
+             L"\\\\?\\UNC\\host\\share\\DeviceInfo.ini",
+             L"\\\\host\\share\\DeviceInfo.ini",
+             L"\\\\?\\C:\\Users\\me\\DeviceInfo.ini",
+             L"\\\\?\\Volume{0b1f4a2e-0000-0000-0000-100000000000}\\DeviceInfo.ini",
+             L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume9\\x.ini",
+             // No path on a drive at all.
+             L"U:",
+             L"",
+         }) {
+        EXPECT_FALSE(CHeldPath::IsOnDrive(path, root)) << testing::PrintToString(std::wstring(path));
     }
     // Only a drive root is a root to look at.
-    for (const wchar_t* root : {L"U:", L"\\\\host\\"}) {
-        EXPECT_FALSE(CHeldPath::IsOnDrive(L"U:\\x.ini", root)) << testing::PrintToString(std::wstring(root));
+    for (const wchar_t* notARoot : {L"U:", L"\\\\host\\"}) {
+        EXPECT_FALSE(CHeldPath::IsOnDrive(L"U:\\x.ini", notARoot))
+            << testing::PrintToString(std::wstring(notARoot));
     }
 }
 

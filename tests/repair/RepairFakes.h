@@ -213,7 +213,8 @@ private:
 };
 
 // How the repair tests wait for their threads, through test_support::WaitUntil: a generous bound, never a
-// measurement; and a short poll, because on virtual time what they wait for follows at once.
+// measurement; and a short poll, because what they wait for follows its cause within milliseconds and the
+// suite waits many times.
 inline constexpr uint32_t kRepairWaitMs = 20000;
 inline constexpr uint32_t kRepairPollMs = 2;
 

@@ -15,29 +15,29 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(HeldPath, OnlyFinalPathsOnTheDriveLookedAtCount) {
-    const struct {
-        const wchar_t* finalPath;
-        const wchar_t* root;
-        bool onDrive;
-    } cases[] = {
-        {L"\\\\?\\U:\\QS\\Quillstone\\DeviceInfo.ini", L"U:\\", true},
-        {L"u:\\qs\\DeviceInfo.ini", L"U:\\", true},
-        {L"U:\\", L"U:\\", true},
-        // A link on the stick that leads to a server or to another drive.
-        {L"\\\\?\\UNC\\host\\share\\DeviceInfo.ini", L"U:\\", false},
-        {L"\\\\host\\share\\DeviceInfo.ini", L"U:\\", false},
-        {L"\\\\?\\C:\\Users\\me\\DeviceInfo.ini", L"U:\\", false},
-        {L"\\\\?\\Volume{0b1f4a2e-0000-0000-0000-100000000000}\\DeviceInfo.ini", L"U:\\", false},
-        {L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume9\\x.ini", L"U:\\", false},
-        {L"U:", L"U:\\", false},
-        {L"", L"U:\\", false},
-        // Only a drive root is a root to look at.
-        {L"U:\\x.ini", L"U:", false},
-        {L"U:\\x.ini", L"\\\\host\\", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CHeldPath::IsOnDrive(c.finalPath, c.root), c.onDrive)
-            << testing::PrintToString(std::wstring(c.finalPath));
+    const wchar_t* const root = L"U:\\";
+    // Where files looked at on the drive U: finally lead.
+    for (const wchar_t* path :
+         {L"\\\\?\\U:\\QS\\Quillstone\\DeviceInfo.ini", L"u:\\qs\\DeviceInfo.ini", L"U:\\"}) {
+        EXPECT_TRUE(CHeldPath::IsOnDrive(path, root)) << testing::PrintToString(std::wstring(path));
+    }
+    for (const wchar_t* path : {
+             // A link on the stick that leads to a server or to another drive.
+             L"\\\\?\\UNC\\host\\share\\DeviceInfo.ini",
+             L"\\\\host\\share\\DeviceInfo.ini",
+             L"\\\\?\\C:\\Users\\me\\DeviceInfo.ini",
+             L"\\\\?\\Volume{0b1f4a2e-0000-0000-0000-100000000000}\\DeviceInfo.ini",
+             L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume9\\x.ini",
+             // No path on a drive at all.
+             L"U:",
+             L"",
+         }) {
+        EXPECT_FALSE(CHeldPath::IsOnDrive(path, root)) << testing::PrintToString(std::wstring(path));
+    }
+    // Only a drive root is a root to look at.
+    for (const wchar_t* notARoot : {L"U:", L"\\\\host\\"}) {
+        EXPECT_FALSE(CHeldPath::IsOnDrive(L"U:\\x.ini", notARoot))
+            << testing::PrintToString(std::wstring(notARoot));
     }
 }
 

@@ -28,28 +28,33 @@ public:
 
 class RefreshLoop : public testing::Test {
 protected:
+    // Runs the loop of the current generation against the port; what the port saw.
+    static std::string Run(ScriptedPort& port) {
+        CDrawStateInfoStatic::RunRefreshLoop(port, CDrawStateInfoStatic::RefreshGeneration());
+        return port.log;
+    }
+
+    // Runs the loop with `stopper` asking it to stop during the given wait; what the port saw.
+    static std::string RunStoppedDuring(int wait, CDrawStateInfoStatic& stopper) {
+        ScriptedPort port;
+        port.onWait = [&](int waits) {
+            if (waits == wait) stopper.StopRefresh();
+        };
+        return Run(port);
+    }
+
     // A fresh instance clears the stop flag, as the overlay's static does when it is made.
     std::unique_ptr<CDrawStateInfoStatic> m_static = std::make_unique<CDrawStateInfoStatic>();
 };
 
 TEST_F(RefreshLoop, WaitsFirstThenInvalidatesEveryPeriodUntilStopped) {
-    ScriptedPort port;
-    port.onWait = [&](int waits) {
-        if (waits == 4) m_static->StopRefresh();
-    };
-    CDrawStateInfoStatic::RunRefreshLoop(port, CDrawStateInfoStatic::RefreshGeneration());
-    EXPECT_EQ(port.log, "w500 i w600 i w600 i w600 ");
+    EXPECT_EQ(RunStoppedDuring(4, *m_static), "w500 i w600 i w600 i w600 ");
     EXPECT_TRUE(CDrawStateInfoStatic::IsRefreshStopped());
 }
 
 TEST_F(RefreshLoop, AStopFromAnyInstanceEndsIt) {
     CDrawStateInfoStatic other;
-    ScriptedPort port;
-    port.onWait = [&](int waits) {
-        if (waits == 2) other.StopRefresh();
-    };
-    CDrawStateInfoStatic::RunRefreshLoop(port, CDrawStateInfoStatic::RefreshGeneration());
-    EXPECT_EQ(port.log, "w500 i w600 ");
+    EXPECT_EQ(RunStoppedDuring(2, other), "w500 i w600 ");
 }
 
 TEST_F(RefreshLoop, ANewerInstanceClearingTheFlagDoesNotReviveAStoppedLoop) {
@@ -62,26 +67,19 @@ TEST_F(RefreshLoop, ANewerInstanceClearingTheFlagDoesNotReviveAStoppedLoop) {
         newer = std::make_unique<CDrawStateInfoStatic>();
         EXPECT_FALSE(CDrawStateInfoStatic::IsRefreshStopped());
     };
-    CDrawStateInfoStatic::RunRefreshLoop(port, CDrawStateInfoStatic::RefreshGeneration());
-    EXPECT_EQ(port.log, "w500 ");
+    EXPECT_EQ(Run(port), "w500 ");
 }
 
 TEST_F(RefreshLoop, StartedAfterAStopWithoutANewInstanceItEndsAtOnce) {
     m_static->StopRefresh();
     ScriptedPort port;
-    CDrawStateInfoStatic::RunRefreshLoop(port, CDrawStateInfoStatic::RefreshGeneration());
-    EXPECT_EQ(port.log, "w500 ");
+    EXPECT_EQ(Run(port), "w500 ");
 }
 
 TEST_F(RefreshLoop, StartedForTheNextInstanceAfterAStopItRuns) {
     m_static->StopRefresh();
     CDrawStateInfoStatic next;
-    ScriptedPort port;
-    port.onWait = [&](int waits) {
-        if (waits == 3) next.StopRefresh();
-    };
-    CDrawStateInfoStatic::RunRefreshLoop(port, CDrawStateInfoStatic::RefreshGeneration());
-    EXPECT_EQ(port.log, "w500 i w600 i w600 ");
+    EXPECT_EQ(RunStoppedDuring(3, next), "w500 i w600 i w600 ");
 }
 
 TEST_F(RefreshLoop, EndsOnceItsWindowIsGoneWithoutAStop) {
@@ -89,8 +87,7 @@ TEST_F(RefreshLoop, EndsOnceItsWindowIsGoneWithoutAStop) {
     port.onWait = [&](int waits) {
         if (waits == 2) port.windowExists = false;
     };
-    CDrawStateInfoStatic::RunRefreshLoop(port, CDrawStateInfoStatic::RefreshGeneration());
-    EXPECT_EQ(port.log, "w500 i w600 ");
+    EXPECT_EQ(Run(port), "w500 i w600 ");
     EXPECT_FALSE(CDrawStateInfoStatic::IsRefreshStopped());
 }
 

@@ -28,6 +28,10 @@ public:
     }
     HWND Hwnd() const { return m_hwnd; }
     CDrawStateInfoStatic& Control() { return *m_static; }
+    // Each start runs one more refresh thread.
+    void StartRefresh(int times = 1) {
+        for (int i = 0; i < times; ++i) m_static->StartRefresh();
+    }
 
 private:
     std::unique_ptr<CDrawStateInfoStatic> m_static = std::make_unique<CDrawStateInfoStatic>();
@@ -68,21 +72,31 @@ bool WaitForUpdate(HWND hwnd, DWORD limitMs = 10000) {
     return true;
 }
 
+// Waits until exactly `count` refresh threads are alive.
+bool WaitForLiveThreads(int count) {
+    return WaitUntil([count] { return CDrawStateInfoStatic::LiveRefreshThreads() == count; });
+}
+
+// One stop ends the refresh threads of every instance: none is left alive.
+bool StopEndsEveryThread(BoundStatic& window) {
+    window.Control().StopRefresh();
+    return WaitForLiveThreads(0);
+}
+
 class RefreshThreads : public testing::Test {
 protected:
     void SetUp() override {
         // Threads of an earlier test end at their next wake-up; each test starts with none alive.
-        ASSERT_TRUE(WaitUntil([] { return CDrawStateInfoStatic::LiveRefreshThreads() == 0; }));
+        ASSERT_TRUE(WaitForLiveThreads(0));
     }
 };
 
 TEST_F(RefreshThreads, OneStopRefreshEndsTheThreadsOfEveryInstance) {
     BoundStatic a, b, c;
     ASSERT_TRUE(a.Hwnd() && b.Hwnd() && c.Hwnd());
-    a.Control().StartRefresh();
-    b.Control().StartRefresh();
-    c.Control().StartRefresh();
-    c.Control().StartRefresh();
+    a.StartRefresh();
+    b.StartRefresh();
+    c.StartRefresh(2);
     EXPECT_EQ(CDrawStateInfoStatic::LiveRefreshThreads(), 4);
     // They keep running: every one of them invalidates its window.
     for (BoundStatic* s : {&a, &b, &c}) {
@@ -91,23 +105,21 @@ TEST_F(RefreshThreads, OneStopRefreshEndsTheThreadsOfEveryInstance) {
     }
     EXPECT_EQ(CDrawStateInfoStatic::LiveRefreshThreads(), 4);
 
-    b.Control().StopRefresh();
-    EXPECT_TRUE(WaitUntil([] { return CDrawStateInfoStatic::LiveRefreshThreads() == 0; }));
+    EXPECT_TRUE(StopEndsEveryThread(b));
 }
 
 TEST_F(RefreshThreads, StoppedThreadsStayEndedWhenTheNextInstanceStartsItsOwn) {
     auto first = std::make_unique<BoundStatic>();
     ASSERT_TRUE(first->Hwnd());
-    first->Control().StartRefresh();
-    first->Control().StartRefresh();
+    first->StartRefresh(2);
     first->Control().StopRefresh();
     // Made and started before the stopped threads have woken up.
     BoundStatic next;
     ASSERT_TRUE(next.Hwnd());
     EXPECT_FALSE(CDrawStateInfoStatic::IsRefreshStopped());
-    next.Control().StartRefresh();
+    next.StartRefresh();
 
-    EXPECT_TRUE(WaitUntil([] { return CDrawStateInfoStatic::LiveRefreshThreads() == 1; }));
+    EXPECT_TRUE(WaitForLiveThreads(1));
     // The stale threads no longer touch the first window; the new one keeps refreshing its own.
     ::ValidateRect(first->Hwnd(), nullptr);
     ::ValidateRect(next.Hwnd(), nullptr);
@@ -115,17 +127,16 @@ TEST_F(RefreshThreads, StoppedThreadsStayEndedWhenTheNextInstanceStartsItsOwn) {
     EXPECT_FALSE(HasUpdate(first->Hwnd()));
     EXPECT_EQ(CDrawStateInfoStatic::LiveRefreshThreads(), 1);
 
-    next.Control().StopRefresh();
-    EXPECT_TRUE(WaitUntil([] { return CDrawStateInfoStatic::LiveRefreshThreads() == 0; }));
+    EXPECT_TRUE(StopEndsEveryThread(next));
 }
 
 TEST_F(RefreshThreads, AThreadWhoseControlIsDestroyedEndsWithoutStopRefresh) {
     auto window = std::make_unique<BoundStatic>();
     ASSERT_TRUE(window->Hwnd());
-    window->Control().StartRefresh();
+    window->StartRefresh();
     EXPECT_EQ(CDrawStateInfoStatic::LiveRefreshThreads(), 1);
     window.reset();  // window destroyed, control object freed, no StopRefresh
-    EXPECT_TRUE(WaitUntil([] { return CDrawStateInfoStatic::LiveRefreshThreads() == 0; }));
+    EXPECT_TRUE(WaitForLiveThreads(0));
     EXPECT_FALSE(CDrawStateInfoStatic::IsRefreshStopped());
 }
 
@@ -137,15 +148,14 @@ TEST_F(RefreshThreads, SetTextIsShownByTheRefreshThreadAlone) {
     window.Control().SetText(L"first");
     EXPECT_FALSE(HasUpdate(window.Hwnd()));
 
-    window.Control().StartRefresh();
+    window.StartRefresh();
     window.Control().SetText(L"second");
     // The refresh thread invalidates the control; nothing else does.
     EXPECT_TRUE(WaitForUpdate(window.Hwnd()));
     ::UpdateWindow(window.Hwnd());
     EXPECT_FALSE(HasUpdate(window.Hwnd()));
     EXPECT_EQ(window.Control().GetText(), L"second");
-    window.Control().StopRefresh();
-    EXPECT_TRUE(WaitUntil([] { return CDrawStateInfoStatic::LiveRefreshThreads() == 0; }));
+    EXPECT_TRUE(StopEndsEveryThread(window));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // its controls draw.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -14,40 +13,26 @@
 #include "framework/GdiObjects.h"
 #include "res/resource.h"
 #include "tests/dialogs_agreement/AgreementProbe.h"
-#include "tools/windriver/DrawnTexts.h"
-#include "tools/windriver/Screenshot.h"
-#include "tools/windriver/SystemClock.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
 using namespace agreement_test;
 
-// Room around the frame so that its whole shadow shows over the backdrop.
-constexpr int kMargin = 16;
+using test_support::DpiPictureSuffix;
+using test_support::SaveScreenshot;
+using test_support::ScreensDir;
+
 // Long enough for the first paint of every control to have reached the screen.
 constexpr DWORD kSettleMs = 1500;
-
-std::wstring ScreensDir() {
-    const char* dir = std::getenv("RZ_SCREENS_DIR");
-    if (!dir || !*dir) return {};
-    const std::string path(dir);
-    return std::wstring(path.begin(), path.end());
-}
 
 // A light desktop behind the dialog, as a user's screen would show around it.
 class Backdrop {
 public:
-    Backdrop() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = ::DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = m_brush;
-        windowClass.lpszClassName = L"rz.agreement.backdrop";
-        ::RegisterClassW(&windowClass);
-        m_window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
-                                     ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
-                                     nullptr, nullptr, windowClass.hInstance, nullptr);
-    }
+    Backdrop()
+        : m_window(test_support::CreateBackdrop(
+              L"rz.agreement.backdrop", m_brush,
+              {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)})) {}
     ~Backdrop() { ::DestroyWindow(m_window); }
     Backdrop(const Backdrop&) = delete;
     Backdrop& operator=(const Backdrop&) = delete;
@@ -66,22 +51,7 @@ void Photograph(const std::wstring& name, int itemId, const std::function<void()
     });
     const Pair pair = WaitForPair(ui.Id(), itemId);
     ASSERT_TRUE(pair.frame) << "no window for " << std::string(name.begin(), name.end());
-    ::Sleep(kSettleMs);
-    CRect rect;
-    ::GetWindowRect(pair.frame, &rect);
-    ::InflateRect(&rect, kMargin, kMargin);
-    windriver::SystemClock clock;
-    std::string error;
-    const HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    const std::wstring path = ScreensDir() + L"/" + name + L"-" + std::to_wstring(dpi) + L".png";
-    EXPECT_TRUE(windriver::Screenshot(clock).Take(rect, path, 20000, error)) << error;
-    if (std::getenv("RZ_SCREENS_TEXTS")) {
-        using windriver::DrawnTexts;
-        EXPECT_TRUE(
-            DrawnTexts::Write(DrawnTexts::Collect({pair.frame, pair.content}, rect), path + L".texts"));
-    }
+    EXPECT_EQ(SaveScreenshot(pair.frame, pair.content, name + DpiPictureSuffix(), kSettleMs), "");
     ::SendMessageW(pair.frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(ui.Join());
 }

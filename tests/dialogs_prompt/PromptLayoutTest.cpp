@@ -14,42 +14,42 @@ void ExpectRect(const RECT& expected, const RECT& actual, const char* what) {
 }
 
 TEST(PromptLayout, ControlsAtTheCreatorsFactor) {
-    struct Case {
+    // What the factor alone decides: the content's size as created, the close button, the button on the right
+    // and the message.
+    struct Factor {
         float scale;
         RECT client;
+        RECT close, cancel, message;
+    };
+    // Factor 1.0: the content is 326 x 146.
+    const Factor k100 = {1.0f, {0, 0, 326, 146}, {300, 8, 312, 20}, {175, 107, 230, 131}, {10, 50, 316, 106}};
+    // Factor 1.2 (120 dpi main window), content as created: 391 x 175. The factor is a float widened to
+    // double, so 1.2·55/2 is a hair above 33 and the centred button starts at 161, not 162.
+    const Factor k120 = {1.2f, {0, 0, 391, 175}, {360, 9, 374, 23}, {209, 128, 275, 156}, {12, 60, 379, 127}};
+    // Factor 1.44 (144 dpi): lengths truncated one by one.
+    const Factor k144 = {
+        1.44f, {0, 0, 469, 210}, {432, 11, 449, 28}, {251, 154, 330, 188}, {14, 72, 455, 153}};
+    // What the kind decides: one button centred or two side by side.
+    struct Case {
+        const Factor& factor;
         int kind;
         bool twoButtons;
-        RECT close, ok, cancel, message;
+        RECT ok;
     } cases[] = {
-        // clang-format off
-        // Factor 1.0: the content is 326 x 146.
-        {1.0f, {0, 0, 326, 146}, 1, false, {300, 8, 312, 20}, {135, 107, 190, 131}, {175, 107, 230, 131},
-         {10, 50, 316, 106}},
-        {1.0f, {0, 0, 326, 146}, 2, true, {300, 8, 312, 20}, {96, 107, 151, 131}, {175, 107, 230, 131},
-         {10, 50, 316, 106}},
-        {1.0f, {0, 0, 326, 146}, 3, false, {300, 8, 312, 20}, {135, 107, 190, 131}, {175, 107, 230, 131},
-         {10, 50, 316, 106}},
-        {1.0f, {0, 0, 326, 146}, 4, true, {300, 8, 312, 20}, {96, 107, 151, 131}, {175, 107, 230, 131},
-         {10, 50, 316, 106}},
-        // Factor 1.2 (120 dpi main window), content as created: 391 x 175. The factor is a float widened to
-        // double, so 1.2·55/2 is a hair above 33 and the centred button starts at 161, not 162.
-        {1.2f, {0, 0, 391, 175}, 3, false, {360, 9, 374, 23}, {161, 128, 227, 156}, {209, 128, 275, 156},
-         {12, 60, 379, 127}},
-        {1.2f, {0, 0, 391, 175}, 4, true, {360, 9, 374, 23}, {114, 128, 180, 156}, {209, 128, 275, 156},
-         {12, 60, 379, 127}},
-        // Factor 1.44 (144 dpi), kind 2: lengths truncated one by one.
-        {1.44f, {0, 0, 469, 210}, 2, true, {432, 11, 449, 28}, {137, 154, 216, 188}, {251, 154, 330, 188},
-         {14, 72, 455, 153}},
-        // clang-format on
+        {k100, 1, false, {135, 107, 190, 131}}, {k100, 2, true, {96, 107, 151, 131}},
+        {k100, 3, false, {135, 107, 190, 131}}, {k100, 4, true, {96, 107, 151, 131}},
+        {k120, 3, false, {161, 128, 227, 156}}, {k120, 4, true, {114, 128, 180, 156}},
+        {k144, 2, true, {137, 154, 216, 188}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " kind " << c.kind);
-        const CPromptChildDlg::Layout layout = CPromptChildDlg::ComputeLayout(c.client, c.scale, c.kind);
+        const Factor& f = c.factor;
+        SCOPED_TRACE(testing::Message() << "scale " << f.scale << " kind " << c.kind);
+        const CPromptChildDlg::Layout layout = CPromptChildDlg::ComputeLayout(f.client, f.scale, c.kind);
         EXPECT_EQ(c.twoButtons, layout.twoButtons);
-        ExpectRect(c.close, layout.close, "close");
+        ExpectRect(f.close, layout.close, "close");
         ExpectRect(c.ok, layout.ok, "ok");
-        ExpectRect(c.cancel, layout.cancel, "cancel");
-        ExpectRect(c.message, layout.message, "message");
+        ExpectRect(f.cancel, layout.cancel, "cancel");
+        ExpectRect(f.message, layout.message, "message");
     }
 }
 

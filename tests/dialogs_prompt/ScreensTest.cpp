@@ -4,10 +4,8 @@
 // controls draw.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "dialogs/CDialogPresenter.h"
 #include "dialogs/PageOpening.h"
@@ -19,38 +17,26 @@
 #include "repair/RepairTexts.h"
 #include "res/resource.h"
 #include "tests/support/DialogProbe.h"
-#include "tools/windriver/DrawnTexts.h"
-#include "tools/windriver/Screenshot.h"
-#include "tools/windriver/SystemClock.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
 using namespace dialogs_test;
 
-// Room around the frame so that its whole shadow shows over the window behind it.
-constexpr int kMargin = 16;
+using test_support::DpiPictureSuffix;
+using test_support::SaveScreenshot;
+using test_support::ScreenDpi;
+using test_support::ScreensDir;
+
 // Long enough for the status line's refresh thread to have shown its text.
 constexpr DWORD kSettleMs = 1600;
-
-std::wstring ScreensDir() {
-    const char* dir = std::getenv("RZ_SCREENS_DIR");
-    if (!dir || !*dir) return {};
-    std::string path(dir);
-    return std::wstring(path.begin(), path.end());
-}
 
 // A light, plain main window behind the dialogs, registered as the application's main window so that the
 // dialogs are centred over it as they are over the program's main window.
 HWND CreateBackdrop() {
     static CBrush brush(::CreateSolidBrush(RGB(233, 237, 243)));
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = ::DefWindowProcW;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = brush;
-    windowClass.lpszClassName = L"rz.screens.backdrop";
-    ::RegisterClassW(&windowClass);
-    return ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 300, 250, 560, 420,
-                             nullptr, nullptr, windowClass.hInstance, nullptr);
+    return test_support::CreateBackdrop(L"rz.screens.backdrop", brush, {300, 250, 300 + 560, 250 + 420});
 }
 
 // Runs `show` on a dialog thread over the backdrop, photographs the pair holding `itemId`, then closes it.
@@ -67,35 +53,14 @@ void Photograph(const std::wstring& file, int itemId, const std::function<void()
     });
     const Pair pair = WaitForPair(ui.Id(), itemId);
     ASSERT_TRUE(pair.frame) << "no window for " << std::string(file.begin(), file.end());
-    ::Sleep(kSettleMs);
-    CRect rect;
-    ::GetWindowRect(pair.frame, &rect);
-    ::InflateRect(&rect, kMargin, kMargin);
-    windriver::SystemClock clock;
-    std::string error;
-    const std::wstring path = ScreensDir() + L"/" + file;
-    EXPECT_TRUE(windriver::Screenshot(clock).Take(rect, path, 20000, error)) << error;
-    if (std::getenv("RZ_SCREENS_TEXTS")) {
-        using windriver::DrawnTexts;
-        std::vector<windriver::DrawnText> texts = DrawnTexts::Collect({pair.frame, pair.content}, rect);
-        for (windriver::DrawnText& text : texts) {
-            if (text.id == IDC_OVERLAY_STATUS) text.text = statusText;
-        }
-        EXPECT_TRUE(DrawnTexts::Write(texts, path + L".texts"));
-    }
+    EXPECT_EQ(SaveScreenshot(pair.frame, pair.content, file, kSettleMs,
+                             [&](windriver::DrawnText& text) {
+                                 if (text.id == IDC_OVERLAY_STATUS) text.text = statusText;
+                             }),
+              "");
     close(pair);
     EXPECT_TRUE(ui.Join());
 }
-
-int ScreenDpi() {
-    const HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
-// "-96.png" at 96 dpi.
-std::wstring DpiSuffix() { return L"-" + std::to_wstring(ScreenDpi()) + L".png"; }
 
 TEST(Screens, PromptKindsAndOverlay) {
     if (ScreensDir().empty()) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
@@ -111,7 +76,7 @@ TEST(Screens, PromptKindsAndOverlay) {
     for (const PromptShot& shot : prompts) {
         CDialogPresenter presenter;
         Photograph(
-            L"prompt-kind" + std::to_wstring(shot.kind) + DpiSuffix(), IDC_PROMPT_OK,
+            L"prompt-kind" + std::to_wstring(shot.kind) + DpiPictureSuffix(), IDC_PROMPT_OK,
             [&] { presenter.ShowPrompt(1.0f, shot.text, shot.kind); },
             [](const Pair& pair) { ::SendMessageW(pair.frame, WM_CLOSE, 0, 0); });
     }
@@ -124,7 +89,7 @@ TEST(Screens, PromptKindsAndOverlay) {
             UnopenedPageText(L"https://feedback.example.com/ask?tool=10027&version=1.6.22.1104");
         const float scale = FrameGeometry::ScaleFromLogPixels(ScreenDpi());
         Photograph(
-            L"prompt-page-address" + DpiSuffix(), IDC_PROMPT_OK,
+            L"prompt-page-address" + DpiPictureSuffix(), IDC_PROMPT_OK,
             [&] { presenter.ShowPrompt(scale, text, 3); },
             [](const Pair& pair) { ::SendMessageW(pair.frame, WM_CLOSE, 0, 0); });
     }
@@ -138,7 +103,7 @@ TEST(Screens, PromptKindsAndOverlay) {
         CDialogPresenter presenter(progress);
         std::unique_ptr<IExecuteOverlay> overlay = presenter.CreateOverlay();
         Photograph(
-            L"overlay-" + std::to_wstring(percent) + DpiSuffix(), IDC_OVERLAY_STATUS,
+            L"overlay-" + std::to_wstring(percent) + DpiPictureSuffix(), IDC_OVERLAY_STATUS,
             [&] { overlay->RunOverlay(); }, [&](const Pair&) { overlay->CloseOverlay(); }, status);
     }
 }

@@ -6,16 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "repair/CProgressState.h"
-#include "repair/CRepairController.h"
-#include "tests/repair/CRepairControllerTestAccess.h"
-#include "tests/repair/RepairFakes.h"
+#include "tests/repair/RepairRig.h"
 
 namespace repair_test {
 namespace {
@@ -36,28 +32,6 @@ unsigned EnvNumber(const char* name, unsigned fallback) {
     return text != nullptr && *text != '\0' ? static_cast<unsigned>(std::strtoul(text, nullptr, 10))
                                             : fallback;
 }
-
-// The controller with its doubles on virtual time, as the panel wires it.
-struct Rig {
-    Rig() {
-        log.SetTimeSource([this] { return clock.NowMs(); });
-        controller =
-            std::make_unique<CRepairController>(console, presenter, feedback, button, &clock, &progress);
-        clock.AttachMonitor(CRepairControllerTestAccess::Monitor(*controller));
-    }
-    ~Rig() {
-        controller->Shutdown();
-        controller.reset();
-    }
-    EventLog log;
-    VirtualClock clock{log};
-    FakeConsole console{log, &clock};
-    FakePresenter presenter{log};
-    FakeFeedback feedback{log};
-    FakeLocalButton button{log};
-    CProgressState progress;
-    std::unique_ptr<CRepairController> controller;
-};
 
 // Pieces as the servicing tools and broken ones print them. Only DISM-like percentages carry a "%", so any
 // percentage outside 0..100 would come from the controller, not from the input.
@@ -118,12 +92,6 @@ private:
     std::mt19937& m_random;
 };
 
-std::vector<std::wstring> TextsSince(const EventLog& log, size_t mark) {
-    std::vector<std::wstring> texts;
-    for (const LogEntry& entry : log.Since(mark)) texts.push_back(entry.text);
-    return texts;
-}
-
 std::string Dump(const EventLog& log, size_t mark) {
     std::string text;
     for (const LogEntry& entry : log.Since(mark)) {
@@ -171,7 +139,7 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
 
     for (unsigned run = 0; run < runs; ++run) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
-        Rig rig;
+        RepairRig rig;
         const unsigned ping = pieces.Pick(3);
         if (ping == 0) rig.console.Script("ping", {{30, kPingReply}});
         if (ping == 1) rig.console.Script("ping", {{30, kPingTimeout}});
@@ -192,13 +160,12 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
                 // Through the callback the controller registered, as the console library hands it over.
                 EXPECT_EQ(rig.console.Deliver(piece.data(), length), 1);
             } else if (what < 9) {
-                for (unsigned steps = 1 + pieces.Pick(pieces.Pick(4) == 0 ? 60 : 3); steps > 0; --steps)
-                    CRepairControllerTestAccess::Step(*rig.controller);
+                rig.Step(static_cast<int>(1 + pieces.Pick(pieces.Pick(4) == 0 ? 60 : 3)));
             } else if (what == 9) {
                 // The running command's process ends (sfc and DISM are judged by their command's end).
                 rig.console.EndCommand();
             } else if (rig.button.Enabled()) {
-                const RunCounts counts = CountResults(TextsSince(rig.log, runStart));
+                const RunCounts counts = CountResults(rig.TextsSince(runStart));
                 EXPECT_LE(counts.local, 1);
                 EXPECT_LE(counts.network, 1);
                 EXPECT_LE(counts.online, 1);
@@ -207,15 +174,14 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
                 rig.controller->OnBnClickedLocal();
                 ++clicks;
             }
-            const CRepairControllerTestAccess::RunState state =
-                CRepairControllerTestAccess::State(*rig.controller);
+            const CRepairControllerTestAccess::RunState state = rig.State();
             sawOnline = sawOnline || state.phase == PhaseOnlineRepair;
             const int percent = rig.progress.Percent();
             ASSERT_GE(percent, 0);
             ASSERT_LE(percent, 100);
             ASSERT_GE(state.localPercent, 0);
             ASSERT_LE(state.localPercent, 100);
-            const RunCounts counts = CountResults(TextsSince(rig.log, runStart));
+            const RunCounts counts = CountResults(rig.TextsSince(runStart));
             ASSERT_TRUE(counts.local <= 1 && counts.network <= 1 && counts.online <= 1 &&
                         counts.feedback == counts.successes)
                 << "results of one run: local " << counts.local << ", network " << counts.network
@@ -223,7 +189,7 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
                 << counts.successes << " successes\n"
                 << Dump(rig.log, runStart);
         }
-        const RunCounts counts = CountResults(TextsSince(rig.log, runStart));
+        const RunCounts counts = CountResults(rig.TextsSince(runStart));
         results += counts.local + counts.network + counts.online;
         onlinePhases += sawOnline ? 1 : 0;
     }

@@ -43,6 +43,14 @@ private:
     Pair m_pair;
 };
 
+// Both windows are there and the frame has the given size.
+void ExpectFrameSize(const Pair& pair, LONG width, LONG height) {
+    ASSERT_TRUE(pair.frame && pair.content);
+    const SIZE frame = WindowSize(pair.frame);
+    EXPECT_EQ(width, frame.cx);
+    EXPECT_EQ(height, frame.cy);
+}
+
 class FeedbackQuestion : public testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(CFeedbackLibrary::Instance().Load()); }
@@ -53,10 +61,7 @@ TEST_F(FeedbackQuestion, LayoutAtDesignSize) {
     if (ScreenDpi() > 100) GTEST_SKIP() << "design-size layout: 96 dpi only";
     RunningQuestion question(&CFeedbackLibrary::Instance(), 0);
     const Pair& pair = question.Windows();
-    ASSERT_TRUE(pair.frame && pair.content);
-    const SIZE frame = WindowSize(pair.frame);
-    EXPECT_EQ(410, frame.cx);
-    EXPECT_EQ(479, frame.cy);
+    ASSERT_NO_FATAL_FAILURE(ExpectFrameSize(pair, 410, 479));
     EXPECT_EQ(CRect(5, 4, 405, 472), RectIn(pair.content, pair.frame));
     wchar_t title[64] = {};
     ::GetWindowTextW(pair.frame, title, 64);
@@ -80,10 +85,7 @@ TEST_F(FeedbackQuestion, ScaledLayoutAt120Dpi) {
     if (ScreenDpi() != 120) GTEST_SKIP() << "120 dpi only";
     RunningQuestion question(&CFeedbackLibrary::Instance(), 0);
     const Pair& pair = question.Windows();
-    ASSERT_TRUE(pair.frame && pair.content);
-    const SIZE frame = WindowSize(pair.frame);
-    EXPECT_EQ(492, frame.cx);
-    EXPECT_EQ(574, frame.cy);
+    ASSERT_NO_FATAL_FAILURE(ExpectFrameSize(pair, 492, 574));
     // Laid out on the 479x560 page it was created as (the hidden close button keeps that page's right edge);
     // the frame's placement then brings the page to its follow inset.
     EXPECT_EQ(CRect(457, 7, 471, 21), RectIn(question.Item(IDC_FEEDBACK_CLOSE), pair.content));

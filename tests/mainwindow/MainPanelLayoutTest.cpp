@@ -24,49 +24,28 @@ struct LayoutCase {
 };
 
 TEST(MainPanelLayout, PlacesEveryControl) {
+    // clang-format off
+    // The client area, the factor and the widths of the title and the link text; then where CLOSE and MIN go,
+    // and on the next line LOCAL, MORETOOLS, the title and the feedback link.
     const LayoutCase cases[] = {
         // 96 dpi: the design size itself takes the unscaled branch.
-        {"width 400 at factor 1",
-         CRect(0, 0, 400, 600),
-         1.0f,
-         120,
-         48,
-         {CRect(368, 0, 394, 34), CRect(340, 0, 366, 34), CRect(71, 220, 330, 305), CRect(50, 540, 108, 558),
-          CRect(10, 575, 150, 595), CRect(334, 575, 394, 595)}},
+        {"width 400 at factor 1", {0, 0, 400, 600}, 1.0f, 120, 48, {{368, 0, 394, 34}, {340, 0, 366, 34},
+         {71, 220, 330, 305}, {50, 540, 108, 558}, {10, 575, 150, 595}, {334, 575, 394, 595}}},
         // One pixel wider is a scaled panel: the halves are no longer integer halves of the client width.
-        {"width 401 at factor 1",
-         CRect(0, 0, 401, 600),
-         1.0f,
-         120,
-         48,
-         {CRect(369, 0, 395, 34), CRect(341, 0, 367, 34), CRect(70, 220, 329, 305), CRect(50, 540, 108, 558),
-          CRect(10, 575, 150, 595), CRect(335, 575, 395, 595)}},
+        {"width 401 at factor 1", {0, 0, 401, 600}, 1.0f, 120, 48, {{369, 0, 395, 34}, {341, 0, 367, 34},
+         {70, 220, 329, 305}, {50, 540, 108, 558}, {10, 575, 150, 595}, {335, 575, 395, 595}}},
         // 120 dpi: the panel as the frame creates it (479 x 719); the factor is the float nearest to 1.2, so
         // B - 25 s falls just below 689.
-        {"120 dpi",
-         CRect(0, 0, 479, 719),
-         1.2f,
-         150,
-         60,
-         {CRect(441, 0, 472, 40), CRect(407, 0, 438, 40), CRect(84, 264, 394, 366), CRect(60, 648, 129, 669),
-          CRect(10, 688, 182, 712), CRect(401, 688, 473, 712)}},
+        {"120 dpi", {0, 0, 479, 719}, 1.2f, 150, 60, {{441, 0, 472, 40}, {407, 0, 438, 40},
+         {84, 264, 394, 366}, {60, 648, 129, 669}, {10, 688, 182, 712}, {401, 688, 473, 712}}},
         // CLOSE and MIN keep their distance from the right edge in proportion to the factor.
-        {"factor 1.5, right edge 600",
-         CRect(0, 0, 600, 900),
-         1.5f,
-         120,
-         48,
-         {CRect(553, 0, 592, 51), CRect(510, 0, 549, 51), CRect(105, 330, 493, 457), CRect(75, 810, 162, 837),
-          CRect(10, 862, 156, 892), CRect(532, 862, 594, 892)}},
+        {"factor 1.5, right edge 600", {0, 0, 600, 900}, 1.5f, 120, 48, {{553, 0, 592, 51}, {510, 0, 549, 51},
+         {105, 330, 493, 457}, {75, 810, 162, 837}, {10, 862, 156, 892}, {532, 862, 594, 892}}},
         // The unscaled branch centres on the client area wherever it lies.
-        {"offset client of design size",
-         CRect(7, 9, 407, 609),
-         1.0f,
-         0,
-         0,
-         {CRect(375, 9, 401, 43), CRect(347, 9, 373, 43), CRect(78, 229, 337, 314), CRect(57, 549, 115, 567),
-          CRect(17, 584, 37, 604), CRect(389, 584, 401, 604)}},
+        {"offset client of design size", {7, 9, 407, 609}, 1.0f, 0, 0, {{375, 9, 401, 43}, {347, 9, 373, 43},
+         {78, 229, 337, 314}, {57, 549, 115, 567}, {17, 584, 37, 604}, {389, 584, 401, 604}}},
     };
+    // clang-format on
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.what);
         const Layout got =

@@ -100,8 +100,7 @@ class SfcEnd : public RepairFixture, public ::testing::WithParamInterface<SfcCas
 TEST_P(SfcEnd, JudgedAtTheEndOfItsCommand) {
     const SfcCase& c = GetParam();
     console.Script("ping", {{30, kPingReply}});
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     console.Script("sfc", c.output, c.runMs);
     const int64_t clicked = clock.NowMs();
     controller->OnBnClickedLocal();
@@ -175,8 +174,7 @@ TEST(SfcTranscripts, SizesAsCounted) {
 // sfc's command seen alive at a step, gone at the next and alive again (another process of it): the end
 // counts only when found at two steps in a row.
 TEST_F(RepairFixture, SfcEndNeedsTwoStepsInARow) {
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     controller->OnBnClickedLocal();
     console.Deliver(kClean.Whole());
     Step(20);
@@ -422,8 +420,7 @@ class VerdictRun : public RepairFixture, public ::testing::WithParamInterface<Ve
 TEST_P(VerdictRun, DecidesTheEnd) {
     const VerdictRunCase& c = GetParam();
     console.Script("ping", {{30, kPingReply}});
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     console.Script("sfc", {{20000, c.firstSfc}});
     if (c.online == VerdictRunCase::NoNetwork) console.Script("ping", {{30, kPingTimeout}});
     console.Script(
@@ -502,8 +499,7 @@ class RestartPending : public RepairFixture, public ::testing::WithParamInterfac
 
 TEST_P(RestartPending, AsksForARestart) {
     const PendingCase& c = GetParam();
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     console.Script("sfc", {{c.atMs, c.output}});
     controller->OnBnClickedLocal();
     const size_t mark = log.Size();

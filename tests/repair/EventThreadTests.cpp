@@ -9,14 +9,18 @@
 
 namespace {
 
-using repair_test::WaitUntil;
-
 struct Calls {
     std::atomic<int> count{0};
     std::atomic<int> returned{0};
     std::atomic<bool> goOn{true};
     CEventThread* thread = nullptr;
-    HANDLE entered = nullptr;
+    // Set by the callbacks that signal they are inside.
+    HANDLE entered = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+    Calls() = default;
+    Calls(const Calls&) = delete;
+    Calls& operator=(const Calls&) = delete;
+    ~Calls() { ::CloseHandle(entered); }
 };
 
 bool Counting(void* context) {
@@ -47,6 +51,14 @@ bool WaitingForStop(void* context) {
     return true;
 }
 
+// Starts the thread on a callback that signals it is inside, and waits until it is.
+void StartAndWaitUntilInside(CEventThread& thread, bool (*callback)(void*), Calls& calls) {
+    calls.thread = &thread;
+    ASSERT_TRUE(thread.Start(callback, &calls));
+    ASSERT_TRUE(thread.SetRunning(true));
+    ASSERT_EQ(::WaitForSingleObject(calls.entered, 20000), WAIT_OBJECT_0);
+}
+
 TEST(EventThread, NeverStarted) {
     CEventThread thread;
     EXPECT_FALSE(thread.IsRunning());
@@ -67,7 +79,8 @@ TEST(EventThread, IdleUntilSetRunningThenCallsWithContext) {
     EXPECT_EQ(calls.count, 0);
 
     ASSERT_TRUE(thread.SetRunning(true));
-    ASSERT_TRUE(WaitUntil([&] { return calls.count >= 3; }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return calls.count >= 3; }, repair_test::kRepairWaitMs,
+                                        repair_test::kRepairPollMs));
     ASSERT_TRUE(thread.SetRunning(false));
     const int afterReset = calls.count;
     ::Sleep(50);
@@ -85,7 +98,8 @@ TEST(EventThread, CallbackEndingTheThreadThenRestart) {
     CEventThread thread;
     ASSERT_TRUE(thread.Start(&Counting, &calls));
     ASSERT_TRUE(thread.SetRunning(true));
-    ASSERT_TRUE(WaitUntil([&] { return !thread.IsRunning(); }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !thread.IsRunning(); }, repair_test::kRepairWaitMs,
+                                        repair_test::kRepairPollMs));
     EXPECT_EQ(calls.count, 1);
     EXPECT_FALSE(thread.SetRunning(true));
     thread.Stop(100);
@@ -94,18 +108,16 @@ TEST(EventThread, CallbackEndingTheThreadThenRestart) {
     calls.goOn = true;
     ASSERT_TRUE(thread.Start(&Counting, &calls));
     ASSERT_TRUE(thread.SetRunning(true));
-    ASSERT_TRUE(WaitUntil([&] { return calls.count >= 3; }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return calls.count >= 3; }, repair_test::kRepairWaitMs,
+                                        repair_test::kRepairPollMs));
     thread.Stop(5000);
     EXPECT_FALSE(thread.IsRunning());
 }
 
 TEST(EventThread, StopZeroWhileCallbackSleepsEndsItForcibly) {
     Calls calls;
-    calls.entered = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     CEventThread thread;
-    ASSERT_TRUE(thread.Start(&SleepingBlindly, &calls));
-    ASSERT_TRUE(thread.SetRunning(true));
-    ASSERT_EQ(::WaitForSingleObject(calls.entered, 20000), WAIT_OBJECT_0);
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitUntilInside(thread, &SleepingBlindly, calls));
 
     const ULONGLONG before = ::GetTickCount64();
     thread.Stop(0);
@@ -115,39 +127,28 @@ TEST(EventThread, StopZeroWhileCallbackSleepsEndsItForcibly) {
     ::Sleep(50);
     EXPECT_EQ(calls.count, 1);
     EXPECT_EQ(calls.returned, 0);
-    ::CloseHandle(calls.entered);
 }
 
 TEST(EventThread, StopAndRunBothSetEndsWithoutAnotherCall) {
     Calls calls;
-    calls.entered = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     CEventThread thread;
-    calls.thread = &thread;
-    ASSERT_TRUE(thread.Start(&WaitingForStop, &calls));
-    ASSERT_TRUE(thread.SetRunning(true));
-    ASSERT_EQ(::WaitForSingleObject(calls.entered, 20000), WAIT_OBJECT_0);
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitUntilInside(thread, &WaitingForStop, calls));
 
     thread.Stop(30000);
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(calls.count, 1);
     EXPECT_EQ(calls.returned, 1);  // ended on its own, not cut off
-    ::CloseHandle(calls.entered);
 }
 
 TEST(EventThread, DestructorStopsRunningThread) {
     Calls calls;
-    calls.entered = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     {
         CEventThread thread;
-        calls.thread = &thread;
-        ASSERT_TRUE(thread.Start(&WaitingForStop, &calls));
-        ASSERT_TRUE(thread.SetRunning(true));
-        ASSERT_EQ(::WaitForSingleObject(calls.entered, 20000), WAIT_OBJECT_0);
+        ASSERT_NO_FATAL_FAILURE(StartAndWaitUntilInside(thread, &WaitingForStop, calls));
     }
     EXPECT_EQ(calls.returned, 1);
     ::Sleep(50);
     EXPECT_EQ(calls.count, 1);
-    ::CloseHandle(calls.entered);
 }
 
 }  // namespace

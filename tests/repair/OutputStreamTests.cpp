@@ -164,28 +164,30 @@ struct VerdictText {
 };
 
 const VerdictText kVerdicts[] = {
+    // As the Chinese builds write them.
     {"CleanZh", L"Windows 资源保护未找到任何完整性冲突。", SfcVerdict::NoViolations},
-    {"CleanEn", L"Windows Resource Protection did not find any integrity violations.",
-     SfcVerdict::NoViolations},
     {"RepairedZh", L"Windows 资源保护找到了损坏文件并成功修复了它们。", SfcVerdict::Repaired},
-    {"RepairedEn", L"Windows Resource Protection found corrupt files and successfully repaired them.",
-     SfcVerdict::Repaired},
     {"UnrepairedZh", L"Windows 资源保护找到了损坏文件，但无法修复其中某些文件。", SfcVerdict::Unrepaired},
-    {"UnrepairedEn", L"Windows Resource Protection found corrupt files but was unable to fix some of them.",
-     SfcVerdict::Unrepaired},
     {"NotPerformedZh", L"Windows 资源保护无法执行请求的操作。", SfcVerdict::NotPerformed},
-    {"NotPerformedEn", L"Windows Resource Protection could not perform the requested operation.",
-     SfcVerdict::NotPerformed},
     {"PendingZh", L"有一个系统修复挂起，需要重新启动才能完成。重新启动 Windows 并再次运行 sfc。",
      SfcVerdict::RestartPending},
     {"PendingZhShort", L"系统修复处于挂起状态，需要重启才能完成。", SfcVerdict::RestartPending},
+    {"ProgressOnly", L"验证 100% 已完成。", SfcVerdict::None},
+    // As the English builds write them.
+    {"CleanEn", L"Windows Resource Protection did not find any integrity violations.",
+     SfcVerdict::NoViolations},
+    {"RepairedEn", L"Windows Resource Protection found corrupt files and successfully repaired them.",
+     SfcVerdict::Repaired},
+    {"UnrepairedEn", L"Windows Resource Protection found corrupt files but was unable to fix some of them.",
+     SfcVerdict::Unrepaired},
+    {"NotPerformedEn", L"Windows Resource Protection could not perform the requested operation.",
+     SfcVerdict::NotPerformed},
     {"PendingEn",
      L"There is a system repair pending which requires reboot to complete.  Restart Windows and run "
      L"sfc again.",
      SfcVerdict::RestartPending},
     {"RefusedEn", L"You must be an administrator running a console session in order to use the sfc utility.",
      SfcVerdict::Refused},
-    {"ProgressOnly", L"验证 100% 已完成。", SfcVerdict::None},
 };
 
 enum class Encoding { Utf16, Gbk, Utf8 };

@@ -56,7 +56,8 @@ TEST(ProgressState, LockSurvivesOwnerEndedForcibly) {
         read = state.StatusText();
         done = true;
     });
-    const bool finished = repair_test::WaitUntil([&] { return done.load(); });
+    const bool finished = test_support::WaitUntil([&] { return done.load(); }, repair_test::kRepairWaitMs,
+                                                  repair_test::kRepairPollMs);
     if (finished) {
         reader.join();
     } else {

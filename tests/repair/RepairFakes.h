@@ -212,9 +212,10 @@ private:
     std::atomic<bool> m_enabled{true};
 };
 
-// Polls until the condition holds; false after the time-out (a generous bound, never a measurement).
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
-    return test_support::WaitUntil(condition, static_cast<uint32_t>(timeoutMs), 2);
-}
+// How the repair tests wait for their threads, through test_support::WaitUntil: a generous bound, never a
+// measurement; and a short poll, because what they wait for follows its cause within milliseconds and the
+// suite waits many times.
+inline constexpr uint32_t kRepairWaitMs = 20000;
+inline constexpr uint32_t kRepairPollMs = 2;
 
 }  // namespace repair_test

@@ -1,14 +1,12 @@
 #pragma once
-// A controller wired to the test doubles, on virtual time, driven step by step from the test thread.
+// The repair tests' fixture: the rig of RepairRig.h, the texts the servicing tools print and the steps the
+// tests share.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 
-#include "repair/CProgressState.h"
-#include "repair/CRepairController.h"
-#include "tests/repair/CRepairControllerTestAccess.h"
-#include "tests/repair/RepairFakes.h"
+#include "tests/repair/RepairRig.h"
 
 namespace repair_test {
 
@@ -36,37 +34,19 @@ inline const std::wstring kSendSfc = L"send sfc /scannow";
 inline const std::wstring kSendDism = L"send DISM /Online /Cleanup-image /RestoreHealth";
 inline const std::wstring kSendPing = L"send ping -4 example.test";
 
-class RepairFixture : public ::testing::Test {
+// The rig as a test fixture, with the steps the repair tests share.
+class RepairFixture : public ::testing::Test, protected RepairRig {
 protected:
-    RepairFixture() {
-        log.SetTimeSource([this] { return clock.NowMs(); });
-        controller =
-            std::make_unique<CRepairController>(console, presenter, feedback, button, &clock, &progress);
-        clock.AttachMonitor(CRepairControllerTestAccess::Monitor(*controller));
-    }
-    ~RepairFixture() override {
-        if (!m_shutDown) controller->Shutdown();
-        controller.reset();
-    }
-    // The panel's WM_DESTROY; the fixture then does not repeat it.
-    void ShutDown() {
-        controller->Shutdown();
-        m_shutDown = true;
-    }
-
     // Start-up as the panel does it; the real monitor thread then parks, so steps are taken only by Step().
     void StartUp() {
         controller->StartUp("example.test");
         ASSERT_TRUE(clock.WaitForParkedMonitor());
     }
-    void Step(int count = 1) {
-        for (int i = 0; i < count; ++i) CRepairControllerTestAccess::Step(*controller);
+    // Start-up, and the answer of its ping has arrived: LOCAL is enabled.
+    void StartUpAnswered() {
+        StartUp();
+        console.Deliver(kPingReply);
     }
-    // The run state between the steps the test takes.
-    CRepairControllerTestAccess::RunState State() const {
-        return CRepairControllerTestAccess::State(*controller);
-    }
-    bool MonitorRunning() const { return CRepairControllerTestAccess::Monitor(*controller).IsRunning(); }
     // Steps until the condition holds; the number of steps taken, or -1 after the limit.
     int StepUntil(const std::function<bool()>& condition, int limit = 5000) {
         for (int steps = 1; steps <= limit; ++steps) {
@@ -74,11 +54,6 @@ protected:
             if (condition()) return steps;
         }
         return -1;
-    }
-    std::vector<std::wstring> TextsSince(size_t mark) const {
-        std::vector<std::wstring> texts;
-        for (const LogEntry& entry : log.Since(mark)) texts.push_back(entry.text);
-        return texts;
     }
     // sfc prints its report and its command ends: two steps find it ended and complete the local repair.
     void EndSfc(const std::string& report = std::string(3001, 'x')) {
@@ -97,18 +72,6 @@ protected:
         const int steps = StepUntil([this] { return State().phase == PhaseOnlineRepair; }, 5);
         ASSERT_EQ(steps, 1);
     }
-
-    EventLog log;
-    VirtualClock clock{log};
-    FakeConsole console{log, &clock};
-    FakePresenter presenter{log};
-    FakeFeedback feedback{log};
-    FakeLocalButton button{log};
-    CProgressState progress;
-    std::unique_ptr<CRepairController> controller;
-
-private:
-    bool m_shutDown = false;
 };
 
 }  // namespace repair_test

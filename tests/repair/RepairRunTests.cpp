@@ -138,8 +138,7 @@ TEST_F(RepairRun, Windows7SucceedsAtHandOverThenRunsOnline) {
     console.Script("ping", {{30, kPingReply}});
     console.Script("DISM", {{1000, kImageVersionLine + kDismDone}});
     controller->SetDeviceType(1);
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     controller->OnBnClickedLocal();
     EndSfc(SfcFinalOutput());
 
@@ -166,8 +165,7 @@ TEST_F(RepairRun, Windows7SucceedsAtHandOverThenRunsOnline) {
 TEST_F(RepairRun, Windows7WithoutNetworkGivesTheNoticeAfterTheSuccess) {
     console.systemName = "Microsoft Windows 7";
     console.Script("ping", {{30, kPingReply}});
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     console.Script("ping", {});
     controller->OnBnClickedLocal();
     EndSfc(SfcFinalOutput());
@@ -207,8 +205,7 @@ TEST_P(Windows7Dism, EndsTheRun) {
     console.systemName = "Microsoft Windows 7";
     console.Script("ping", {{30, kPingReply}});
     console.Script("DISM", c.output);
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     controller->OnBnClickedLocal();
     EndSfc(SfcFinalOutput());
     // A click while the hand-over goes on (its overlay closed with the success) starts nothing.
@@ -324,8 +321,7 @@ class PingAnswer : public RepairFixture, public ::testing::WithParamInterface<Pi
 
 TEST_P(PingAnswer, DecidesOnlineRepair) {
     const PingCase& c = GetParam();
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     console.Script("ping", c.output, c.endsAfterMs);
     controller->OnBnClickedLocal();
     EndSfc(SfcFinalOutput());
@@ -403,8 +399,7 @@ TEST_P(SfcNotSent, FailsAtFirstStep) {
     const bool wow64Fails = GetParam();
     console.wow64Result = !wow64Fails;
     console.sendResult = wow64Fails;
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     size_t mark = log.Size();
     const int64_t clicked = clock.NowMs();
     controller->OnBnClickedLocal();
@@ -458,8 +453,7 @@ TEST_F(RepairRun, SimultaneousResultsOfOneRepairReportOne) {
 // the overlay of this run closes after the prompt.
 TEST_F(RepairRun, ImmediateRefusalFailsAtTheEndOfItsCommand) {
     console.Script("sfc", {{-1, Gbk(L"您必须是管理员才能运行 sfc 实用程序。")}});
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     size_t mark = log.Size();
     controller->OnBnClickedLocal();
     EXPECT_EQ(TextsSince(mark),
@@ -476,8 +470,7 @@ TEST_F(RepairRun, ImmediateRefusalFailsAtTheEndOfItsCommand) {
 // with a new overlay, and the previous one is released.
 TEST_F(RepairRun, LocalClickedDuringAndAfterRun) {
     console.Script("ping", {});
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     presenter.duringOverlay = [this] { controller->OnBnClickedLocal(); };
     size_t mark = log.Size();
     controller->OnBnClickedLocal();
@@ -601,8 +594,7 @@ TEST_P(RepairClose, GivesUpTheRun) {
     const Moment& moment = moments.at(GetParam());
     console.Script("ping", {{30, kPingReply}});
     console.Script("DISM", {});
-    StartUp();
-    console.Deliver(kPingReply);
+    StartUpAnswered();
     presenter.duringOverlay = [&] {
         moment.reach();
         const size_t mark = log.Size();

@@ -185,10 +185,12 @@ TEST_F(RepairThreads, SuccessfulRun) {
     const std::thread::id ui = std::this_thread::get_id();
 
     controller->StartUp("example.test");
-    ASSERT_TRUE(WaitUntil([this] { return button.Enabled(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return button.Enabled(); }, kRepairWaitMs, kRepairPollMs));
     // Returns when the monitor thread closes the overlay.
     controller->OnBnClickedLocal();
-    ASSERT_TRUE(WaitUntil([this] { return log.Count(L"feedback 10027 1.6.22.1104 1 1700000000 1") == 1; }));
+    ASSERT_TRUE(test_support::WaitUntil(
+        [this] { return log.Count(L"feedback 10027 1.6.22.1104 1 1700000000 1") == 1; }, kRepairWaitMs,
+        kRepairPollMs));
 
     const auto overlay = presenter.Overlay(0);
     ASSERT_TRUE(overlay);
@@ -215,7 +217,7 @@ TEST_F(RepairThreads, RefusalClosesOverlay) {
     presenter.blocking = true;
     clock.divisor = 1;  // real seconds: the estimate stays below 2 % however late the output thread runs
     controller->StartUp("example.test");
-    ASSERT_TRUE(WaitUntil([this] { return button.Enabled(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return button.Enabled(); }, kRepairWaitMs, kRepairPollMs));
     controller->OnBnClickedLocal();
 
     ASSERT_EQ(presenter.Prompts().size(), 1u);
@@ -223,7 +225,7 @@ TEST_F(RepairThreads, RefusalClosesOverlay) {
     EXPECT_NE(presenter.Prompts()[0].thread, std::this_thread::get_id());
     EXPECT_NE(presenter.Prompts()[0].thread, console.WorkerId());
     EXPECT_EQ(presenter.Overlay(0)->closeThread, presenter.Prompts()[0].thread);
-    ASSERT_TRUE(WaitUntil([this] { return button.Enabled(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return button.Enabled(); }, kRepairWaitMs, kRepairPollMs));
     controller->Shutdown();
 }
 
@@ -233,9 +235,10 @@ TEST_F(RepairThreads, StopDuringIdleWaitEndsMonitorOnItsOwn) {
     console.Script("sfc", {{10, std::string(3001, 's')}});
     console.cpuLoad = 0.5;
     controller->StartUp("example.test");
-    ASSERT_TRUE(WaitUntil([this] { return button.Enabled(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return button.Enabled(); }, kRepairWaitMs, kRepairPollMs));
     controller->OnBnClickedLocal();
-    ASSERT_TRUE(WaitUntil([this] { return log.Count(L"cpu TiWorker.exe") >= 2; }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return log.Count(L"cpu TiWorker.exe") >= 2; }, kRepairWaitMs,
+                                        kRepairPollMs));
 
     controller->Shutdown();
     EXPECT_TRUE(clock.pauseCutByStop);

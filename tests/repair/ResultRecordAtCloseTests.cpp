@@ -57,7 +57,8 @@ TEST(ResultRecordAtClose, TheCloseRightAfterASuccessWaitsForTheRecordCall) {
     console.Deliver(kDismDone);
 
     // The monitor's next step shows the success (the prompt returns at once) and sends the record.
-    ASSERT_TRUE(WaitUntil([&] { return feedback.started.load(); }));
+    ASSERT_TRUE(
+        test_support::WaitUntil([&] { return feedback.started.load(); }, kRepairWaitMs, kRepairPollMs));
     // The user closes the main window at once: the close, then the panel's destruction.
     controller->EndForClose();
     controller->Shutdown();

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "libs/common/NoFollowOpen.h"
+
 namespace {
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
@@ -12,24 +14,6 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 bool IsDriveRoot(const std::wstring& root) {
     return root.size() == 3 && root[1] == L':' && root[2] == L'\\' &&
            ((root[0] >= L'A' && root[0] <= L'Z') || (root[0] >= L'a' && root[0] <= L'z'));
-}
-
-std::wstring FinalPath(HANDLE handle) {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-            handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) return {};
-        if (length < buffer.size()) return std::wstring(buffer.data(), length);
-        buffer.resize(length + 1);
-    }
-}
-
-DWORD AttributesOf(HANDLE handle) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
-        return INVALID_FILE_ATTRIBUTES;
-    return tag.FileAttributes;
 }
 
 }  // namespace
@@ -57,16 +41,14 @@ std::unique_ptr<CHeldPath> CHeldPath::Open(const std::wstring& path) {
         // Opened as itself: a junction or symbolic link is opened, not followed, so nothing behind it (least
         // of all a server) is ever reached. Folders stay shared for reading and writing, never for deletion.
         // Read access takes part in sharing (attribute access alone would not), so the held sharing binds.
-        CUniqueHandle handle(
-            ::CreateFileW(prefix.c_str(), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                          last ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        CUniqueHandle handle = OpenNoFollow(prefix, FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                            last ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE);
         if (!handle) return nullptr;
-        const DWORD attributes = AttributesOf(handle.Get());
+        const DWORD attributes = HandleAttributes(handle.Get());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
             return nullptr;
         if (((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == last) return nullptr;
-        if (!IsOnDrive(FinalPath(handle.Get()), root)) return nullptr;
+        if (!IsOnDrive(HandleFinalPath(handle.Get()), root)) return nullptr;
         held->m_handles.push_back(std::move(handle));
         if (last) return held;
         start = end + 1;

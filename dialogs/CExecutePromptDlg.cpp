@@ -17,12 +17,9 @@ const FramePairLayout CExecutePromptDlg::kLayout{
     .designSize = {232, 132},
     .rectRule = FrameRectRule::AtPosition,
     .scaleFromScreen = false,
-    .contentFromComputedRect = false,
     .creationInset = {14, 12, 28, 28},
     .followInset = {14, 12, 14, 16},
     .highQualityShadow = true,
-    .contentFollowsFrame = true,
-    .title = nullptr,
 };
 
 CExecutePromptDlg::CExecutePromptDlg(CProgressState& progress)

@@ -9,12 +9,8 @@ const FramePairLayout CPromptDlg::kLayout{
     .designSize = {336, 156},
     .rectRule = FrameRectRule::CentredSummed,
     .scaleFromScreen = false,
-    .contentFromComputedRect = false,
     .creationInset = {5, 3, 10, 10},
     .followInset = {5, 3, 5, 7},
-    .highQualityShadow = false,
-    .contentFollowsFrame = true,
-    .title = nullptr,
 };
 
 CPromptDlg::CPromptDlg(CWnd* parent) : CLayeredFrameDlg(IDD_PROMPT_FRAME, kLayout, parent) {}

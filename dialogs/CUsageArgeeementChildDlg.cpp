@@ -62,13 +62,15 @@ CUsageArgeeementChildDlg::CUsageArgeeementChildDlg()
 
 CUsageArgeeementChildDlg::~CUsageArgeeementChildDlg() = default;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CUsageArgeeementChildDlg, CContentDlg)
-ON_WM_LBUTTONDOWN()
-ON_WM_DESTROY()
-ON_BN_CLICKED(IDC_AGREEMENT_CHECK, &CUsageArgeeementChildDlg::OnBnClickedAgree)
-ON_BN_CLICKED(IDC_AGREEMENT_START, &CUsageArgeeementChildDlg::OnBnClickedStart)
-ON_BN_CLICKED(IDC_AGREEMENT_CLOSE, &CUsageArgeeementChildDlg::OnBnClickedClose)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_AGREEMENT_CHECK, &CUsageArgeeementChildDlg::OnBnClickedAgree)
+    ON_BN_CLICKED(IDC_AGREEMENT_START, &CUsageArgeeementChildDlg::OnBnClickedStart)
+    ON_BN_CLICKED(IDC_AGREEMENT_CLOSE, &CUsageArgeeementChildDlg::OnBnClickedClose)
 END_MESSAGE_MAP()
+// clang-format on
 
 void CUsageArgeeementChildDlg::DoDataExchange(CDataExchange* dx) {
     CContentDlg::DoDataExchange(dx);

@@ -8,12 +8,7 @@
 const FramePairLayout CUsageArgeementsDlg::kLayout{
     .shadowPngId = IDB_AGREEMENT_FRAME,
     .designSize = {610, 461},
-    .rectRule = FrameRectRule::Centred,
-    .scaleFromScreen = true,
     .contentFromComputedRect = true,
-    .creationInset = {5, 4, 10, 11},
-    .followInset = {5, 4, 5, 7},
-    .highQualityShadow = false,
     .contentFollowsFrame = false,
     .title = L"rezazazu",
 };
@@ -21,9 +16,11 @@ const FramePairLayout CUsageArgeementsDlg::kLayout{
 CUsageArgeementsDlg::CUsageArgeementsDlg(CWnd* parent)
     : CLayeredFrameDlg(IDD_AGREEMENT_FRAME, kLayout, parent) {}
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CUsageArgeementsDlg, CLayeredFrameDlg)
-ON_MESSAGE(WM_AGREEMENT_START, &CUsageArgeementsDlg::OnAgreementStart)
+    ON_MESSAGE(WM_AGREEMENT_START, &CUsageArgeementsDlg::OnAgreementStart)
 END_MESSAGE_MAP()
+// clang-format on
 
 std::unique_ptr<CContentDlg> CUsageArgeementsDlg::CreateContent() {
     return std::make_unique<CUsageArgeeementChildDlg>();

@@ -17,6 +17,12 @@ bool Bind(HMODULE module, const char* name, Fn& target) {
     return target != nullptr;
 }
 
+// Calls a bound entry point; 0 while it is not bound.
+template <typename Fn, typename... Args>
+int CallOrZero(Fn entry, Args... args) {
+    return entry ? entry(args...) : 0;
+}
+
 }  // namespace
 
 CFeedbackLibrary& CFeedbackLibrary::Instance() {
@@ -35,21 +41,22 @@ bool CFeedbackLibrary::LoadFrom(const std::wstring& folder) {
     // By its full path, and what it needs from the system folder only: never a DLL planted beside the
     // program.
     m_module = static_cast<HMODULE>(app::LoadOwnLibrary(path.c_str()));
-    bool complete = Bind(m_module, "InitFreedbackDll", m_initFreedbackDll) &&
-                    Bind(m_module, "FeedbackQuestion", m_feedbackQuestion) &&
-                    Bind(m_module, "OpenUrl", m_openUrl) &&
-                    Bind(m_module, "GetInterNetState", m_getInterNetState) &&
-                    Bind(m_module, "CustomerFeedback", m_customerFeedback) &&
-                    Bind(m_module, "CustomerFeedbackEx", m_customerFeedbackEx) &&
-                    Bind(m_module, "WriteCustomerFeedbackInfoFile", m_writeCustomerFeedbackInfoFile) &&
-                    Bind(m_module, "GetToolIsNewVersion", m_getToolIsNewVersion) &&
-                    Bind(m_module, "GetToolIsNewVersionDown", m_getToolIsNewVersionDown) &&
-                    Bind(m_module, "OpenToolDownUrl", m_openToolDownUrl) &&
-                    Bind(m_module, "OpenUseAgreementUrl", m_openUseAgreementUrl);
+    bool complete =
+        Bind(m_module, "InitFreedbackDll", m_entries.initFreedbackDll) &&
+        Bind(m_module, "FeedbackQuestion", m_entries.feedbackQuestion) &&
+        Bind(m_module, "OpenUrl", m_entries.openUrl) &&
+        Bind(m_module, "GetInterNetState", m_entries.getInterNetState) &&
+        Bind(m_module, "CustomerFeedback", m_entries.customerFeedback) &&
+        Bind(m_module, "CustomerFeedbackEx", m_entries.customerFeedbackEx) &&
+        Bind(m_module, "WriteCustomerFeedbackInfoFile", m_entries.writeCustomerFeedbackInfoFile) &&
+        Bind(m_module, "GetToolIsNewVersion", m_entries.getToolIsNewVersion) &&
+        Bind(m_module, "GetToolIsNewVersionDown", m_entries.getToolIsNewVersionDown) &&
+        Bind(m_module, "OpenToolDownUrl", m_entries.openToolDownUrl) &&
+        Bind(m_module, "OpenUseAgreementUrl", m_entries.openUseAgreementUrl);
     if (!complete) {
         Unload();
     } else {
-        Bind(m_module, "GetUnopenedUrl", m_getUnopenedUrl);
+        Bind(m_module, "GetUnopenedUrl", m_entries.getUnopenedUrl);
     }
     return complete;
 }
@@ -63,67 +70,53 @@ void CFeedbackLibrary::Unload() {
 
 void CFeedbackLibrary::Clear() {
     m_module = nullptr;
-    m_initFreedbackDll = nullptr;
-    m_feedbackQuestion = nullptr;
-    m_openUrl = nullptr;
-    m_getInterNetState = nullptr;
-    m_customerFeedback = nullptr;
-    m_customerFeedbackEx = nullptr;
-    m_writeCustomerFeedbackInfoFile = nullptr;
-    m_getToolIsNewVersion = nullptr;
-    m_getToolIsNewVersionDown = nullptr;
-    m_openToolDownUrl = nullptr;
-    m_openUseAgreementUrl = nullptr;
-    m_getUnopenedUrl = nullptr;
+    m_entries = {};
 }
 
 int CFeedbackLibrary::InitFreedbackDll(FeedbackInfo* info) const {
-    return m_initFreedbackDll ? m_initFreedbackDll(info) : 0;
+    return CallOrZero(m_entries.initFreedbackDll, info);
 }
 
 int CFeedbackLibrary::FeedbackQuestion(const wchar_t* toolId, const wchar_t* version) const {
-    return m_feedbackQuestion ? m_feedbackQuestion(toolId, version) : 0;
+    return CallOrZero(m_entries.feedbackQuestion, toolId, version);
 }
 
-int CFeedbackLibrary::OpenUrl(const wchar_t* url) const { return m_openUrl ? m_openUrl(url) : 0; }
+int CFeedbackLibrary::OpenUrl(const wchar_t* url) const { return CallOrZero(m_entries.openUrl, url); }
 
-int CFeedbackLibrary::GetInterNetState() const { return m_getInterNetState ? m_getInterNetState() : 0; }
+int CFeedbackLibrary::GetInterNetState() const { return CallOrZero(m_entries.getInterNetState); }
 
 int CFeedbackLibrary::CustomerFeedback(const wchar_t* toolId, const wchar_t* version, int answerKind) const {
-    return m_customerFeedback ? m_customerFeedback(toolId, version, answerKind) : 0;
+    return CallOrZero(m_entries.customerFeedback, toolId, version, answerKind);
 }
 
 int CFeedbackLibrary::CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, int answerKind,
                                          const wchar_t* timeText, const wchar_t* deviceText) const {
-    return m_customerFeedbackEx ? m_customerFeedbackEx(toolId, version, answerKind, timeText, deviceText) : 0;
+    return CallOrZero(m_entries.customerFeedbackEx, toolId, version, answerKind, timeText, deviceText);
 }
 
 int CFeedbackLibrary::WriteCustomerFeedbackInfoFile(const wchar_t* toolId, const wchar_t* version,
                                                     int answerKind, const wchar_t* timeText,
                                                     const wchar_t* deviceText) const {
-    return m_writeCustomerFeedbackInfoFile
-               ? m_writeCustomerFeedbackInfoFile(toolId, version, answerKind, timeText, deviceText)
-               : 0;
+    return CallOrZero(m_entries.writeCustomerFeedbackInfoFile, toolId, version, answerKind, timeText,
+                      deviceText);
 }
 
 int CFeedbackLibrary::GetToolIsNewVersion(const wchar_t* toolId, const wchar_t* version) const {
-    return m_getToolIsNewVersion ? m_getToolIsNewVersion(toolId, version) : 0;
+    return CallOrZero(m_entries.getToolIsNewVersion, toolId, version);
 }
 
 int CFeedbackLibrary::GetToolIsNewVersionDown(const wchar_t* toolId, const wchar_t* version) const {
-    return m_getToolIsNewVersionDown ? m_getToolIsNewVersionDown(toolId, version) : 0;
+    return CallOrZero(m_entries.getToolIsNewVersionDown, toolId, version);
 }
 
-int CFeedbackLibrary::OpenToolDownUrl() const { return m_openToolDownUrl ? m_openToolDownUrl() : 0; }
+int CFeedbackLibrary::OpenToolDownUrl() const { return CallOrZero(m_entries.openToolDownUrl); }
 
-int CFeedbackLibrary::OpenUseAgreementUrl() const {
-    return m_openUseAgreementUrl ? m_openUseAgreementUrl() : 0;
-}
+int CFeedbackLibrary::OpenUseAgreementUrl() const { return CallOrZero(m_entries.openUseAgreementUrl); }
 
 std::wstring CFeedbackLibrary::TakeUnopenedAddress() const {
-    if (!m_getUnopenedUrl) return {};
+    if (!m_entries.getUnopenedUrl) return {};
     std::vector<wchar_t> buffer(4096, L'\0');
-    const int length = m_getUnopenedUrl(buffer.data(), static_cast<int>(buffer.size()));
+    const int length = m_entries.getUnopenedUrl(buffer.data(), static_cast<int>(buffer.size()));
     if (length <= 0 || length >= static_cast<int>(buffer.size())) return {};
     return std::wstring(buffer.data(), static_cast<size_t>(length));
 }

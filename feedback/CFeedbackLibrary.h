@@ -50,19 +50,24 @@ public:
 private:
     void Clear();
 
+    // The library's entry points; value-initialised (all null) while nothing is bound.
+    struct EntryPoints {
+        PFN_InitFreedbackDll initFreedbackDll;
+        PFN_FeedbackQuestion feedbackQuestion;
+        PFN_OpenUrl openUrl;
+        PFN_GetInterNetState getInterNetState;
+        PFN_CustomerFeedback customerFeedback;
+        PFN_CustomerFeedbackEx customerFeedbackEx;
+        PFN_WriteCustomerFeedbackInfoFile writeCustomerFeedbackInfoFile;
+        PFN_GetToolIsNewVersion getToolIsNewVersion;
+        PFN_GetToolIsNewVersionDown getToolIsNewVersionDown;
+        PFN_OpenToolDownUrl openToolDownUrl;
+        PFN_OpenUseAgreementUrl openUseAgreementUrl;
+        PFN_GetUnopenedUrl getUnopenedUrl;  // optional
+    };
+
     HMODULE m_module = nullptr;
-    PFN_InitFreedbackDll m_initFreedbackDll = nullptr;
-    PFN_FeedbackQuestion m_feedbackQuestion = nullptr;
-    PFN_OpenUrl m_openUrl = nullptr;
-    PFN_GetInterNetState m_getInterNetState = nullptr;
-    PFN_CustomerFeedback m_customerFeedback = nullptr;
-    PFN_CustomerFeedbackEx m_customerFeedbackEx = nullptr;
-    PFN_WriteCustomerFeedbackInfoFile m_writeCustomerFeedbackInfoFile = nullptr;
-    PFN_GetToolIsNewVersion m_getToolIsNewVersion = nullptr;
-    PFN_GetToolIsNewVersionDown m_getToolIsNewVersionDown = nullptr;
-    PFN_OpenToolDownUrl m_openToolDownUrl = nullptr;
-    PFN_OpenUseAgreementUrl m_openUseAgreementUrl = nullptr;
-    PFN_GetUnopenedUrl m_getUnopenedUrl = nullptr;  // optional
+    EntryPoints m_entries{};
 };
 
 // The process-wide FeedbackInfo record that the feedback library fills.

@@ -67,13 +67,15 @@ CProblemSolvingFeedbackChildDlg::CProblemSolvingFeedbackChildDlg()
 
 CProblemSolvingFeedbackChildDlg::~CProblemSolvingFeedbackChildDlg() = default;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CProblemSolvingFeedbackChildDlg, CContentDlg)
-ON_WM_DESTROY()
-ON_BN_CLICKED(IDC_FEEDBACK_CLOSE, &CProblemSolvingFeedbackChildDlg::OnBnClickedClose)
-ON_BN_CLICKED(IDC_FEEDBACK_SOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedSolved)
-ON_BN_CLICKED(IDC_FEEDBACK_UNSOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedUnsolved)
-ON_BN_CLICKED(IDC_FEEDBACK_OTHER, &CProblemSolvingFeedbackChildDlg::OnBnClickedOther)
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_FEEDBACK_CLOSE, &CProblemSolvingFeedbackChildDlg::OnBnClickedClose)
+    ON_BN_CLICKED(IDC_FEEDBACK_SOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedSolved)
+    ON_BN_CLICKED(IDC_FEEDBACK_UNSOLVED, &CProblemSolvingFeedbackChildDlg::OnBnClickedUnsolved)
+    ON_BN_CLICKED(IDC_FEEDBACK_OTHER, &CProblemSolvingFeedbackChildDlg::OnBnClickedOther)
 END_MESSAGE_MAP()
+// clang-format on
 
 void CProblemSolvingFeedbackChildDlg::DoDataExchange(CDataExchange* dx) {
     CContentDlg::DoDataExchange(dx);
@@ -81,11 +83,6 @@ void CProblemSolvingFeedbackChildDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_FEEDBACK_SOLVED, m_btnSolved);
     DDX_Control(dx, IDC_FEEDBACK_UNSOLVED, m_btnUnsolved);
     DDX_Control(dx, IDC_FEEDBACK_OTHER, m_btnOther);
-}
-
-BOOL CProblemSolvingFeedbackChildDlg::OnInitDialog() {
-    CContentDlg::OnInitDialog();
-    return TRUE;
 }
 
 void CProblemSolvingFeedbackChildDlg::LayoutControls() {

@@ -56,7 +56,6 @@ public:
     void SendAnswer(int answerKind, bool askQuestion);
 
 protected:
-    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     // The top trunc(30·s) pixels of the client area, over its full width.
     CRect GetDragStrip(const CRect& clientOnScreen) const override;

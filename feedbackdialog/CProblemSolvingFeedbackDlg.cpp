@@ -6,13 +6,6 @@
 const FramePairLayout CProblemSolvingFeedbackDlg::kLayout{
     .shadowPngId = IDB_FEEDBACK_FRAME,
     .designSize = {410, 479},
-    .rectRule = FrameRectRule::Centred,
-    .scaleFromScreen = true,
-    .contentFromComputedRect = false,
-    .creationInset = {5, 4, 10, 11},
-    .followInset = {5, 4, 5, 7},
-    .highQualityShadow = false,
-    .contentFollowsFrame = true,
     .title = L"rezazazu",
 };
 

@@ -10,12 +10,14 @@ CContentDlg::CContentDlg(UINT templateId, bool dragging, UINT backgroundPng)
 
 CContentDlg::~CContentDlg() = default;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CContentDlg, CDialog)
-ON_WM_NCHITTEST()
-ON_WM_MOVE()
-ON_WM_ERASEBKGND()
-ON_WM_DESTROY()
+    ON_WM_NCHITTEST()
+    ON_WM_MOVE()
+    ON_WM_ERASEBKGND()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
+// clang-format on
 
 LRESULT CContentDlg::OnNcHitTest(POINT screenPoint) {
     CRect client;

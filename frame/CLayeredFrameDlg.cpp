@@ -11,13 +11,15 @@ CLayeredFrameDlg::CLayeredFrameDlg(UINT templateId, const FramePairLayout& layou
 
 CLayeredFrameDlg::~CLayeredFrameDlg() = default;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CLayeredFrameDlg, CDialog)
-ON_WM_MOVE()
-ON_WM_CLOSE()
-ON_WM_DESTROY()
-ON_MESSAGE(WM_WINDOWPOSCHANGED, &CLayeredFrameDlg::OnWindowPosChanged)
-ON_MESSAGE(WM_SHOWWINDOW, &CLayeredFrameDlg::OnShowWindow)
+    ON_WM_MOVE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_WINDOWPOSCHANGED, &CLayeredFrameDlg::OnWindowPosChanged)
+    ON_MESSAGE(WM_SHOWWINDOW, &CLayeredFrameDlg::OnShowWindow)
 END_MESSAGE_MAP()
+// clang-format on
 
 BOOL CLayeredFrameDlg::OnInitDialog() {
     StartupMark("frame made");

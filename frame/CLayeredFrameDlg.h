@@ -12,19 +12,30 @@
 
 class CContentDlg;
 
-// The numbers that distinguish one pair's frame from another's.
+// The numbers that distinguish one pair's frame from another's. The defaults are those of most pairs, so a
+// layout names only where it differs.
 struct FramePairLayout {
-    UINT shadowPngId;              // PNG resource of the shadow picture
-    SIZE designSize;               // design frame size in pixels, before scaling
-    FrameRectRule rectRule;        // how the frame rectangle is found
-    bool scaleFromScreen;          // true: factor from the screen's LOGPIXELSY; false: keep m_scale as given
-    bool contentFromComputedRect;  // true: content placed from the computed rectangle; false: from the
-                                   // frame's window rectangle read after the shadow push
-    FrameInset creationInset;      // a, b, c, d: where the content is created
-    FrameInset followInset;        // l, t, r, b: the content's place inside the frame when moving together
-    bool highQualityShadow;        // compose the shadow with high-quality smoothing
-    bool contentFollowsFrame;      // the frame's own moves carry the content along (while it leads)
-    const wchar_t* title;          // window title set during initialisation, or nullptr for none
+    // PNG resource of the shadow picture.
+    UINT shadowPngId = 0;
+    // Design frame size in pixels, before scaling.
+    SIZE designSize = {0, 0};
+    // How the frame rectangle is found.
+    FrameRectRule rectRule = FrameRectRule::Centred;
+    // true: factor from the screen's LOGPIXELSY; false: keep m_scale as given.
+    bool scaleFromScreen = true;
+    // true: content placed from the computed rectangle; false: from the frame's window rectangle read after
+    // the shadow push.
+    bool contentFromComputedRect = false;
+    // a, b, c, d: where the content is created.
+    FrameInset creationInset = {5, 4, 10, 11};
+    // l, t, r, b: the content's place inside the frame when moving together.
+    FrameInset followInset = {5, 4, 5, 7};
+    // Compose the shadow with high-quality smoothing.
+    bool highQualityShadow = false;
+    // The frame's own moves carry the content along (while it leads).
+    bool contentFollowsFrame = true;
+    // Window title set during initialisation, or nullptr for none.
+    const wchar_t* title = nullptr;
 };
 
 class CLayeredFrameDlg : public CDialog {

@@ -10,26 +10,21 @@
 const FramePairLayout CCorvaneSfcRepairDlg::kLayout{
     .shadowPngId = IDB_MAIN_FRAME,
     .designSize = {410, 611},
-    .rectRule = FrameRectRule::Centred,
-    .scaleFromScreen = true,
     .contentFromComputedRect = true,
-    .creationInset = {5, 4, 10, 11},
-    .followInset = {5, 4, 5, 7},
-    .highQualityShadow = false,
-    .contentFollowsFrame = true,
-    .title = nullptr,
 };
 
 CCorvaneSfcRepairDlg::CCorvaneSfcRepairDlg(CWnd* parent)
     : CLayeredFrameDlg(IDD_MAIN_FRAME, kLayout, parent),
       m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr) {}
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CCorvaneSfcRepairDlg, CLayeredFrameDlg)
-ON_WM_SYSCOMMAND()
-ON_WM_PAINT()
-ON_WM_QUERYDRAGICON()
-ON_WM_DESTROY()
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
+// clang-format on
 
 std::unique_ptr<CContentDlg> CCorvaneSfcRepairDlg::CreateContent() {
     return std::make_unique<CCorvaneSfcRepairDlgOP>();

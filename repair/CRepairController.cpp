@@ -51,6 +51,18 @@ const wchar_t* RepairName(RepairPhase resultOf) {
     }
     return L"nothing";
 }
+
+// The changes that come with a claimed result: the run goes idle and the part that gave the result, if it
+// still counts as running, stops.
+void GoIdle(RepairRunState& state) { state.phase = PhaseIdle; }
+void StopLocal(RepairRunState& state) {
+    state.localRunning = false;
+    GoIdle(state);
+}
+void StopOnline(RepairRunState& state) {
+    state.onlineRunning = false;
+    GoIdle(state);
+}
 }  // namespace
 
 CRepairController::CRepairController(IRepairConsole& console, IRepairPresenter& presenter,
@@ -551,42 +563,27 @@ bool CRepairController::ClaimResult(RepairPhase resultOf, Change&& change) {
 }
 
 void CRepairController::OnLocalFailed() {
-    if (!ClaimResult(PhaseLocalRepair, [](RepairRunState& state) { state.phase = PhaseIdle; })) return;
+    if (!ClaimResult(PhaseLocalRepair, GoIdle)) return;
     EndRunWithPrompt(L"local failure", repair_text::kLocalFailedPrompt);
 }
 
 void CRepairController::OnOnlineFailed() {
-    if (!ClaimResult(PhaseOnlineRepair, [](RepairRunState& state) {
-            state.onlineRunning = false;
-            state.phase = PhaseIdle;
-        })) {
-        return;
-    }
+    if (!ClaimResult(PhaseOnlineRepair, StopOnline)) return;
     EndRunWithPrompt(L"online failure", repair_text::kOnlineFailedPrompt);
 }
 
 void CRepairController::OnRestartPending() {
-    if (!ClaimResult(PhaseLocalRepair, [](RepairRunState& state) {
-            state.localRunning = false;
-            state.phase = PhaseIdle;
-        })) {
-        return;
-    }
+    if (!ClaimResult(PhaseLocalRepair, StopLocal)) return;
     EndRunWithPrompt(L"restart", repair_text::kRestartPendingPrompt);
 }
 
 void CRepairController::OnStillUnrepaired() {
-    if (!ClaimResult(PhaseOnlineRepair, [](RepairRunState& state) { state.phase = PhaseIdle; })) return;
+    if (!ClaimResult(PhaseOnlineRepair, GoIdle)) return;
     EndRunWithPrompt(L"files unrepaired", repair_text::UnrepairedPrompt(m_windowsFolder));
 }
 
 void CRepairController::OnOnlineEndedQuietly() {
-    if (!ClaimResult(PhaseOnlineRepair, [](RepairRunState& state) {
-            state.onlineRunning = false;
-            state.phase = PhaseIdle;
-        })) {
-        return;
-    }
+    if (!ClaimResult(PhaseOnlineRepair, StopOnline)) return;
     m_progress.SetStatusText(L"");
     CloseExecutePrompt();
     ClearConsole();
@@ -654,8 +651,7 @@ void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
     // the result) or after the record was sent.
     if (!ClaimResult(resultOf, [](RepairRunState& state) {
             state.recordPending = true;
-            state.onlineRunning = false;
-            state.phase = PhaseIdle;
+            StopOnline(state);
         })) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "libs/common/CUniqueHandle.h"
 #include "libs/common/ChildEnvironment.h"
 #include "libs/common/ModulePath.h"
+#include "libs/common/NoFollowOpen.h"
 
 namespace OwnFolderRemoval {
 
@@ -67,34 +68,15 @@ std::wstring LongPathOf(const std::wstring& path) {
     return result;
 }
 
-std::wstring SystemFolder() {
-    wchar_t buffer[MAX_PATH] = {};
-    const UINT length = ::GetSystemDirectoryW(buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
-}
-
-// The final path of an open handle in its usual form (C:\..., \\server\share\...); empty on failure.
-std::wstring FinalPath(HANDLE handle) {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-            handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) return {};
-        if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
-            if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
-            return path;
-        }
-        buffer.resize(length + 1);
-    }
-}
-
-DWORD AttributesOf(HANDLE handle) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
-        return INVALID_FILE_ATTRIBUTES;
-    return tag.FileAttributes;
+// `folderPath` opened as itself, only when it is a plain folder (not a link to another one); empty otherwise.
+CUniqueHandle OpenPlainFolder(const std::wstring& folderPath, DWORD access, DWORD sharing) {
+    CUniqueHandle folder = OpenNoFollow(WithoutTrailingBackslashes(folderPath), access, sharing);
+    if (!folder) return folder;
+    const DWORD attributes = HandleAttributes(folder.Get());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return CUniqueHandle();
+    return folder;
 }
 
 // The folder the program was started from, held for the life of the process.
@@ -243,16 +225,11 @@ std::vector<FileOutcome> DeleteOwnFiles(const std::wstring& folderPath,
     std::vector<FileOutcome> outcomes(names.size(), FileOutcome::Refused);
     // Held without delete sharing while the files go: the folder cannot be renamed, removed or replaced by a
     // link in the meantime. The folder itself must be a plain folder, not a link to another one.
-    CUniqueHandle folder(::CreateFileW(WithoutTrailingBackslashes(folderPath).c_str(),
-                                       FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const CUniqueHandle folder =
+        OpenPlainFolder(folderPath, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!folder) return outcomes;
-    const DWORD folderAttributes = AttributesOf(folder.Get());
-    if (folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (folderAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return outcomes;
-    const std::wstring finalFolder = FinalPath(folder.Get());
+    const std::wstring finalFolder = HandleFinalPath(folder.Get());
     if (finalFolder.empty()) return outcomes;
 
     for (size_t i = 0; i < names.size(); ++i) {
@@ -262,10 +239,8 @@ std::vector<FileOutcome> DeleteOwnFiles(const std::wstring& folderPath,
             continue;
         const std::wstring path = WithoutTrailingBackslashes(folderPath) + L"\\" + name;
         // The name itself is opened: a reparse point as such (never what it points to), a folder as a folder.
-        CUniqueHandle file(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING,
-                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        const CUniqueHandle file = OpenNoFollow(path, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
         if (!file) {
             const DWORD error = ::GetLastError();
             if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -280,11 +255,11 @@ std::vector<FileOutcome> DeleteOwnFiles(const std::wstring& folderPath,
             }
             continue;
         }
-        const DWORD attributes = AttributesOf(file.Get());
+        const DWORD attributes = HandleAttributes(file.Get());
         if (attributes == INVALID_FILE_ATTRIBUTES ||
             (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
             continue;
-        if (!SameText(FinalPath(file.Get()), finalFolder + L"\\" + name)) continue;
+        if (!SameText(HandleFinalPath(file.Get()), finalFolder + L"\\" + name)) continue;
         FILE_DISPOSITION_INFO disposition{TRUE};
         if (::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition)) {
             outcomes[i] = FileOutcome::Deleted;
@@ -309,22 +284,17 @@ bool RemoveFiles(const std::wstring& folder, const std::vector<std::wstring>& fi
 bool HoldStartFolder(const std::wstring& folderPath) {
     CUniqueHandle& held = HeldStartFolder();
     held.Reset();
-    CUniqueHandle folder(::CreateFileW(WithoutTrailingBackslashes(folderPath).c_str(),
-                                       FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    CUniqueHandle folder =
+        OpenPlainFolder(folderPath, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!folder) return false;
-    const DWORD attributes = AttributesOf(folder.Get());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return false;
     held = std::move(folder);
     return true;
 }
 
 std::wstring StartFolderPath() {
     const CUniqueHandle& held = HeldStartFolder();
-    return held ? FinalPath(held.Get()) : std::wstring();
+    return held ? HandleFinalPath(held.Get()) : std::wstring();
 }
 
 std::wstring ResolvedFolder(const std::wstring& folderPath) {
@@ -333,9 +303,9 @@ std::wstring ResolvedFolder(const std::wstring& folderPath) {
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder) return {};
-    const DWORD attributes = AttributesOf(folder.Get());
+    const DWORD attributes = HandleAttributes(folder.Get());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
-    return FinalPath(folder.Get());
+    return HandleFinalPath(folder.Get());
 }
 
 // The decision's name, for the trace.
@@ -379,7 +349,7 @@ bool Start() {
     for (const std::wstring& name : CompanionFiles()) {
         if (!SameText(name, files.front())) files.push_back(name);
     }
-    const std::wstring system = SystemFolder();
+    const std::wstring system = ReportedSystemFolder();
     if (system.empty()) return false;
     // The helper deletes what is still in use once the program has ended, then the folder if it is empty. It
     // runs with the desktop shell's token: a link planted in the folder can lead it no further than the user

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "libs/common/ChildEnvironment.h"
+#include "libs/common/NoFollowOpen.h"
 #include "libs/common/Trace.h"
 
 namespace {
@@ -15,11 +17,10 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 }
 
 // The folder handle lets others read and write in it but never move or delete it while we hold it.
-HANDLE OpenFolder(const std::wstring& path) {
-    return CreateFileW(
-        path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+CUniqueHandle OpenFolder(const std::wstring& path) {
+    return OpenNoFollow(
+        path, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE);
 }
 
 bool CreateProtectedFolder(const std::wstring& path, bool& existed) {
@@ -38,14 +39,6 @@ bool CreateProtectedFolder(const std::wstring& path, bool& existed) {
     return created || existed;
 }
 
-DWORD AttributesOf(HANDLE handle) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    return tag.FileAttributes;
-}
-
 std::vector<BYTE> CopyOfSid(PSID sid) {
     if (!sid || !IsValidSid(sid)) {
         return {};
@@ -56,13 +49,12 @@ std::vector<BYTE> CopyOfSid(PSID sid) {
 
 // Whoever owns the Windows folder itself (TrustedInstaller) is trusted with the system anyway.
 std::vector<BYTE> WindowsFolderOwner() {
-    wchar_t windows[MAX_PATH] = {};
-    const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring windows = ReportedWindowsFolder();
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (length == 0 || length >= MAX_PATH ||
-        GetNamedSecurityInfoW(windows, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                              nullptr, &descriptor) != ERROR_SUCCESS) {
+    if (windows.empty() ||
+        GetNamedSecurityInfoW(windows.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                              nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
         return {};
     }
     std::vector<BYTE> copy = CopyOfSid(owner);
@@ -88,30 +80,8 @@ std::vector<BYTE> ProcessOwner() {
 
 }  // namespace
 
-std::wstring CVerifiedFolder::FinalPath(HANDLE handle) {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) {
-            return {};
-        }
-        if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
-                return L"\\\\" + path.substr(8);
-            }
-            if (path.rfind(L"\\\\?\\", 0) == 0) {
-                return path.substr(4);
-            }
-            return path;
-        }
-        buffer.resize(length + 1);
-    }
-}
-
 bool CVerifiedFolder::IsPlainFile(HANDLE file, const std::wstring& expected) {
-    const DWORD attributes = AttributesOf(file);
+    const DWORD attributes = HandleAttributes(file);
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
         trace::Write(L"feedback library: file refused, a link or a folder");
@@ -123,7 +93,7 @@ bool CVerifiedFolder::IsPlainFile(HANDLE file, const std::wstring& expected) {
         trace::Write(L"feedback library: file refused, a second name or unreadable");
         return false;
     }
-    return SameText(FinalPath(file), expected);
+    return SameText(HandleFinalPath(file), expected);
 }
 
 bool CVerifiedFolder::HasTrustedOwner(HANDLE object, SE_OBJECT_TYPE type) {
@@ -149,9 +119,9 @@ bool CVerifiedFolder::HasTrustedOwner(HANDLE object, SE_OBJECT_TYPE type) {
 }
 
 bool CVerifiedFolder::IsPlainFolder(HANDLE folder, const std::wstring& expected) {
-    const DWORD attributes = AttributesOf(folder);
+    const DWORD attributes = HandleAttributes(folder);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && SameText(FinalPath(folder), expected);
+           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && SameText(HandleFinalPath(folder), expected);
 }
 
 CVerifiedFolder::CVerifiedFolder(const std::wstring& base, const std::wstring& relative) {
@@ -159,12 +129,12 @@ CVerifiedFolder::CVerifiedFolder(const std::wstring& base, const std::wstring& r
         return;
     }
     // The base is the user's own choice (their profile); from it downwards every step is ours and checked.
-    CUniqueHandle current(OpenFolder(base));
+    CUniqueHandle current = OpenFolder(base);
     if (!current) {
         return;
     }
-    std::wstring path = FinalPath(current.Get());
-    if (path.empty() || (AttributesOf(current.Get()) & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    std::wstring path = HandleFinalPath(current.Get());
+    if (path.empty() || (HandleAttributes(current.Get()) & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return;
     }
     size_t start = 0;
@@ -184,7 +154,7 @@ CVerifiedFolder::CVerifiedFolder(const std::wstring& base, const std::wstring& r
         if (!CreateProtectedFolder(next, existed)) {
             return;
         }
-        CUniqueHandle child(OpenFolder(next));
+        CUniqueHandle child = OpenFolder(next);
         if (!child || !IsPlainFolder(child.Get(), next)) {
             return;
         }

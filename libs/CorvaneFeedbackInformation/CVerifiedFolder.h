@@ -38,8 +38,6 @@ public:
     // is no reparse point, and a file has exactly one name.
     static bool IsPlainFile(HANDLE file, const std::wstring& expected);
     static bool IsPlainFolder(HANDLE folder, const std::wstring& expected);
-    // The final path of an open handle in its usual form (C:\..., \\server\share\...); empty on failure.
-    static std::wstring FinalPath(HANDLE handle);
     // Whether the object's owner is the system, the administrators, the owner of the Windows folder, or the
     // owner this process gives what it creates (the administrators for an elevated process; the user, whose
     // rights it then has anyway, for one that is not). The handle needs READ_CONTROL.

@@ -31,9 +31,8 @@ std::wstring UniquePipeName() {
 // PATH. A 32-bit process starts them with redirection switched off when asked, so the same name then means
 // the native folder.
 std::wstring SystemFolder() {
-    wchar_t folder[MAX_PATH] = {};
-    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"C:\\Windows\\System32";
+    const std::wstring folder = ReportedSystemFolder();
+    return folder.empty() ? std::wstring(L"C:\\Windows\\System32") : folder;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "libs/common/CUniqueHandle.h"
+#include "libs/common/ChildEnvironment.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ std::wstring MachineText(const wchar_t* key, const wchar_t* name, const std::wst
     // Expanded by the library alone: the usual expansion would take the values from this process's
     // environment.
     return type == REG_EXPAND_SZ ? CFixedEnvironment::ExpandSystemPath(text, windowsFolder) : text;
-}
-
-std::wstring FolderFrom(UINT(WINAPI* get)(LPWSTR, UINT)) {
-    wchar_t buffer[MAX_PATH] = {};
-    const UINT length = get(buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
 std::wstring TokenUserSid() {
@@ -167,8 +162,8 @@ std::wstring CFixedEnvironment::ExpandSystemPath(const std::wstring& text,
 
 CFixedEnvironment::Facts CFixedEnvironment::FromSystem() {
     Facts facts;
-    facts.windowsFolder = FolderFrom(&::GetSystemWindowsDirectoryW);
-    facts.systemFolder = FolderFrom(&::GetSystemDirectoryW);
+    facts.windowsFolder = ReportedWindowsFolder();
+    facts.systemFolder = ReportedSystemFolder();
     const std::wstring& windows = facts.windowsFolder;
 
     wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};

@@ -22,6 +22,18 @@ std::shared_ptr<CConsoleSession> FindSession(uint32_t console) {
     return console == 0 ? nullptr : CSessionTable::Instance().Find(console);
 }
 
+// 1 when the console's session exists and `step` succeeds on it; 0 when it does not, and when anything
+// throws.
+template <typename Step>
+int OnSession(uint32_t console, Step step) {
+    try {
+        auto session = FindSession(console);
+        return session && step(*session) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 // The product name in the system's ANSI code page; empty when it cannot be read.
 std::string ProductName() {
     CUniqueKey key;
@@ -95,69 +107,37 @@ uint32_t __cdecl sfc_Repair_Open(void) {
 }
 
 int __cdecl sfc_Repair_DataCallBack_Log(uint32_t console, SfcOutputCallback callback, void* context) {
-    try {
-        auto session = FindSession(console);
-        if (!session) {
-            return 0;
-        }
-        session->SetCallback(callback, context);
-        return 1;
-    } catch (...) {
-        return 0;
-    }
+    return OnSession(console, [&](CConsoleSession& session) {
+        session.SetCallback(callback, context);
+        return true;
+    });
 }
 
 int __cdecl sfc_Repair_CmdSend(uint32_t console, const char* command, int lengthWithNul) {
-    try {
-        auto session = FindSession(console);
-        if (!session || !command || lengthWithNul <= 1) {
-            return 0;
+    return OnSession(console, [&](CConsoleSession& session) {
+        if (!command || lengthWithNul <= 1) {
+            return false;
         }
         // The text ends at its NUL or at the length given, whichever comes first.
-        std::string text(command, strnlen(command, static_cast<size_t>(lengthWithNul)));
-        if (text.empty()) {
-            return 0;
-        }
-        return session->Send(text) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+        const std::string text(command, strnlen(command, static_cast<size_t>(lengthWithNul)));
+        return !text.empty() && session.Send(text);
+    });
 }
 
 int __cdecl sfc_Repair_CmdClear(uint32_t console) {
-    try {
-        auto session = FindSession(console);
-        return session && session->Clear() ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return OnSession(console, [](CConsoleSession& session) { return session.Clear(); });
 }
 
 int __cdecl sfc_Repair_Wow64DisableWow64Fs(uint32_t console) {
-    try {
-        auto session = FindSession(console);
-        return session && session->UseNativeSystemFolder(true) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return OnSession(console, [](CConsoleSession& session) { return session.UseNativeSystemFolder(true); });
 }
 
 int __cdecl sfc_Repair_Wow64RevertWow64Fs(uint32_t console) {
-    try {
-        auto session = FindSession(console);
-        return session && session->UseNativeSystemFolder(false) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return OnSession(console, [](CConsoleSession& session) { return session.UseNativeSystemFolder(false); });
 }
 
 unsigned char __cdecl sfc_Repair_GetProcessState(uint32_t console) {
-    try {
-        auto session = FindSession(console);
-        return session && session->IsProcessAlive() ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return OnSession(console, [](CConsoleSession& session) { return session.IsProcessAlive(); });
 }
 
 double __cdecl sfc_Repair_GetProcessCpuInfo(uint32_t console, const wchar_t* imageName) {

@@ -1,7 +1,8 @@
 #pragma once
 // The environment block for a command interpreter we start: this process's environment with
 // NoDefaultCurrentDirectoryInExePath set, so that a bare command name is never looked for in the current
-// folder, only on the path. Sorted, as Windows keeps environment blocks.
+// folder, only on the path. Sorted, as Windows keeps environment blocks. And the system's folders such an
+// interpreter is started from and in, as the system reports them (never as a variable names them).
 #include <windows.h>
 
 #include <algorithm>
@@ -34,10 +35,20 @@ inline std::vector<wchar_t> ChildEnvironmentBlock() {
     return result;
 }
 
+// A folder as GetSystemWindowsDirectoryW or GetSystemDirectoryW reports it, or empty when it cannot be read
+// whole (a cut path would name another folder).
+inline std::wstring ReportedFolder(UINT(WINAPI* get)(LPWSTR, UINT)) {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = get(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
+}
+
+inline std::wstring ReportedWindowsFolder() { return ReportedFolder(&::GetSystemWindowsDirectoryW); }
+inline std::wstring ReportedSystemFolder() { return ReportedFolder(&::GetSystemDirectoryW); }
+
 // The Windows folder: only administrators may write to it, and it holds none of the commands we start by
 // bare name, so it is the current folder of every command interpreter we start.
 inline std::wstring WindowsFolder() {
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = ::GetSystemWindowsDirectoryW(folder, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring(L"C:\\Windows");
+    std::wstring folder = ReportedWindowsFolder();
+    return folder.empty() ? std::wstring(L"C:\\Windows") : folder;
 }

@@ -45,9 +45,11 @@ private:
     std::unique_ptr<Gdiplus::Image> m_background;
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CPlainPanel, CContentDlg)
-ON_WM_ERASEBKGND()
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
+// clang-format on
 
 // The main frame with the plain panel as its content.
 class CMainFrame : public CCorvaneSfcRepairDlg {

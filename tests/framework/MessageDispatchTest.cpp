@@ -25,11 +25,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CBaseDlg, CDialog)
-ON_MESSAGE(WM_APP + 1, &CBaseDlg::OnOne)
-ON_MESSAGE(WM_APP + 2, &CBaseDlg::OnTwo)
-ON_WM_TIMER()
+    ON_MESSAGE(WM_APP + 1, &CBaseDlg::OnOne)
+    ON_MESSAGE(WM_APP + 2, &CBaseDlg::OnTwo)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
+// clang-format on
 
 class CDerivedDlg : public CBaseDlg {
 public:
@@ -65,13 +67,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CDerivedDlg, CBaseDlg)
-ON_MESSAGE(WM_APP + 2, &CDerivedDlg::OnTwoDerived)
-ON_MESSAGE(WM_APP + 3, &CDerivedDlg::OnThree)
-ON_MESSAGE(WM_APP + 9, &CDerivedDlg::OnThrow)
-ON_MESSAGE(WM_SETTEXT, &CDerivedDlg::OnSetText)
-ON_BN_CLICKED(IDC_TEST_PLAIN, &CDerivedDlg::OnBnClickedPlain)
+    ON_MESSAGE(WM_APP + 2, &CDerivedDlg::OnTwoDerived)
+    ON_MESSAGE(WM_APP + 3, &CDerivedDlg::OnThree)
+    ON_MESSAGE(WM_APP + 9, &CDerivedDlg::OnThrow)
+    ON_MESSAGE(WM_SETTEXT, &CDerivedDlg::OnSetText)
+    ON_BN_CLICKED(IDC_TEST_PLAIN, &CDerivedDlg::OnBnClickedPlain)
 END_MESSAGE_MAP()
+// clang-format on
 
 TEST(MessageMap, DerivedEntriesFirstThenBaseThenDefaultProcessing) {
     CDerivedDlg dlg;

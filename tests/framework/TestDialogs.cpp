@@ -1,9 +1,11 @@
 #include "tests/framework/TestDialogs.h"
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CHookDialog, CDialog)
-ON_MESSAGE(WM_APP, &CHookDialog::OnApp)
-ON_WM_DESTROY()
+    ON_MESSAGE(WM_APP, &CHookDialog::OnApp)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
+// clang-format on
 
 void CHookDialog::OnDestroy() {
     if (destroyLog) destroyLog->push_back("destroy " + std::to_string(TemplateId()));
@@ -31,10 +33,12 @@ void CHookDialog::OnCancel() {
 
 LRESULT CHookDialog::OnApp(WPARAM wParam, LPARAM lParam) { return onApp ? onApp(*this, wParam, lParam) : 0; }
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CRecordingButton, CButton)
-ON_WM_LBUTTONDOWN()
-ON_MESSAGE(WM_APP, &CRecordingButton::OnApp)
+    ON_WM_LBUTTONDOWN()
+    ON_MESSAGE(WM_APP, &CRecordingButton::OnApp)
 END_MESSAGE_MAP()
+// clang-format on
 
 void CRecordingButton::PreSubclassWindow() {
     boundBeforeHook = m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this;

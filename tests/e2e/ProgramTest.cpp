@@ -260,12 +260,12 @@ TEST(Program, TypicalSuccessfulRun) {
     ASSERT_TRUE(success.content);
     EXPECT_EQ(U8(repair_text::kSucceededPrompt), Utf8(success.text));
     EXPECT_FALSE(::IsWindow(overlay)) << "the overlay closes before the success prompt";
-    EXPECT_TRUE(stage.Collector().Bodies().empty()) << "the record goes once the prompt is dismissed";
+    EXPECT_TRUE(stage.Collector().Posted().empty()) << "the record goes once the prompt is dismissed";
     ASSERT_TRUE(Dismiss(success));
 
     // The result record reaches the collector: answer 1 (solved), device text 1 (no service client).
-    ASSERT_TRUE(stage.Collector().WaitForBodies(1, 20000));
-    ExpectRecord(stage.Collector().Bodies().front(), 1, "1");
+    ASSERT_TRUE(stage.Collector().WaitForPosts(1, 20000));
+    ExpectRecord(stage.Collector().Posted().front(), 1, "1");
     EXPECT_TRUE(WaitLocalEnabled(panel)) << "LOCAL is enabled again";
 
     // After a successful repair CLOSE does not ask the feedback question.
@@ -274,7 +274,7 @@ TEST(Program, TypicalSuccessfulRun) {
     EXPECT_TRUE(ending.ended);
     EXPECT_FALSE(ending.questionShown);
     EXPECT_EQ(0u, ending.exitCode);
-    EXPECT_EQ(1u, stage.Collector().Bodies().size()) << "one record, nothing else";
+    EXPECT_EQ(1u, stage.Collector().Posted().size()) << "one record, nothing else";
 
     // The program's own files go about 3 s after it ended, and with them the folder.
     EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone() && !PathExists(stage.ReleaseFolder()); },
@@ -314,7 +314,7 @@ TEST(Program, LocalRefusalNoNetworkAndFeedbackQuestion) {
     ASSERT_TRUE(Dismiss(offline));
     EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
     EXPECT_TRUE(WaitLocalEnabled(panel));
-    EXPECT_TRUE(stage.Collector().Bodies().empty()) << "only a success sends a result record";
+    EXPECT_TRUE(stage.Collector().Posted().empty()) << "only a success sends a result record";
 
     // Without a successful repair CLOSE asks whether the problem was solved; the answer closes everything.
     ASSERT_TRUE(Click(panel, IDC_MAIN_CLOSE));
@@ -325,8 +325,8 @@ TEST(Program, LocalRefusalNoNetworkAndFeedbackQuestion) {
     const Ending ending = WaitForEnd(program, 20000);
     EXPECT_TRUE(ending.ended) << "the answer closes the main window too";
     EXPECT_EQ(0u, ending.exitCode);
-    ASSERT_TRUE(stage.Collector().WaitForBodies(1, 10000));
-    ExpectRecord(stage.Collector().Bodies().front(), 2, "1");
+    ASSERT_TRUE(stage.Collector().WaitForPosts(1, 10000));
+    ExpectRecord(stage.Collector().Posted().front(), 2, "1");
     EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone(); }, kRemovalMs, 200));
 }
 
@@ -364,8 +364,8 @@ TEST(Program, ClosingDuringARunEndsIt) {
         EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(L"sfc.exe"); }, 10000))
             << "sfc ends with the program";
         if (fromCloseButton) {
-            ASSERT_TRUE(stage.Collector().WaitForBodies(1, 10000));
-            ExpectRecord(stage.Collector().Bodies().front(), 2, "1");
+            ASSERT_TRUE(stage.Collector().WaitForPosts(1, 10000));
+            ExpectRecord(stage.Collector().Posted().front(), 2, "1");
         }
     }
 }
@@ -403,7 +403,7 @@ TEST(Program, OnlineRepairReportsDismError) {
     ASSERT_TRUE(Dismiss(failure.prompt));
     EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
     EXPECT_TRUE(WaitLocalEnabled(panel));
-    EXPECT_TRUE(stage.Collector().Bodies().empty());
+    EXPECT_TRUE(stage.Collector().Posted().empty());
 }
 
 TEST(Program, OnlineRepairGivesUpOnSilentDism) {
@@ -420,7 +420,7 @@ TEST(Program, OnlineRepairGivesUpOnSilentDism) {
     ASSERT_TRUE(Dismiss(failure.prompt));
     EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
     EXPECT_TRUE(WaitLocalEnabled(panel));
-    EXPECT_TRUE(stage.Collector().Bodies().empty());
+    EXPECT_TRUE(stage.Collector().Posted().empty());
 }
 
 // Ends that never show the main window leave the folder as it was: the removal belongs to the main window.

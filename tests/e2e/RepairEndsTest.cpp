@@ -82,8 +82,8 @@ void ExpectSuccess(Stage& stage, const Prompt& prompt, HWND panel, size_t record
     ASSERT_TRUE(prompt.content) << "no result";
     EXPECT_EQ(U8(repair_text::kSucceededPrompt), Utf8(prompt.text));
     ASSERT_TRUE(Dismiss(prompt));
-    ASSERT_TRUE(stage.Collector().WaitForBodies(records, 20000));
-    ExpectRecord(stage.Collector().Bodies().back(), 1, "1");
+    ASSERT_TRUE(stage.Collector().WaitForPosts(records, 20000));
+    ExpectRecord(stage.Collector().Posted().back(), 1, "1");
     EXPECT_TRUE(WaitLocalEnabled(panel));
 }
 
@@ -97,7 +97,7 @@ void ExpectFailure(Stage& stage, ProgramUnderTest& program, const Prompt& prompt
     EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
     EXPECT_TRUE(WaitLocalEnabled(panel));
     ::Sleep(3000);
-    EXPECT_EQ(records, stage.Collector().Bodies().size()) << "a run that did not succeed sends no record";
+    EXPECT_EQ(records, stage.Collector().Posted().size()) << "a run that did not succeed sends no record";
 }
 
 TEST(RepairEnds, RefusalThenStreamedReport) {
@@ -122,7 +122,7 @@ TEST(RepairEnds, RefusalThenStreamedReport) {
     EXPECT_FALSE(program.FindDialog(IDC_PROMPT_TEXT)) << "a streamed report ends nothing while sfc runs";
     EXPECT_TRUE(program.FindDialog(IDC_OVERLAY_STATUS));
     ExpectSuccess(stage, RunToResult(stage, program, 1, 20000), panel, 1);
-    EXPECT_EQ(1u, stage.Collector().Bodies().size());
+    EXPECT_EQ(1u, stage.Collector().Posted().size());
 }
 
 TEST(RepairEnds, ReportInBlocks) {
@@ -150,7 +150,7 @@ TEST(RepairEnds, ReportInOneWriteAndDismErrorAfter100) {
     // A long report in one write before the estimate passed 5 %, then DISM succeeds.
     ASSERT_TRUE(StartRun(program, panel));
     ExpectSuccess(stage, RunToResult(stage, program, 2, 10000), panel, 1);
-    EXPECT_EQ(1u, stage.Collector().Bodies().size());
+    EXPECT_EQ(1u, stage.Collector().Posted().size());
 }
 
 // First run: sfc finds a repair waiting for a restart. Second: DISM ends at 30 % without a word. Third:
@@ -197,7 +197,7 @@ TEST(RepairEnds, RestartPendingDismEndedEarlyAndSplitFrame) {
     // The last frame in two reads: success.
     ASSERT_TRUE(StartRun(program, panel));
     ExpectSuccess(stage, RunToResult(stage, program, 2, 10000), panel, 1);
-    EXPECT_EQ(1u, stage.Collector().Bodies().size());
+    EXPECT_EQ(1u, stage.Collector().Posted().size());
 }
 
 // First run: sfc cannot repair some files; DISM succeeds; sfc once more finds nothing: success. Second run:
@@ -304,8 +304,8 @@ TEST(Windows7, UltimateRunsTheWindows7Branch) {
     EXPECT_EQ(U8(repair_text::kSucceededPrompt), Utf8(success.text));
     EXPECT_EQ(0, stage.ToolRuns(L"dism"));
     ASSERT_TRUE(Dismiss(success));
-    ASSERT_TRUE(stage.Collector().WaitForBodies(1, 20000));
-    ExpectRecord(stage.Collector().Bodies().front(), 1, "1");
+    ASSERT_TRUE(stage.Collector().WaitForPosts(1, 20000));
+    ExpectRecord(stage.Collector().Posted().front(), 1, "1");
 
     // The hand-over goes on without the overlay; LOCAL stays off until DISM has ended.
     bool localStayedOff = true;
@@ -320,7 +320,7 @@ TEST(Windows7, UltimateRunsTheWindows7Branch) {
     EXPECT_TRUE(WaitLocalEnabled(panel, 20000)) << "the run ends after DISM's error 87";
     ::Sleep(5000);
     EXPECT_FALSE(program.FindDialog(IDC_PROMPT_TEXT)) << "no second prompt";
-    EXPECT_EQ(1u, stage.Collector().Bodies().size()) << "no second record";
+    EXPECT_EQ(1u, stage.Collector().Posted().size()) << "no second record";
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
 #include "tests/libs/CFakeTools.h"
 #include "tests/libs/FeedbackFixture.h"
-#include "tests/libs/CLoopbackHttpServer.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "libs/CorvaneFeedbackInformation/CVerifiedFolder.h"
 #include "libs/common/CUniqueHandle.h"
 #include "libs/common/WebAddress.h"
-#include "tests/libs/CLoopbackHttpServer.h"
 #include "tests/libs/FeedbackFixture.h"
 
 namespace {

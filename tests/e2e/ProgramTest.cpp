@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,50 +285,44 @@ TEST(Program, TypicalSuccessfulRun) {
 }
 
 TEST(Program, LocalRefusalNoNetworkAndFeedbackQuestion) {
-    Stage stage(L"local");
-    ProgramUnderTest program;
-    HWND panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenMainWindow(stage, kLocalScenario, program, panel));
+    MainWindowRun run(L"local");
+    ASSERT_NO_FATAL_FAILURE(run.Open(kLocalScenario));
 
     // MORETOOLS opens the more-tools page of the feedback library's record.
-    ASSERT_TRUE(Click(panel, IDC_MAIN_MORETOOLS));
-    ASSERT_TRUE(WaitUntil([&] { return !stage.OpenedAddresses().empty(); }, 15000));
-    EXPECT_EQ(U8(StageOptions{}.moreToolsAddress), stage.OpenedAddresses().front());
+    ASSERT_TRUE(Click(run.panel, IDC_MAIN_MORETOOLS));
+    ASSERT_TRUE(WaitUntil([&] { return !run.stage.OpenedAddresses().empty(); }, 15000));
+    EXPECT_EQ(U8(StageOptions{}.moreToolsAddress), run.stage.OpenedAddresses().front());
 
     // sfc refuses at once: the local failure shows on top of the overlay, which closes once it is dismissed.
-    ASSERT_TRUE(WaitLocalEnabled(panel));
-    ASSERT_TRUE(Click(panel, IDC_MAIN_LOCAL));
-    const Prompt refused = WaitPrompt(program);
+    ASSERT_TRUE(WaitLocalEnabled(run.panel));
+    ASSERT_TRUE(Click(run.panel, IDC_MAIN_LOCAL));
+    const Prompt refused = WaitPrompt(run.program);
     ASSERT_TRUE(refused.content);
     EXPECT_EQ(U8(repair_text::kLocalFailedPrompt), Utf8(refused.text));
-    EXPECT_TRUE(program.FindDialog(IDC_OVERLAY_STATUS)) << "the overlay stays under the failure prompt";
+    EXPECT_TRUE(run.program.FindDialog(IDC_OVERLAY_STATUS)) << "the overlay stays under the failure prompt";
     ASSERT_TRUE(Dismiss(refused));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    ASSERT_TRUE(WaitLocalEnabled(panel));
+    EXPECT_TRUE(WaitUntil([&] { return !run.program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
+    ASSERT_TRUE(WaitLocalEnabled(run.panel));
 
     // The second run completes sfc, but the hand-over's ping gets no answer within 2 s.
-    ASSERT_TRUE(Click(panel, IDC_MAIN_LOCAL));
-    const Prompt offline = WaitPrompt(program);
-    ASSERT_TRUE(offline.content);
-    EXPECT_EQ(U8(repair_text::kNetworkMissingPrompt), Utf8(offline.text));
-    EXPECT_EQ(2, stage.ToolRuns(L"ping"));
-    ASSERT_TRUE(Dismiss(offline));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    EXPECT_TRUE(WaitLocalEnabled(panel));
-    EXPECT_TRUE(stage.Collector().Posted().empty()) << "only a success sends a result record";
+    ASSERT_TRUE(Click(run.panel, IDC_MAIN_LOCAL));
+    const Prompt offline = WaitPrompt(run.program);
+    EXPECT_EQ(2, run.stage.ToolRuns(L"ping"));
+    // Only a success sends a result record.
+    ASSERT_NO_FATAL_FAILURE(ExpectFailure(run, offline, U8(repair_text::kNetworkMissingPrompt), 0));
 
     // Without a successful repair CLOSE asks whether the problem was solved; the answer closes everything.
-    ASSERT_TRUE(Click(panel, IDC_MAIN_CLOSE));
-    const HWND question = program.WaitDialog(IDC_FEEDBACK_SOLVED, 15000);
+    ASSERT_TRUE(Click(run.panel, IDC_MAIN_CLOSE));
+    const HWND question = run.program.WaitDialog(IDC_FEEDBACK_SOLVED, 15000);
     ASSERT_TRUE(question) << "the feedback question";
-    EXPECT_TRUE(::IsWindow(panel)) << "the main window waits for the answer";
+    EXPECT_TRUE(::IsWindow(run.panel)) << "the main window waits for the answer";
     ASSERT_TRUE(Click(question, IDC_FEEDBACK_UNSOLVED));
-    const Ending ending = WaitForEnd(program, 20000);
+    const Ending ending = WaitForEnd(run.program, 20000);
     EXPECT_TRUE(ending.ended) << "the answer closes the main window too";
     EXPECT_EQ(0u, ending.exitCode);
-    ASSERT_TRUE(stage.Collector().WaitForPosts(1, 10000));
-    ExpectRecord(stage.Collector().Posted().front(), 2, "1");
-    EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone(); }, kRemovalMs, 200));
+    ASSERT_TRUE(run.stage.Collector().WaitForPosts(1, 10000));
+    ExpectRecord(run.stage.Collector().Posted().front(), 2, "1");
+    EXPECT_TRUE(WaitUntil([&] { return run.stage.ReleaseFilesGone(); }, kRemovalMs, 200));
 }
 
 bool ProcessRunning(const wchar_t* image) { return !windriver::WindowFinder::ProcessesNamed(image).empty(); }
@@ -370,57 +365,36 @@ TEST(Program, ClosingDuringARunEndsIt) {
     }
 }
 
-// DISM starts after the hand-over, the idle wait and the pause; `scenario` decides how it ends.
-struct OnlineFailure {
-    Prompt prompt;
-    uint64_t dismStartedMs = 0;
-    uint64_t promptShownMs = 0;
-};
-
-OnlineFailure RunUntilOnlineFailure(Stage& stage, ProgramUnderTest& program, HWND& panel) {
-    OnlineFailure failure;
-    panel = program.AcceptAgreement(kStartMs);
-    if (!panel || !WaitLocalEnabled(panel) || !Click(panel, IDC_MAIN_LOCAL)) return failure;
-    if (!WaitUntil([&] { return stage.ToolRuns(L"dism") == 1; }, kOnlineStartMs, 100)) return failure;
-    failure.prompt = WaitPrompt(program, 120000);
-    failure.promptShownMs = SystemTimeMs();
-    failure.dismStartedMs = stage.ToolLastStartMs(L"dism");
-    return failure;
+// DISM starts after the hand-over, the idle wait and the pause; `scenario` makes it fail the online repair,
+// whose prompt ends the run without a record. `whileShown` looks at the run while the prompt shows, given
+// the time from DISM's start to the prompt.
+void ExpectOnlineFailure(const wchar_t* name, const char* scenario,
+                         const std::function<void(const MainWindowRun&, uint64_t)>& whileShown) {
+    MainWindowRun run(name);
+    ASSERT_NO_FATAL_FAILURE(run.Open(scenario));
+    ASSERT_TRUE(StartRun(run));
+    const Prompt prompt = RunToResult(run, 1, 0);
+    const uint64_t shownMs = SystemTimeMs();
+    ASSERT_TRUE(prompt.content);
+    whileShown(run, shownMs - run.stage.ToolLastStartMs(L"dism"));
+    ExpectFailure(run, prompt, U8(repair_text::kOnlineFailedPrompt), 0);
 }
 
 TEST(Program, OnlineRepairReportsDismError) {
-    Stage stage(L"dism-error");
-    ASSERT_TRUE(stage.Prepare(kDismErrorScenario));
-    ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    HWND panel = nullptr;
-    const OnlineFailure failure = RunUntilOnlineFailure(stage, program, panel);
-    ASSERT_TRUE(failure.prompt.content);
-    EXPECT_EQ(U8(repair_text::kOnlineFailedPrompt), Utf8(failure.prompt.text));
-    // DISM's "错误" line ends the run at once, not its silence.
-    EXPECT_LT(failure.promptShownMs - failure.dismStartedMs, 45000u);
-    EXPECT_TRUE(program.FindDialog(IDC_OVERLAY_STATUS)) << "the overlay stays under the failure prompt";
-    ASSERT_TRUE(Dismiss(failure.prompt));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    EXPECT_TRUE(WaitLocalEnabled(panel));
-    EXPECT_TRUE(stage.Collector().Posted().empty());
+    ExpectOnlineFailure(L"dism-error", kDismErrorScenario,
+                        [](const MainWindowRun& run, uint64_t afterDismMs) {
+                            // DISM's "错误" line ends the run at once, not its silence.
+                            EXPECT_LT(afterDismMs, 45000u);
+                            EXPECT_TRUE(run.program.FindDialog(IDC_OVERLAY_STATUS))
+                                << "the overlay stays under the failure prompt";
+                        });
 }
 
 TEST(Program, OnlineRepairGivesUpOnSilentDism) {
-    Stage stage(L"dism-silent");
-    ASSERT_TRUE(stage.Prepare(kDismSilentScenario));
-    ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    HWND panel = nullptr;
-    const OnlineFailure failure = RunUntilOnlineFailure(stage, program, panel);
-    ASSERT_TRUE(failure.prompt.content);
-    EXPECT_EQ(U8(repair_text::kOnlineFailedPrompt), Utf8(failure.prompt.text));
-    // Given up after more than 60 monitor steps without a line of DISM.
-    EXPECT_GE(failure.promptShownMs - failure.dismStartedMs, 55000u);
-    ASSERT_TRUE(Dismiss(failure.prompt));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    EXPECT_TRUE(WaitLocalEnabled(panel));
-    EXPECT_TRUE(stage.Collector().Posted().empty());
+    ExpectOnlineFailure(L"dism-silent", kDismSilentScenario, [](const MainWindowRun&, uint64_t afterDismMs) {
+        // Given up after more than 60 monitor steps without a line of DISM.
+        EXPECT_GE(afterDismMs, 55000u);
+    });
 }
 
 // Ends that never show the main window leave the folder as it was: the removal belongs to the main window.

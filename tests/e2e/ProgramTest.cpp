@@ -74,8 +74,8 @@ exit 0
 builtin timeout
 )";
 
-// sfc as in kLocalScenario's second run.
-constexpr const char kDismErrorScenario[] = R"([ping]
+// sfc as in kLocalScenario's second run, then the DISM section that follows it.
+constexpr const char kQuickSfcThenDism[] = R"([ping]
 builtin ping
 [sfc]
 wait 500
@@ -83,18 +83,6 @@ sfcreport english
 wait 3000
 exit 0
 [dism.1]
-builtin dism-fail
-)";
-
-constexpr const char kDismSilentScenario[] = R"([ping]
-builtin ping
-[sfc]
-wait 500
-sfcreport english
-wait 3000
-exit 0
-[dism.1]
-hang
 )";
 
 // An sfc that would take ten minutes.
@@ -126,6 +114,13 @@ struct Geometry {
     int rowTop, rowBottom;
     int feedbackRight;
 };
+
+// At 96 and 120 dpi, in the order of Geometry's members. Factor 1.2: the frame is 492 x 733; the panel was
+// laid out at its created size 479 x 719 and then placed by the frame at 480 x 721.
+// clang-format off
+constexpr Geometry kGeometryAt96 =  {{410, 611}, {5, 4}, {400, 600}, {368, 0, 394, 34}, {340, 0, 366, 34}, {71, 220, 330, 305}, {50, 540, 108, 558}, 575, 595, 394};
+constexpr Geometry kGeometryAt120 = {{492, 733}, {6, 4}, {480, 721}, {441, 0, 472, 40}, {407, 0, 438, 40}, {84, 264, 394, 366}, {60, 648, 129, 669}, 688, 712, 473};
+// clang-format on
 
 void ExpectGeometry(HWND panel, const Geometry& g) {
     const HWND frame = FrameOf(panel);
@@ -210,16 +205,7 @@ TEST(Program, TypicalSuccessfulRun) {
 
     if (ScreenDpi() == 96) {
         SCOPED_TRACE("geometry at 96 dpi");
-        ExpectGeometry(panel, Geometry{{410, 611},
-                                       {5, 4},
-                                       {400, 600},
-                                       {368, 0, 394, 34},
-                                       {340, 0, 366, 34},
-                                       {71, 220, 330, 305},
-                                       {50, 540, 108, 558},
-                                       575,
-                                       595,
-                                       394});
+        ExpectGeometry(panel, kGeometryAt96);
     }
     // No service client under Wine: MORETOOLS is offered.
     EXPECT_TRUE(ItemVisible(panel, IDC_MAIN_MORETOOLS));
@@ -365,13 +351,13 @@ TEST(Program, ClosingDuringARunEndsIt) {
     }
 }
 
-// DISM starts after the hand-over, the idle wait and the pause; `scenario` makes it fail the online repair,
-// whose prompt ends the run without a record. `whileShown` looks at the run while the prompt shows, given
-// the time from DISM's start to the prompt.
-void ExpectOnlineFailure(const wchar_t* name, const char* scenario,
+// DISM starts after the hand-over, the idle wait and the pause; `dism`, its scenario, makes it fail the
+// online repair, whose prompt ends the run without a record. `whileShown` looks at the run while the prompt
+// shows, given the time from DISM's start to the prompt.
+void ExpectOnlineFailure(const wchar_t* name, const char* dism,
                          const std::function<void(const MainWindowRun&, uint64_t)>& whileShown) {
     MainWindowRun run(name);
-    ASSERT_NO_FATAL_FAILURE(run.Open(scenario));
+    ASSERT_NO_FATAL_FAILURE(run.Open(std::string(kQuickSfcThenDism) + dism));
     ASSERT_TRUE(StartRun(run));
     const Prompt prompt = RunToResult(run, 1, 0);
     const uint64_t shownMs = SystemTimeMs();
@@ -381,7 +367,7 @@ void ExpectOnlineFailure(const wchar_t* name, const char* scenario,
 }
 
 TEST(Program, OnlineRepairReportsDismError) {
-    ExpectOnlineFailure(L"dism-error", kDismErrorScenario,
+    ExpectOnlineFailure(L"dism-error", "builtin dism-fail\n",
                         [](const MainWindowRun& run, uint64_t afterDismMs) {
                             // DISM's "错误" line ends the run at once, not its silence.
                             EXPECT_LT(afterDismMs, 45000u);
@@ -391,7 +377,7 @@ TEST(Program, OnlineRepairReportsDismError) {
 }
 
 TEST(Program, OnlineRepairGivesUpOnSilentDism) {
-    ExpectOnlineFailure(L"dism-silent", kDismSilentScenario, [](const MainWindowRun&, uint64_t afterDismMs) {
+    ExpectOnlineFailure(L"dism-silent", "hang\n", [](const MainWindowRun&, uint64_t afterDismMs) {
         // Given up after more than 60 monitor steps without a line of DISM.
         EXPECT_GE(afterDismMs, 55000u);
     });
@@ -457,18 +443,7 @@ TEST(Program, MainWindowAt120Dpi) {
     const HWND panel = program.AcceptAgreement(kStartMs);
     ASSERT_TRUE(panel);
 
-    // Factor 1.2: the frame is 492 x 733; the panel was laid out at its created size 479 x 719 and then
-    // placed by the frame at 480 x 721.
-    ExpectGeometry(panel, Geometry{{492, 733},
-                                   {6, 4},
-                                   {480, 721},
-                                   {441, 0, 472, 40},
-                                   {407, 0, 438, 40},
-                                   {84, 264, 394, 366},
-                                   {60, 648, 129, 669},
-                                   688,
-                                   712,
-                                   473});
+    ExpectGeometry(panel, kGeometryAt120);
 
     // The drag strip stays 50 pixels high and ends 86 pixels before the right edge at any factor.
     const auto hitTest = [&](int x, int y) {

@@ -142,7 +142,7 @@ bool Stage::Prepare(const std::string& scenario, const StageOptions& options, co
         << "[Service]\r\nFeedbackPage=" << Utf8(options.feedbackPage)
         << "\r\nDownloadPage=" << Utf8(options.downloadPage) << "\r\nUpdateManifest=" << Utf8(manifest)
         << "\r\n"
-        << "RecordEndpoint=" << Utf8(m_collector.Endpoint()) << "\r\n";
+        << "RecordEndpoint=" << Utf8(m_collector.Url("/records")) << "\r\n";
     if (!WriteTextFile(m_release + L"\\CorvaneFeedbackInformation.ini", ini.str())) return false;
     if (!WriteTextFile(manifest, "[10027]\r\nVersion=" + Utf8(options.manifestVersion) + "\r\n"))
         return false;

@@ -7,14 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/E2eNames.h"
-#include "tests/e2e/LoopbackCollector.h"
+#include "tests/support/CLoopbackHttpServer.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestProgram.h"
 #include "tests/support/Wait.h"
@@ -22,19 +21,17 @@
 
 namespace e2e {
 
+using test_support::CLoopbackHttpServer;
 using test_support::ExeFolder;
 using test_support::ScopedEnv;
 using test_support::ScreenDpi;
+using test_support::WaitUntil;
 std::string Utf8(const std::wstring& text);
 bool WriteTextFile(const std::wstring& path, const std::string& utf8);
 std::vector<std::string> ReadLines(const std::wstring& path);
 bool PathExists(const std::wstring& path);
 // The system clock in milliseconds, as file times are kept.
 uint64_t SystemTimeMs();
-// The whole program's conditions look at several windows: polled less often than a single dialog's.
-inline bool WaitUntil(const std::function<bool()>& condition, uint32_t timeoutMs, uint32_t pollMs = 50) {
-    return test_support::WaitUntil(condition, timeoutMs, pollMs);
-}
 
 // What a test configures in the feedback library's settings.
 struct StageOptions {
@@ -73,7 +70,7 @@ public:
     std::vector<std::string> OpenedAddresses() const;
     // The process that started the stand-in browser, for each address in order.
     std::vector<DWORD> AddressOpeners() const;
-    LoopbackCollector& Collector() { return m_collector; }
+    CLoopbackHttpServer& Collector() { return m_collector; }
     // The planted scripts that ran (each leaves a mark); none may.
     std::vector<std::wstring> PlantedScriptsThatRan() const;
 
@@ -86,7 +83,7 @@ private:
     std::wstring m_programName;
     std::wstring m_scenario;
     std::wstring m_addresses;
-    LoopbackCollector m_collector;
+    CLoopbackHttpServer m_collector;
     std::vector<std::unique_ptr<ScopedEnv>> m_env;
 };
 

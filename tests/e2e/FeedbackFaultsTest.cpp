@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -58,13 +57,6 @@ std::wstring SpoolFile() {
     wchar_t folder[MAX_PATH] = {};
     ::GetEnvironmentVariableW(L"LOCALAPPDATA", folder, MAX_PATH);
     return std::wstring(folder) + L"\\Corvane\\Feedback\\records.jsonl";
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 std::string RecordId(const std::string& record) {
@@ -122,19 +114,22 @@ TEST_P(FeedbackFaults, StartsInTimeAndDeliversTheRecordOnce) {
     const std::wstring name = std::wstring(c.name, c.name + std::strlen(c.name));
 
     // The collector, at an address that stays the same across both runs.
-    LoopbackCollector records;
-    const uint16_t recordsPort = LoopbackCollector::FreePort();
+    CLoopbackHttpServer records;
+    const uint16_t recordsPort = CLoopbackHttpServer::FreePort();
     ASSERT_NE(0, recordsPort);
     if (c.collector != CollectorFault::Down) {
         ASSERT_TRUE(records.Start(recordsPort));
     }
-    if (c.collector == CollectorFault::Slow) records.SetAnswer(200, kSlowMs);
-    if (c.collector == CollectorFault::Status500) records.SetAnswer(500);
-    if (c.collector == CollectorFault::Status403) records.SetAnswer(403);
+    records.SetSlowDelay(kSlowMs);
+    if (c.collector == CollectorFault::Slow) records.SetMode(CLoopbackHttpServer::Mode::Slow);
+    if (c.collector == CollectorFault::Status500 || c.collector == CollectorFault::Status403) {
+        records.SetFailStatus(c.collector == CollectorFault::Status500 ? 500 : 403);
+        records.SetMode(CLoopbackHttpServer::Mode::Fail);
+    }
 
     Stage first(L"feedback-" + name + L"-1");
     ASSERT_TRUE(first.Prepare(kQuietScenario));
-    LoopbackCollector web;
+    CLoopbackHttpServer web;
     ASSERT_TRUE(web.Start());
     std::wstring manifest = first.Root() + L"\\versions.ini";
     switch (c.manifest) {
@@ -150,12 +145,13 @@ TEST_P(FeedbackFaults, StartsInTimeAndDeliversTheRecordOnce) {
             break;
         case ManifestFault::Refused:
             manifest =
-                L"http://127.0.0.1:" + std::to_wstring(LoopbackCollector::FreePort()) + L"/versions.ini";
+                L"http://127.0.0.1:" + std::to_wstring(CLoopbackHttpServer::FreePort()) + L"/versions.ini";
             break;
         case ManifestFault::Slow:
-            web.ServeGet(kNewerManifest);
-            web.SetAnswer(200, kSlowMs);
-            manifest = web.Address(L"/versions.ini");
+            web.Serve("/versions.ini", kNewerManifest);
+            web.SetSlowDelay(kSlowMs);
+            web.SetMode(CLoopbackHttpServer::Mode::Slow);
+            manifest = web.Url("/versions.ini");
             break;
     }
     const std::wstring settings = first.Root() + L"\\feedback.ini";
@@ -190,18 +186,18 @@ TEST_P(FeedbackFaults, StartsInTimeAndDeliversTheRecordOnce) {
     const long long endMs = MsSince(answered);
 
     std::set<std::string> made = {earlier};
-    for (const std::string& body : records.Bodies()) made.insert(RecordId(body));
+    for (const std::string& body : records.Posted()) made.insert(RecordId(body));
     for (const std::string& id : SpooledIds()) made.insert(id);
-    const size_t postsFirst = records.Posts();
-    const size_t deliveredFirst = records.Bodies().size();
+    const size_t postsFirst = records.PostsTaken();
+    const size_t deliveredFirst = records.Posted().size();
     const size_t spooledFirst = SpooledIds().size();
 
     // The collector is healthy again at the same address; the second start sends what the first one kept.
     if (c.collector == CollectorFault::Down) {
         ASSERT_TRUE(records.Start(recordsPort));
     }
-    records.SetAnswer(200);
-    const std::string spool = ReadBytes(SpoolFile());
+    records.SetMode(CLoopbackHttpServer::Mode::Answer);
+    const std::string spool = test_support::ReadFileWhenFree(SpoolFile());
     Stage second(L"feedback-" + name + L"-2");
     ASSERT_TRUE(second.Prepare(kQuietScenario));  // clears the spool: it is put back as the first run left it
     if (!spool.empty()) {
@@ -218,7 +214,7 @@ TEST_P(FeedbackFaults, StartsInTimeAndDeliversTheRecordOnce) {
     again.Kill();
 
     std::map<std::string, size_t> copies;
-    for (const std::string& body : records.Bodies()) ++copies[RecordId(body)];
+    for (const std::string& body : records.Posted()) ++copies[RecordId(body)];
     size_t most = 0;
     for (const auto& [id, count] : copies) most = std::max(most, count);
     std::printf(
@@ -227,7 +223,7 @@ TEST_P(FeedbackFaults, StartsInTimeAndDeliversTheRecordOnce) {
         "spooled_first=%zu posts_total=%zu delivered_total=%zu distinct_delivered=%zu "
         "most_copies=%zu spooled_left=%zu\n",
         c.name, agreementMs, panelMs, endMs, againMs, made.size(), postsFirst, deliveredFirst, spooledFirst,
-        records.Posts(), records.Bodies().size(), copies.size(), most, SpooledIds().size());
+        records.PostsTaken(), records.Posted().size(), copies.size(), most, SpooledIds().size());
     std::fflush(stdout);
 
     EXPECT_LT(agreementMs, static_cast<long long>(kStartMs));

@@ -209,13 +209,13 @@ TEST(Keys, EveryFrameEndsOnlyByItsButtons) {
         const Pair question = PairOf(content);
         ASSERT_NO_FATAL_FAILURE(PressIgnoredKeys(question));
         EXPECT_TRUE(::IsWindow(main.frame));
-        EXPECT_TRUE(stage.Collector().Bodies().empty()) << "no key answers the question";
+        EXPECT_TRUE(stage.Collector().Posted().empty()) << "no key answers the question";
         ASSERT_TRUE(TabTo(question, IDC_FEEDBACK_OTHER));
         ASSERT_TRUE(PressAt(question, Place::Button, VK_RETURN));
         ASSERT_TRUE(WaitUntil([&] { return !program.IsRunning(); }, 30000)) << "the answer ends the program";
         EXPECT_EQ(0u, program.WaitExit(0).value_or(0xFFFFFFFF));
-        ASSERT_TRUE(stage.Collector().WaitForBodies(1, 10000));
-        ExpectRecord(stage.Collector().Bodies().front(), 3, "1");
+        ASSERT_TRUE(stage.Collector().WaitForPosts(1, 10000));
+        ExpectRecord(stage.Collector().Posted().front(), 3, "1");
     }
 }
 

@@ -4,6 +4,7 @@
 // ends. The program is the packaged one.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "res/resource.h"
@@ -48,70 +49,75 @@ void PressInside(HWND content, int itemId) {
     ::PostMessageW(content, WM_LBUTTONUP, 0, point);
 }
 
-testing::AssertionResult Prepared(Stage& stage, const StageOptions& options) {
-    if (!stage.Prepare(kQuietScenario, options)) return testing::AssertionFailure() << "stage";
-    return LayOutPackagedRelease(stage, /*keepSettings=*/true);
-}
+// The packaged program on a stage of its own, started while the desktop shell does not answer.
+class NoShell : public testing::Test {
+protected:
+    // Starts the program and waits for its agreement. Its assertions are fatal: call it under
+    // ASSERT_NO_FATAL_FAILURE.
+    void Start(const std::wstring& name, const StageOptions& options) {
+        m_stage = std::make_unique<Stage>(name);
+        ASSERT_TRUE(m_stage->Prepare(kQuietScenario, options));
+        ASSERT_TRUE(LayOutPackagedRelease(*m_stage, /*keepSettings=*/true));
+        ASSERT_TRUE(m_program.Start(*m_stage));
+        m_noShell = std::make_unique<test_support::ShellAbsence>();
+        ASSERT_TRUE(m_noShell->Active());
+        m_agreement = m_program.WaitDialog(IDC_AGREEMENT_CHECK, kStartMs);
+        ASSERT_TRUE(m_agreement);
+    }
+    void Accept() const {
+        ASSERT_TRUE(WaitUntil([&] { return ItemEnabled(m_agreement, IDC_AGREEMENT_START); }, kStartMs));
+        ASSERT_TRUE(Click(m_agreement, IDC_AGREEMENT_START));
+    }
+    // The program ends well within `timeoutMs`, and no page opened on the way.
+    void ExpectEndWithoutPages(uint32_t timeoutMs) const {
+        ASSERT_TRUE(WaitUntil([&] { return !m_program.IsRunning(); }, timeoutMs));
+        EXPECT_EQ(0u, m_program.WaitExit(0).value_or(0xFFFFFFFF));
+        EXPECT_TRUE(m_stage->OpenedAddresses().empty()) << "a page opened after all";
+    }
+
+    std::unique_ptr<Stage> m_stage;
+    ProgramUnderTest m_program;
+    std::unique_ptr<test_support::ShellAbsence> m_noShell;
+    HWND m_agreement = nullptr;
+};
 
 // The agreement link, MORETOOLS, 反馈问题 and the page after an answer other than "solved".
-TEST(NoShell, EveryPageGivesItsAddress) {
-    Stage stage(L"noshell-pages");
+TEST_F(NoShell, EveryPageGivesItsAddress) {
     StageOptions options;
     options.feedbackPage = kFeedbackPage;
-    ASSERT_TRUE(Prepared(stage, options));
-    ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    const test_support::ShellAbsence noShell;
-    ASSERT_TRUE(noShell.Active());
+    ASSERT_NO_FATAL_FAILURE(Start(L"noshell-pages", options));
+    PressInside(m_agreement, IDC_AGREEMENT_LINK);
+    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(m_program, kAgreementAddress));
 
-    const HWND agreement = program.WaitDialog(IDC_AGREEMENT_CHECK, kStartMs);
-    ASSERT_TRUE(agreement);
-    PressInside(agreement, IDC_AGREEMENT_LINK);
-    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(program, kAgreementAddress));
-
-    ASSERT_TRUE(WaitUntil([&] { return ItemEnabled(agreement, IDC_AGREEMENT_START); }, kStartMs));
-    ASSERT_TRUE(Click(agreement, IDC_AGREEMENT_START));
-    const HWND panel = program.WaitDialog(IDC_MAIN_LOCAL, kStartMs);
+    ASSERT_NO_FATAL_FAILURE(Accept());
+    const HWND panel = m_program.WaitDialog(IDC_MAIN_LOCAL, kStartMs);
     ASSERT_TRUE(panel);
     ASSERT_TRUE(Click(panel, IDC_MAIN_MORETOOLS));
-    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(program, StageOptions{}.moreToolsAddress));
+    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(m_program, StageOptions{}.moreToolsAddress));
     PressInside(panel, IDC_MAIN_FEEDBACK_TEXT);
-    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(program, kFeedbackAddress));
+    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(m_program, kFeedbackAddress));
 
     ASSERT_TRUE(Click(panel, IDC_MAIN_CLOSE));
-    const HWND question = program.WaitDialog(IDC_FEEDBACK_SOLVED, 15000);
+    const HWND question = m_program.WaitDialog(IDC_FEEDBACK_SOLVED, 15000);
     ASSERT_TRUE(question);
     ASSERT_TRUE(Click(question, IDC_FEEDBACK_UNSOLVED));
-    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(program, kFeedbackAddress));
-    ASSERT_TRUE(WaitUntil([&] { return !program.IsRunning(); }, 30000));
-    EXPECT_EQ(0u, program.WaitExit(0).value_or(0xFFFFFFFF));
-    EXPECT_TRUE(stage.OpenedAddresses().empty()) << "a page opened after all";
+    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(m_program, kFeedbackAddress));
+    ExpectEndWithoutPages(30000);
 }
 
 // After the update message the user is given the download address, and only then does the tool end.
-TEST(NoShell, UpdateMessageThenDownloadAddress) {
-    Stage stage(L"noshell-update");
+TEST_F(NoShell, UpdateMessageThenDownloadAddress) {
     StageOptions options;
     options.manifestVersion = L"1.6.23.0";
     options.downloadPage = kDownloadAddress;
-    ASSERT_TRUE(Prepared(stage, options));
-    ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    const test_support::ShellAbsence noShell;
-    ASSERT_TRUE(noShell.Active());
-
-    const HWND agreement = program.WaitDialog(IDC_AGREEMENT_CHECK, kStartMs);
-    ASSERT_TRUE(agreement);
-    ASSERT_TRUE(WaitUntil([&] { return ItemEnabled(agreement, IDC_AGREEMENT_START); }, kStartMs));
-    ASSERT_TRUE(Click(agreement, IDC_AGREEMENT_START));
-    const Prompt update = WaitPrompt(program);
+    ASSERT_NO_FATAL_FAILURE(Start(L"noshell-update", options));
+    ASSERT_NO_FATAL_FAILURE(Accept());
+    const Prompt update = WaitPrompt(m_program);
     ASSERT_TRUE(update.content);
     EXPECT_EQ("检测到当前工具有新的版本，请下载最新版本使用。", Utf8(update.text));
     ASSERT_TRUE(Dismiss(update));
-    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(program, kDownloadAddress));
-    ASSERT_TRUE(WaitUntil([&] { return !program.IsRunning(); }, 20000));
-    EXPECT_EQ(0u, program.WaitExit(0).value_or(0xFFFFFFFF));
-    EXPECT_TRUE(stage.OpenedAddresses().empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectAddressNotice(m_program, kDownloadAddress));
+    ExpectEndWithoutPages(20000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,8 @@ exit 0
 builtin timeout
 )";
 
-// sfc as in kLocalScenario's second run.
-constexpr const char kDismErrorScenario[] = R"([ping]
+// sfc as in kLocalScenario's second run, then the DISM section that follows it.
+constexpr const char kQuickSfcThenDism[] = R"([ping]
 builtin ping
 [sfc]
 wait 500
@@ -82,18 +83,6 @@ sfcreport english
 wait 3000
 exit 0
 [dism.1]
-builtin dism-fail
-)";
-
-constexpr const char kDismSilentScenario[] = R"([ping]
-builtin ping
-[sfc]
-wait 500
-sfcreport english
-wait 3000
-exit 0
-[dism.1]
-hang
 )";
 
 // An sfc that would take ten minutes.
@@ -125,6 +114,13 @@ struct Geometry {
     int rowTop, rowBottom;
     int feedbackRight;
 };
+
+// At 96 and 120 dpi, in the order of Geometry's members. Factor 1.2: the frame is 492 x 733; the panel was
+// laid out at its created size 479 x 719 and then placed by the frame at 480 x 721.
+// clang-format off
+constexpr Geometry kGeometryAt96 =  {{410, 611}, {5, 4}, {400, 600}, {368, 0, 394, 34}, {340, 0, 366, 34}, {71, 220, 330, 305}, {50, 540, 108, 558}, 575, 595, 394};
+constexpr Geometry kGeometryAt120 = {{492, 733}, {6, 4}, {480, 721}, {441, 0, 472, 40}, {407, 0, 438, 40}, {84, 264, 394, 366}, {60, 648, 129, 669}, 688, 712, 473};
+// clang-format on
 
 void ExpectGeometry(HWND panel, const Geometry& g) {
     const HWND frame = FrameOf(panel);
@@ -209,16 +205,7 @@ TEST(Program, TypicalSuccessfulRun) {
 
     if (ScreenDpi() == 96) {
         SCOPED_TRACE("geometry at 96 dpi");
-        ExpectGeometry(panel, Geometry{{410, 611},
-                                       {5, 4},
-                                       {400, 600},
-                                       {368, 0, 394, 34},
-                                       {340, 0, 366, 34},
-                                       {71, 220, 330, 305},
-                                       {50, 540, 108, 558},
-                                       575,
-                                       595,
-                                       394});
+        ExpectGeometry(panel, kGeometryAt96);
     }
     // No service client under Wine: MORETOOLS is offered.
     EXPECT_TRUE(ItemVisible(panel, IDC_MAIN_MORETOOLS));
@@ -260,12 +247,12 @@ TEST(Program, TypicalSuccessfulRun) {
     ASSERT_TRUE(success.content);
     EXPECT_EQ(U8(repair_text::kSucceededPrompt), Utf8(success.text));
     EXPECT_FALSE(::IsWindow(overlay)) << "the overlay closes before the success prompt";
-    EXPECT_TRUE(stage.Collector().Bodies().empty()) << "the record goes once the prompt is dismissed";
+    EXPECT_TRUE(stage.Collector().Posted().empty()) << "the record goes once the prompt is dismissed";
     ASSERT_TRUE(Dismiss(success));
 
     // The result record reaches the collector: answer 1 (solved), device text 1 (no service client).
-    ASSERT_TRUE(stage.Collector().WaitForBodies(1, 20000));
-    ExpectRecord(stage.Collector().Bodies().front(), 1, "1");
+    ASSERT_TRUE(stage.Collector().WaitForPosts(1, 20000));
+    ExpectRecord(stage.Collector().Posted().front(), 1, "1");
     EXPECT_TRUE(WaitLocalEnabled(panel)) << "LOCAL is enabled again";
 
     // After a successful repair CLOSE does not ask the feedback question.
@@ -274,7 +261,7 @@ TEST(Program, TypicalSuccessfulRun) {
     EXPECT_TRUE(ending.ended);
     EXPECT_FALSE(ending.questionShown);
     EXPECT_EQ(0u, ending.exitCode);
-    EXPECT_EQ(1u, stage.Collector().Bodies().size()) << "one record, nothing else";
+    EXPECT_EQ(1u, stage.Collector().Posted().size()) << "one record, nothing else";
 
     // The program's own files go about 3 s after it ended, and with them the folder.
     EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone() && !PathExists(stage.ReleaseFolder()); },
@@ -284,50 +271,44 @@ TEST(Program, TypicalSuccessfulRun) {
 }
 
 TEST(Program, LocalRefusalNoNetworkAndFeedbackQuestion) {
-    Stage stage(L"local");
-    ProgramUnderTest program;
-    HWND panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenMainWindow(stage, kLocalScenario, program, panel));
+    MainWindowRun run(L"local");
+    ASSERT_NO_FATAL_FAILURE(run.Open(kLocalScenario));
 
     // MORETOOLS opens the more-tools page of the feedback library's record.
-    ASSERT_TRUE(Click(panel, IDC_MAIN_MORETOOLS));
-    ASSERT_TRUE(WaitUntil([&] { return !stage.OpenedAddresses().empty(); }, 15000));
-    EXPECT_EQ(U8(StageOptions{}.moreToolsAddress), stage.OpenedAddresses().front());
+    ASSERT_TRUE(Click(run.panel, IDC_MAIN_MORETOOLS));
+    ASSERT_TRUE(WaitUntil([&] { return !run.stage.OpenedAddresses().empty(); }, 15000));
+    EXPECT_EQ(U8(StageOptions{}.moreToolsAddress), run.stage.OpenedAddresses().front());
 
     // sfc refuses at once: the local failure shows on top of the overlay, which closes once it is dismissed.
-    ASSERT_TRUE(WaitLocalEnabled(panel));
-    ASSERT_TRUE(Click(panel, IDC_MAIN_LOCAL));
-    const Prompt refused = WaitPrompt(program);
+    ASSERT_TRUE(WaitLocalEnabled(run.panel));
+    ASSERT_TRUE(Click(run.panel, IDC_MAIN_LOCAL));
+    const Prompt refused = WaitPrompt(run.program);
     ASSERT_TRUE(refused.content);
     EXPECT_EQ(U8(repair_text::kLocalFailedPrompt), Utf8(refused.text));
-    EXPECT_TRUE(program.FindDialog(IDC_OVERLAY_STATUS)) << "the overlay stays under the failure prompt";
+    EXPECT_TRUE(run.program.FindDialog(IDC_OVERLAY_STATUS)) << "the overlay stays under the failure prompt";
     ASSERT_TRUE(Dismiss(refused));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    ASSERT_TRUE(WaitLocalEnabled(panel));
+    EXPECT_TRUE(WaitUntil([&] { return !run.program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
+    ASSERT_TRUE(WaitLocalEnabled(run.panel));
 
     // The second run completes sfc, but the hand-over's ping gets no answer within 2 s.
-    ASSERT_TRUE(Click(panel, IDC_MAIN_LOCAL));
-    const Prompt offline = WaitPrompt(program);
-    ASSERT_TRUE(offline.content);
-    EXPECT_EQ(U8(repair_text::kNetworkMissingPrompt), Utf8(offline.text));
-    EXPECT_EQ(2, stage.ToolRuns(L"ping"));
-    ASSERT_TRUE(Dismiss(offline));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    EXPECT_TRUE(WaitLocalEnabled(panel));
-    EXPECT_TRUE(stage.Collector().Bodies().empty()) << "only a success sends a result record";
+    ASSERT_TRUE(Click(run.panel, IDC_MAIN_LOCAL));
+    const Prompt offline = WaitPrompt(run.program);
+    EXPECT_EQ(2, run.stage.ToolRuns(L"ping"));
+    // Only a success sends a result record.
+    ASSERT_NO_FATAL_FAILURE(ExpectFailure(run, offline, U8(repair_text::kNetworkMissingPrompt), 0));
 
     // Without a successful repair CLOSE asks whether the problem was solved; the answer closes everything.
-    ASSERT_TRUE(Click(panel, IDC_MAIN_CLOSE));
-    const HWND question = program.WaitDialog(IDC_FEEDBACK_SOLVED, 15000);
+    ASSERT_TRUE(Click(run.panel, IDC_MAIN_CLOSE));
+    const HWND question = run.program.WaitDialog(IDC_FEEDBACK_SOLVED, 15000);
     ASSERT_TRUE(question) << "the feedback question";
-    EXPECT_TRUE(::IsWindow(panel)) << "the main window waits for the answer";
+    EXPECT_TRUE(::IsWindow(run.panel)) << "the main window waits for the answer";
     ASSERT_TRUE(Click(question, IDC_FEEDBACK_UNSOLVED));
-    const Ending ending = WaitForEnd(program, 20000);
+    const Ending ending = WaitForEnd(run.program, 20000);
     EXPECT_TRUE(ending.ended) << "the answer closes the main window too";
     EXPECT_EQ(0u, ending.exitCode);
-    ASSERT_TRUE(stage.Collector().WaitForBodies(1, 10000));
-    ExpectRecord(stage.Collector().Bodies().front(), 2, "1");
-    EXPECT_TRUE(WaitUntil([&] { return stage.ReleaseFilesGone(); }, kRemovalMs, 200));
+    ASSERT_TRUE(run.stage.Collector().WaitForPosts(1, 10000));
+    ExpectRecord(run.stage.Collector().Posted().front(), 2, "1");
+    EXPECT_TRUE(WaitUntil([&] { return run.stage.ReleaseFilesGone(); }, kRemovalMs, 200));
 }
 
 bool ProcessRunning(const wchar_t* image) { return !windriver::WindowFinder::ProcessesNamed(image).empty(); }
@@ -364,63 +345,42 @@ TEST(Program, ClosingDuringARunEndsIt) {
         EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(L"sfc.exe"); }, 10000))
             << "sfc ends with the program";
         if (fromCloseButton) {
-            ASSERT_TRUE(stage.Collector().WaitForBodies(1, 10000));
-            ExpectRecord(stage.Collector().Bodies().front(), 2, "1");
+            ASSERT_TRUE(stage.Collector().WaitForPosts(1, 10000));
+            ExpectRecord(stage.Collector().Posted().front(), 2, "1");
         }
     }
 }
 
-// DISM starts after the hand-over, the idle wait and the pause; `scenario` decides how it ends.
-struct OnlineFailure {
-    Prompt prompt;
-    uint64_t dismStartedMs = 0;
-    uint64_t promptShownMs = 0;
-};
-
-OnlineFailure RunUntilOnlineFailure(Stage& stage, ProgramUnderTest& program, HWND& panel) {
-    OnlineFailure failure;
-    panel = program.AcceptAgreement(kStartMs);
-    if (!panel || !WaitLocalEnabled(panel) || !Click(panel, IDC_MAIN_LOCAL)) return failure;
-    if (!WaitUntil([&] { return stage.ToolRuns(L"dism") == 1; }, kOnlineStartMs, 100)) return failure;
-    failure.prompt = WaitPrompt(program, 120000);
-    failure.promptShownMs = SystemTimeMs();
-    failure.dismStartedMs = stage.ToolLastStartMs(L"dism");
-    return failure;
+// DISM starts after the hand-over, the idle wait and the pause; `dism`, its scenario, makes it fail the
+// online repair, whose prompt ends the run without a record. `whileShown` looks at the run while the prompt
+// shows, given the time from DISM's start to the prompt.
+void ExpectOnlineFailure(const wchar_t* name, const char* dism,
+                         const std::function<void(const MainWindowRun&, uint64_t)>& whileShown) {
+    MainWindowRun run(name);
+    ASSERT_NO_FATAL_FAILURE(run.Open(std::string(kQuickSfcThenDism) + dism));
+    ASSERT_TRUE(StartRun(run));
+    const Prompt prompt = RunToResult(run, 1, 0);
+    const uint64_t shownMs = SystemTimeMs();
+    ASSERT_TRUE(prompt.content);
+    whileShown(run, shownMs - run.stage.ToolLastStartMs(L"dism"));
+    ExpectFailure(run, prompt, U8(repair_text::kOnlineFailedPrompt), 0);
 }
 
 TEST(Program, OnlineRepairReportsDismError) {
-    Stage stage(L"dism-error");
-    ASSERT_TRUE(stage.Prepare(kDismErrorScenario));
-    ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    HWND panel = nullptr;
-    const OnlineFailure failure = RunUntilOnlineFailure(stage, program, panel);
-    ASSERT_TRUE(failure.prompt.content);
-    EXPECT_EQ(U8(repair_text::kOnlineFailedPrompt), Utf8(failure.prompt.text));
-    // DISM's "错误" line ends the run at once, not its silence.
-    EXPECT_LT(failure.promptShownMs - failure.dismStartedMs, 45000u);
-    EXPECT_TRUE(program.FindDialog(IDC_OVERLAY_STATUS)) << "the overlay stays under the failure prompt";
-    ASSERT_TRUE(Dismiss(failure.prompt));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    EXPECT_TRUE(WaitLocalEnabled(panel));
-    EXPECT_TRUE(stage.Collector().Bodies().empty());
+    ExpectOnlineFailure(L"dism-error", "builtin dism-fail\n",
+                        [](const MainWindowRun& run, uint64_t afterDismMs) {
+                            // DISM's "错误" line ends the run at once, not its silence.
+                            EXPECT_LT(afterDismMs, 45000u);
+                            EXPECT_TRUE(run.program.FindDialog(IDC_OVERLAY_STATUS))
+                                << "the overlay stays under the failure prompt";
+                        });
 }
 
 TEST(Program, OnlineRepairGivesUpOnSilentDism) {
-    Stage stage(L"dism-silent");
-    ASSERT_TRUE(stage.Prepare(kDismSilentScenario));
-    ProgramUnderTest program;
-    ASSERT_TRUE(program.Start(stage));
-    HWND panel = nullptr;
-    const OnlineFailure failure = RunUntilOnlineFailure(stage, program, panel);
-    ASSERT_TRUE(failure.prompt.content);
-    EXPECT_EQ(U8(repair_text::kOnlineFailedPrompt), Utf8(failure.prompt.text));
-    // Given up after more than 60 monitor steps without a line of DISM.
-    EXPECT_GE(failure.promptShownMs - failure.dismStartedMs, 55000u);
-    ASSERT_TRUE(Dismiss(failure.prompt));
-    EXPECT_TRUE(WaitUntil([&] { return !program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
-    EXPECT_TRUE(WaitLocalEnabled(panel));
-    EXPECT_TRUE(stage.Collector().Bodies().empty());
+    ExpectOnlineFailure(L"dism-silent", "hang\n", [](const MainWindowRun&, uint64_t afterDismMs) {
+        // Given up after more than 60 monitor steps without a line of DISM.
+        EXPECT_GE(afterDismMs, 55000u);
+    });
 }
 
 // Ends that never show the main window leave the folder as it was: the removal belongs to the main window.
@@ -483,18 +443,7 @@ TEST(Program, MainWindowAt120Dpi) {
     const HWND panel = program.AcceptAgreement(kStartMs);
     ASSERT_TRUE(panel);
 
-    // Factor 1.2: the frame is 492 x 733; the panel was laid out at its created size 479 x 719 and then
-    // placed by the frame at 480 x 721.
-    ExpectGeometry(panel, Geometry{{492, 733},
-                                   {6, 4},
-                                   {480, 721},
-                                   {441, 0, 472, 40},
-                                   {407, 0, 438, 40},
-                                   {84, 264, 394, 366},
-                                   {60, 648, 129, 669},
-                                   688,
-                                   712,
-                                   473});
+    ExpectGeometry(panel, kGeometryAt120);
 
     // The drag strip stays 50 pixels high and ends 86 pixels before the right edge at any factor.
     const auto hitTest = [&](int x, int y) {

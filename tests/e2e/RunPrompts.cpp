@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "repair/RepairTexts.h"
 #include "res/resource.h"
 
 namespace e2e {
@@ -54,17 +55,48 @@ bool Dismiss(const Prompt& prompt) {
            WaitUntil([&] { return !::IsWindow(prompt.content); }, 10000);
 }
 
-void OpenMainWindow(Stage& stage, const std::string& scenario, ProgramUnderTest& program, HWND& panel) {
+bool LocalEnabled(HWND panel) { return ItemEnabled(panel, IDC_MAIN_LOCAL); }
+
+bool WaitLocalEnabled(HWND panel, uint32_t timeoutMs) {
+    return WaitUntil([&] { return LocalEnabled(panel); }, timeoutMs);
+}
+
+void MainWindowRun::Open(const std::string& scenario) {
     ASSERT_TRUE(stage.Prepare(scenario));
     ASSERT_TRUE(program.Start(stage));
     panel = program.AcceptAgreement(kStartMs);
     ASSERT_TRUE(panel);
 }
 
-bool LocalEnabled(HWND panel) { return ItemEnabled(panel, IDC_MAIN_LOCAL); }
+bool StartRun(const MainWindowRun& run) {
+    return WaitLocalEnabled(run.panel) && Click(run.panel, IDC_MAIN_LOCAL) &&
+           run.program.WaitDialog(IDC_OVERLAY_STATUS, 15000);
+}
 
-bool WaitLocalEnabled(HWND panel, uint32_t timeoutMs) {
-    return WaitUntil([&] { return LocalEnabled(panel); }, timeoutMs);
+Prompt RunToResult(const MainWindowRun& run, int dismRun, uint32_t sfcMs) {
+    if (!WaitUntil([&] { return run.stage.ToolRuns(L"dism") == dismRun; }, sfcMs + kOnlineStartMs, 100))
+        return {};
+    return WaitPrompt(run.program, 120000);
+}
+
+void ExpectSuccess(MainWindowRun& run, const Prompt& prompt, size_t records) {
+    ASSERT_TRUE(prompt.content) << "no result";
+    EXPECT_EQ(U8(repair_text::kSucceededPrompt), Utf8(prompt.text));
+    ASSERT_TRUE(Dismiss(prompt));
+    ASSERT_TRUE(run.stage.Collector().WaitForPosts(records, 20000));
+    ExpectRecord(run.stage.Collector().Posted().back(), 1, "1");
+    EXPECT_TRUE(WaitLocalEnabled(run.panel));
+    EXPECT_EQ(records, run.stage.Collector().Posted().size()) << "one record a success";
+}
+
+void ExpectFailure(MainWindowRun& run, const Prompt& prompt, const std::string& text, size_t records) {
+    ASSERT_TRUE(prompt.content) << "no result";
+    EXPECT_EQ(text, Utf8(prompt.text));
+    ASSERT_TRUE(Dismiss(prompt));
+    EXPECT_TRUE(WaitUntil([&] { return !run.program.FindDialog(IDC_OVERLAY_STATUS); }, 10000));
+    EXPECT_TRUE(WaitLocalEnabled(run.panel));
+    ::Sleep(3000);
+    EXPECT_EQ(records, run.stage.Collector().Posted().size()) << "a run that did not succeed sends no record";
 }
 
 }  // namespace e2e

@@ -29,11 +29,30 @@ struct Prompt {
 Prompt WaitPrompt(const ProgramUnderTest& program, uint32_t timeoutMs = kPromptMs);
 bool Dismiss(const Prompt& prompt);
 
-// Prepares the stage with `scenario`, starts the program and accepts the agreement; `panel` is then the main
-// window. Its assertions are fatal: call it under ASSERT_NO_FATAL_FAILURE.
-void OpenMainWindow(Stage& stage, const std::string& scenario, ProgramUnderTest& program, HWND& panel);
-
 bool LocalEnabled(HWND panel);
 bool WaitLocalEnabled(HWND panel, uint32_t timeoutMs = 15000);
+
+// The program on a stage of its own, met from its main window.
+struct MainWindowRun {
+    explicit MainWindowRun(const std::wstring& name) : stage(name) {}
+    // Prepares the stage with `scenario`, starts the program and accepts the agreement; `panel` is then the
+    // main window. Its assertions are fatal: call it under ASSERT_NO_FATAL_FAILURE.
+    void Open(const std::string& scenario);
+
+    Stage stage;
+    ProgramUnderTest program;
+    HWND panel = nullptr;
+};
+
+// Clicks LOCAL once it is usable and waits for the overlay.
+bool StartRun(const MainWindowRun& run);
+// After sfc (`sfcMs` at the most): DISM starts (the dismRun-th time) and the run ends in a prompt.
+Prompt RunToResult(const MainWindowRun& run, int dismRun, uint32_t sfcMs);
+// A successful run: its prompt, dismissed once read, then its record; `records` is what the collector holds
+// then, this one included.
+void ExpectSuccess(MainWindowRun& run, const Prompt& prompt, size_t records);
+// A run that did not succeed: its prompt says `text`; once it is dismissed the overlay is gone, LOCAL is
+// usable again and no further record arrives (`records` is what the collector holds from earlier runs).
+void ExpectFailure(MainWindowRun& run, const Prompt& prompt, const std::string& text, size_t records);
 
 }  // namespace e2e

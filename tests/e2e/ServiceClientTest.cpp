@@ -172,8 +172,8 @@ TEST(ServiceClient, RawDeviceFileValues) {
         const HWND question = host.WaitDialog(IDC_FEEDBACK_SOLVED, 15000);
         ASSERT_TRUE(question) << "the closing question";
         ASSERT_TRUE(Click(question, IDC_FEEDBACK_UNSOLVED));
-        ASSERT_TRUE(stage.Collector().WaitForBodies(1, 15000));
-        EXPECT_EQ(std::to_string(c.deviceType + 1), DeviceText(stage.Collector().Bodies().front()));
+        ASSERT_TRUE(stage.Collector().WaitForPosts(1, 15000));
+        EXPECT_EQ(std::to_string(c.deviceType + 1), DeviceText(stage.Collector().Posted().front()));
         EXPECT_TRUE(WaitUntil([&] { return !host.IsRunning(); }, 15000));
         host.Kill();
     }

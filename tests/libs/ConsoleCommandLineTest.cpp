@@ -17,12 +17,14 @@ using test_support::ScopedEnv;
 
 const std::wstring kSystem = L"C:\\Windows\\System32";
 
+// A text, the system folder it is read against, and what it becomes.
+struct Case {
+    const wchar_t* text;
+    const wchar_t* folder;
+    const wchar_t* expected;
+};
+
 TEST(ToolCommand, BareToolNamesBecomeFullPathsEverythingElseStays) {
-    struct Case {
-        const wchar_t* command;
-        const wchar_t* systemFolder;
-        const wchar_t* expected;
-    };
     const Case cases[] = {
         {L"sfc /scannow", kSystem.c_str(), L"C:\\Windows\\System32\\sfc.exe /scannow"},
         {L"DISM /Online /Cleanup-image /RestoreHealth", kSystem.c_str(),
@@ -44,7 +46,7 @@ TEST(ToolCommand, BareToolNamesBecomeFullPathsEverythingElseStays) {
         {L"sfc /scannow", L"", L"sfc /scannow"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CToolCommand::Qualify(c.command, c.systemFolder), c.expected) << c.command;
+        EXPECT_EQ(CToolCommand::Qualify(c.text, c.folder), c.expected) << c.text;
     }
     // Quotes inside the command survive the interpreter's stripping of the outer pair.
     EXPECT_EQ(CToolCommand::InterpreterParameters(L"\"D:\\a b\\Dism.exe\" /Online"),
@@ -142,11 +144,6 @@ TEST(FixedEnvironment, WhatTheSystemDoesNotSayIsLeftOut) {
 }
 
 TEST(FixedEnvironment, OnlyTheSystemsOwnVariablesAreExpanded) {
-    struct Case {
-        const wchar_t* text;
-        const wchar_t* windows;
-        const wchar_t* expected;
-    };
     const Case cases[] = {
         {L"%SystemDrive%\\Users\\Public", L"C:\\Windows", L"C:\\Users\\Public"},
         {L"%systemdrive%\\ProgramData", L"D:\\WINNT", L"D:\\ProgramData"},
@@ -159,7 +156,7 @@ TEST(FixedEnvironment, OnlyTheSystemsOwnVariablesAreExpanded) {
         {L"%SystemDrive%\\x", L"", L""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CFixedEnvironment::ExpandSystemPath(c.text, c.windows), c.expected) << c.text;
+        EXPECT_EQ(CFixedEnvironment::ExpandSystemPath(c.text, c.folder), c.expected) << c.text;
     }
 }
 

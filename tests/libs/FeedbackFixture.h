@@ -13,11 +13,13 @@
 
 #include "feedback/CFeedbackLibrary.h"
 #include "tests/libs/CFakeTools.h"
+#include "tests/support/CLoopbackHttpServer.h"
 #include "tests/support/HeldFile.h"
 
 namespace feedback_test {
 
 using Clock = std::chrono::steady_clock;
+using test_support::CLoopbackHttpServer;
 
 inline long long MsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();

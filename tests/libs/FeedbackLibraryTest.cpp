@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "feedback/CFeedbackLibrary.h"
@@ -19,7 +20,6 @@
 #include "libs/CorvaneFeedbackInformation/CFeedbackRecord.h"
 #include "tests/libs/CFakeTools.h"
 #include "tests/libs/FeedbackFixture.h"
-#include "tests/libs/CLoopbackHttpServer.h"
 
 namespace {
 
@@ -236,18 +236,15 @@ TEST_F(FeedbackSettings, OnlyWebAddressesAreOpened) {
 }
 
 TEST(FeedbackAddresses, TheFeedbackPageGetsToolAndVersionAsQuery) {
-    struct Case {
-        const wchar_t* page;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
+    // The page as configured and the address opened.
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"https://example.com/fb", L"https://example.com/fb?tool=10027&version=1.6.22.1104"},
         {L"https://example.com/fb?lang=zh", L"https://example.com/fb?lang=zh&tool=10027&version=1.6.22.1104"},
         {L"https://example.com/fb?", L"https://example.com/fb?tool=10027&version=1.6.22.1104"},
         {L"https://example.com/fb#form", L"https://example.com/fb?tool=10027&version=1.6.22.1104#form"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CAddressOpener::WithToolQuery(c.page, L"10027", L"1.6.22.1104"), c.expected);
+    for (const auto& [page, expected] : cases) {
+        EXPECT_EQ(CAddressOpener::WithToolQuery(page, L"10027", L"1.6.22.1104"), expected);
     }
     EXPECT_EQ(CAddressOpener::WithToolQuery(L"http://x/", L"a&b", L"版 1"),
               L"http://x/?tool=a%26b&version=%E7%89%88%201");

@@ -22,18 +22,20 @@
 #include "libs/CorvaneFeedbackInformation/CVerifiedFolder.h"
 #include "libs/common/CUniqueHandle.h"
 #include "libs/common/WebAddress.h"
-#include "tests/libs/CLoopbackHttpServer.h"
 #include "tests/libs/FeedbackFixture.h"
 
 namespace {
 
 using namespace feedback_test;
 
+// A text and whether the check at hand says yes to it.
+struct Verdict {
+    const wchar_t* text;
+    bool yes;
+};
+
 TEST(WebAddresses, OnlyOrdinaryWebAddressesPassTheOneCheck) {
-    const struct {
-        const wchar_t* address;
-        bool accepted;
-    } cases[] = {
+    const Verdict cases[] = {
         {L"https://example.com/", true},
         {L"HTTP://Example.com", true},
         {L"https://example.com:8443/a/b.html?x=1&y=%E7%89%88#top", true},
@@ -62,18 +64,15 @@ TEST(WebAddresses, OnlyOrdinaryWebAddressesPassTheOneCheck) {
         {L"", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(web_address::IsWebAddress(c.address), c.accepted) << Narrow(c.address);
-        EXPECT_EQ(CHttpClient::IsWebAddress(c.address), c.accepted) << Narrow(c.address);
+        EXPECT_EQ(web_address::IsWebAddress(c.text), c.yes) << Narrow(c.text);
+        EXPECT_EQ(CHttpClient::IsWebAddress(c.text), c.yes) << Narrow(c.text);
     }
     EXPECT_FALSE(web_address::IsWebAddress(nullptr));
     EXPECT_FALSE(web_address::IsWebAddress(std::wstring(L"https://example.com/\0.exe", 25)));
 }
 
 TEST(FeedbackSettingsPlaces, PathsOnOtherMachinesAreNotRead) {
-    const struct {
-        const wchar_t* path;
-        bool network;
-    } cases[] = {
+    const Verdict cases[] = {
         {L"\\\\server\\share\\feedback.ini", true},
         {L"//server/share/versions.ini", true},
         {L"\\/server/share/versions.ini", true},
@@ -84,8 +83,7 @@ TEST(FeedbackSettingsPlaces, PathsOnOtherMachinesAreNotRead) {
         {L"\\corvane\\versions.ini", false},
         {L"", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CFeedbackConfig::IsNetworkPath(c.path), c.network) << Narrow(c.path);
+    for (const auto& c : cases) EXPECT_EQ(CFeedbackConfig::IsNetworkPath(c.text), c.yes) << Narrow(c.text);
 }
 
 class FeedbackSafety : public FeedbackLibrary {
@@ -100,6 +98,22 @@ protected:
         UseCollector(collector);
         collector.SetMode(mode);
         return true;
+    }
+    // Record(1) on a thread of its own, sent to a collector that answers late.
+    struct SlowDelivery {
+        CLoopbackHttpServer collector;
+        std::atomic<int> result{-1};
+        std::thread call;
+        // A failed test leaves the call running; it ends with the collector's answer.
+        ~SlowDelivery() {
+            if (call.joinable()) call.join();
+        }
+    };
+    // Starts `delivery` and waits until the collector has the record; its answer is still to come.
+    bool Start(SlowDelivery& delivery) {
+        if (!Serve(delivery.collector, CLoopbackHttpServer::Mode::Slow)) return false;
+        delivery.call = std::thread([this, &delivery] { delivery.result = Record(1); });
+        return delivery.collector.WaitForPosts(1, 10000);
     }
     // Whether the spool is empty within six seconds: a late answer takes its record out in the background.
     bool SpoolEmptiesSoon() const {
@@ -122,16 +136,13 @@ TEST_F(FeedbackSafety, SettingsAndManifestOnAnotherMachineAreRefused) {
 // The record is in the spool before the collector sees it: a close, crash or kill during the send cannot
 // lose it. The late answer then takes it out.
 TEST_F(FeedbackSafety, EachRecordIsKeptBeforeItIsSentAndTakenOutOnDelivery) {
-    CLoopbackHttpServer collector;
-    ASSERT_TRUE(Serve(collector, CLoopbackHttpServer::Mode::Slow));
-    std::atomic<int> result{-1};
-    std::thread call([&] { result = Record(1); });
-    ASSERT_TRUE(collector.WaitForPosts(1, 10000));
+    SlowDelivery delivery;
+    ASSERT_TRUE(Start(delivery));
     const std::vector<std::string> spooledWhileSending = Spooled();
-    call.join();
+    delivery.call.join();
     ASSERT_EQ(spooledWhileSending.size(), 1u) << "the collector had the record before the spool did";
-    EXPECT_EQ(spooledWhileSending[0], collector.Posted()[0]);
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(spooledWhileSending[0], delivery.collector.Posted()[0]);
+    EXPECT_EQ(delivery.result, 1);
     EXPECT_TRUE(SpoolEmptiesSoon()) << "the late answer takes the delivered record out";
 }
 
@@ -139,19 +150,16 @@ TEST_F(FeedbackSafety, EachRecordIsKeptBeforeItIsSentAndTakenOutOnDelivery) {
 // sharing its deletion: the removal of the last record waits for it instead of leaving the record behind to
 // be sent a second time.
 TEST_F(FeedbackSafety, ADeliveredRecordLeavesTheSpoolOnceAReaderLetsItGo) {
-    CLoopbackHttpServer collector;
-    ASSERT_TRUE(Serve(collector, CLoopbackHttpServer::Mode::Slow));
-    std::atomic<int> result{-1};
-    std::thread call([&] { result = Record(1); });
-    ASSERT_TRUE(collector.WaitForPosts(1, 10000));
+    SlowDelivery delivery;
+    ASSERT_TRUE(Start(delivery));
     CUniqueHandle reader(CreateFileW(Spool().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, 0, nullptr));
-    call.join();
+    delivery.call.join();
     ASSERT_TRUE(reader);
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(delivery.result, 1);
     // Held past the collector's late answer, then let go within the time the removal waits (2 s): timed from
     // the answer itself, since the call may return late on a busy machine.
-    ASSERT_TRUE(collector.WaitForAnswers(1, CLoopbackHttpServer::kSlowMs + 10000));
+    ASSERT_TRUE(delivery.collector.WaitForAnswers(1, CLoopbackHttpServer::kSlowMs + 10000));
     Sleep(300);
     EXPECT_EQ(Spooled().size(), 1u) << "the record stays while the reader holds the spool";
     reader.Reset();

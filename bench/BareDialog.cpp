@@ -21,7 +21,7 @@ namespace {
 
 // Appends a WORD-aligned item to a dialog template.
 void Align(std::vector<BYTE>& bytes, size_t to) {
-    while (bytes.size() % to != 0) bytes.push_back(0);
+    while (bytes.size() % to != 0) { bytes.push_back(0); }
 }
 void Put(std::vector<BYTE>& bytes, const void* data, size_t size) {
     const BYTE* p = static_cast<const BYTE*>(data);
@@ -108,16 +108,16 @@ DWORD WINAPI SecondThread(void*);
 INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM wParam, LPARAM options) {
     if (message == WM_INITDIALOG) {
         StartupMark("bare dialog made");
-        if (options & kDrawFonts) DrawTheToolsFontsOnce(dialog);
+        if (options & kDrawFonts) { DrawTheToolsFontsOnce(dialog); }
         // Once the first window has drawn (a timer comes after the paints), as the tool's first prompt comes
         // after its windows have drawn.
-        if (options & kSecondThread) SetTimer(dialog, kSecondThreadTimer, 500, nullptr);
+        if (options & kSecondThread) { SetTimer(dialog, kSecondThreadTimer, 500, nullptr); }
         return TRUE;
     }
     if (message == WM_TIMER && wParam == kSecondThreadTimer) {
         KillTimer(dialog, kSecondThreadTimer);
         HANDLE thread = CreateThread(nullptr, 0, SecondThread, nullptr, 0, nullptr);
-        if (thread) CloseHandle(thread);
+        if (thread) { CloseHandle(thread); }
         return TRUE;
     }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
@@ -142,8 +142,8 @@ DWORD WINAPI SecondThread(void*) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     StartupMark("bare dialog loaded");
     LPARAM options = 0;
-    if (commandLine && wcsstr(commandLine, L"--fonts") != nullptr) options |= kDrawFonts;
-    if (commandLine && wcsstr(commandLine, L"--thread") != nullptr) options |= kSecondThread;
+    if (commandLine && wcsstr(commandLine, L"--fonts") != nullptr) { options |= kDrawFonts; }
+    if (commandLine && wcsstr(commandLine, L"--thread") != nullptr) { options |= kSecondThread; }
     std::vector<BYTE> bytes = DialogTemplate(L"bare_dialog", 1000, L"bare dialog");
     return static_cast<int>(DialogBoxIndirectParamW(instance, reinterpret_cast<DLGTEMPLATE*>(bytes.data()),
                                                     nullptr, BareProc, options));

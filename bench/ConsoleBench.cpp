@@ -56,12 +56,12 @@ double OwnCpuSeconds() {
 
 int CountProcesses(const wchar_t* image) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    if (snapshot == INVALID_HANDLE_VALUE) { return -1; }
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     int count = 0;
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (_wcsicmp(entry.szExeFile, image) == 0) ++count;
+        if (_wcsicmp(entry.szExeFile, image) == 0) { ++count; }
     }
     CloseHandle(snapshot);
     return count;
@@ -71,10 +71,10 @@ int CountProcesses(const wchar_t* image) {
 // 64 K are tried one by one: each that still has handle information is open.
 DWORD HandleCount() {
     DWORD count = 0;
-    if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0) return count;
+    if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0) { return count; }
     for (ULONG_PTR value = 4; value < 65536; value += 4) {
         DWORD flags = 0;
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) { ++count; }
     }
     return count;
 }
@@ -86,7 +86,7 @@ bool Send(uint32_t console, const char* command) {
 bool WaitFor(const std::atomic<bool>& flag, DWORD timeoutMs) {
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     while (!flag.load()) {
-        if (GetTickCount64() > end) return false;
+        if (GetTickCount64() > end) { return false; }
         Sleep(5);
     }
     return true;
@@ -112,17 +112,17 @@ int __cdecl LatencyCallback(const char* data, int length, void* context) {
         const std::string line = state.pending.substr(0, end);
         state.pending.erase(0, end + 1);
         const size_t at = line.find("stamp=");
-        if (at == std::string::npos) continue;
+        if (at == std::string::npos) { continue; }
         const LONGLONG written = _strtoi64(line.c_str() + at + 6, nullptr, 10);
         state.latenciesMs.push_back(Seconds(arrived - written) * 1000.0);
     }
-    if (static_cast<int>(state.latenciesMs.size()) >= state.expected) state.done = true;
+    if (static_cast<int>(state.latenciesMs.size()) >= state.expected) { state.done = true; }
     return 1;
 }
 
 void MeasureLatency(int count) {
     std::string script = "[dism]\n";
-    for (int i = 0; i < count; ++i) script += "stamp\nwait 20\n";
+    for (int i = 0; i < count; ++i) { script += "stamp\nwait 20\n"; }
     script += "exit 0\n";
     CScenarioFile scenario(script);
     LatencyState state;
@@ -130,11 +130,11 @@ void MeasureLatency(int count) {
     const uint32_t console = sfc_Repair_Open();
     sfc_Repair_DataCallBack_Log(console, &LatencyCallback, &state);
     Send(console, "dism /Online /Cleanup-image /RestoreHealth");
-    if (!WaitFor(state.done, 60000 + 100u * count)) Fail("latency: not every stamp arrived");
+    if (!WaitFor(state.done, 60000 + 100u * count)) { Fail("latency: not every stamp arrived"); }
     sfc_Repair_Close(console);
 
     std::vector<double> values = state.latenciesMs;
-    if (values.empty()) return;
+    if (values.empty()) { return; }
     std::sort(values.begin(), values.end());
     Figure("console.latency.samples", static_cast<double>(values.size()), "");
     Figure("console.latency.median", values[values.size() / 2], "ms");
@@ -154,8 +154,9 @@ int __cdecl BurstCallback(const char* data, int length, void* context) {
     auto& state = *static_cast<BurstState*>(context);
     long long k = state.bytes.load();
     for (int i = 0; i < length; ++i, ++k) {
-        if (static_cast<unsigned char>(data[i]) != k % 251 && state.firstWrong.load() < 0)
+        if (static_cast<unsigned char>(data[i]) != k % 251 && state.firstWrong.load() < 0) {
             state.firstWrong = k;
+        }
     }
     state.bytes = k;
     ++state.pieces;
@@ -172,7 +173,7 @@ void MeasureBurst(int megabytes) {
     const LONGLONG start = Now();
     Send(console, "sfc /scannow");
     const ULONGLONG end = GetTickCount64() + 300000;
-    while (state.bytes.load() < total && GetTickCount64() < end) Sleep(5);
+    while (state.bytes.load() < total && GetTickCount64() < end) { Sleep(5); }
     const double seconds = Seconds(Now() - start);
     const double cpu = OwnCpuSeconds() - cpuBefore;
     Sleep(200);  // anything beyond the total would show up now
@@ -184,8 +185,8 @@ void MeasureBurst(int megabytes) {
     Figure("console.burst.seconds", seconds, "s");
     Figure("console.burst.rate", static_cast<double>(state.bytes.load()) / seconds / 1048576.0, "MB/s");
     Figure("console.burst.cpu_of_receiver", cpu, "s");
-    if (state.bytes.load() != total) Fail("burst: bytes out differ from bytes in");
-    if (state.firstWrong.load() >= 0) Fail("burst: a byte arrived out of order or changed");
+    if (state.bytes.load() != total) { Fail("burst: bytes out differ from bytes in"); }
+    if (state.firstWrong.load() >= 0) { Fail("burst: a byte arrived out of order or changed"); }
 }
 
 // --- cycles: open, send, close while output streams; nothing may arrive after Close returns
@@ -198,7 +199,7 @@ struct CycleState {
 
 int __cdecl CycleCallback(const char*, int, void* context) {
     auto& state = *static_cast<CycleState*>(context);
-    if (state.closed.load()) ++state.late;
+    if (state.closed.load()) { ++state.late; }
     state.seen = true;
     return 1;
 }
@@ -229,12 +230,12 @@ void RunCycles(int count) {
         withOutput += state.seen.load() ? 1 : 0;
         sfc_Repair_Close(console);
         state.closed = true;
-        if (i == 9) handlesAfterWarmUp = HandleCount();
+        if (i == 9) { handlesAfterWarmUp = HandleCount(); }
     }
     const double seconds = Seconds(Now() - start);
     Sleep(500);
     int late = 0;
-    for (const auto& state : states) late += state->late.load();
+    for (const auto& state : states) { late += state->late.load(); }
     const ULONGLONG end = GetTickCount64() + 5000;
     int processesAfter = CountProcesses(L"ping.exe");
     while (processesAfter > processesBefore && GetTickCount64() < end) {
@@ -250,10 +251,10 @@ void RunCycles(int count) {
     Figure("console.cycles.handles_after_10", handlesAfterWarmUp, "");
     Figure("console.cycles.handles_at_end", handlesAfter, "");
     Figure("console.cycles.leftover_processes", processesAfter - processesBefore, "");
-    if (late != 0) Fail("cycles: a callback ran after Close returned");
+    if (late != 0) { Fail("cycles: a callback ran after Close returned"); }
     // A leak grows with the cycles; a few handles of the runtime's own may come and go.
-    if (count > 10 && handlesAfter > handlesAfterWarmUp + 8) Fail("cycles: handles grew");
-    if (processesAfter > processesBefore) Fail("cycles: a process of a closed console is still running");
+    if (count > 10 && handlesAfter > handlesAfterWarmUp + 8) { Fail("cycles: handles grew"); }
+    if (processesAfter > processesBefore) { Fail("cycles: a process of a closed console is still running"); }
 }
 
 }  // namespace
@@ -261,16 +262,16 @@ void RunCycles(int count) {
 int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
     int latency = 200, burst = 10, cycles = 1000;
-    if (argc > 1) latency = burst = cycles = 0;
+    if (argc > 1) { latency = burst = cycles = 0; }
     for (int i = 1; i + 1 < argc; i += 2) {
         const int value = std::atoi(argv[i + 1]);
-        if (std::strcmp(argv[i], "latency") == 0) latency = value;
-        if (std::strcmp(argv[i], "burst") == 0) burst = value;
-        if (std::strcmp(argv[i], "cycles") == 0) cycles = value;
+        if (std::strcmp(argv[i], "latency") == 0) { latency = value; }
+        if (std::strcmp(argv[i], "burst") == 0) { burst = value; }
+        if (std::strcmp(argv[i], "cycles") == 0) { cycles = value; }
     }
-    if (latency > 0) MeasureLatency(latency);
-    if (burst > 0) MeasureBurst(burst);
-    if (cycles > 0) RunCycles(cycles);
+    if (latency > 0) { MeasureLatency(latency); }
+    if (burst > 0) { MeasureBurst(burst); }
+    if (cycles > 0) { RunCycles(cycles); }
     std::printf("console_bench: %s\n", g_failures == 0 ? "all checks passed" : "checks FAILED");
     return g_failures == 0 ? 0 : 1;
 }

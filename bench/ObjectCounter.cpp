@@ -14,14 +14,14 @@ constexpr UINT_PTR kLastIndex = 0xFFFF;
 // here (then GetGuiResources is the way).
 extern "C" __declspec(dllexport) DWORD WINAPI CountGdiObjects(void*) {
     HBRUSH probe = CreateSolidBrush(RGB(1, 2, 3));
-    if (probe == nullptr) return MAXDWORD;
+    if (probe == nullptr) { return MAXDWORD; }
     const bool byIndex =
         GetObjectType(reinterpret_cast<HGDIOBJ>(reinterpret_cast<UINT_PTR>(probe) & kLastIndex)) == OBJ_BRUSH;
     DeleteObject(probe);
-    if (!byIndex) return MAXDWORD;
+    if (!byIndex) { return MAXDWORD; }
     DWORD count = 0;
     for (UINT_PTR index = 1; index <= kLastIndex; ++index) {
-        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0) ++count;
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0) { ++count; }
     }
     return count;
 }
@@ -34,10 +34,10 @@ extern "C" __declspec(dllexport) DWORD WINAPI HeapBusyKilobytes(void*) {
     const DWORD count = GetProcessHeaps(256, heaps);
     unsigned long long busy = 0;
     for (DWORD i = 0; i < count && i < 256; ++i) {
-        if (!HeapLock(heaps[i])) continue;
+        if (!HeapLock(heaps[i])) { continue; }
         PROCESS_HEAP_ENTRY entry{};
         while (HeapWalk(heaps[i], &entry)) {
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) busy += entry.cbData;
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) { busy += entry.cbData; }
         }
         HeapUnlock(heaps[i]);
     }
@@ -51,8 +51,8 @@ extern "C" __declspec(dllexport) DWORD WINAPI PrivateCommittedKilobytes(void*) {
     MEMORY_BASIC_INFORMATION region{};
     for (const BYTE* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
          at = static_cast<const BYTE*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) committed += region.RegionSize;
-        if (region.RegionSize == 0) break;
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) { committed += region.RegionSize; }
+        if (region.RegionSize == 0) { break; }
     }
     return static_cast<DWORD>(committed / 1024);
 }

@@ -28,7 +28,7 @@ namespace {
 
 double NowMs() {
     static LARGE_INTEGER frequency{};
-    if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
+    if (!frequency.QuadPart) { QueryPerformanceFrequency(&frequency); }
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
@@ -83,7 +83,7 @@ void Window(const char* name, int width, int height, const std::vector<Piece>& p
     }
     const CCaptionText text;
     const auto drawCaption = [&] {
-        if (!caption) return;
+        if (!caption) { return; }
         Gdiplus::Graphics graphics(canvas.dc.Get());
         text.Draw(graphics, L"50%", 3, Gdiplus::RectF(117, 100, 30, 9));
     };
@@ -98,7 +98,7 @@ void Window(const char* name, int width, int height, const std::vector<Piece>& p
         drawCaption();
     });
     const double after = MedianMs(runs, [&] {
-        for (size_t i = 0; i < pieces.size(); ++i) fitted[i].DrawOverColour(canvas.dc, pieces[i].dest, 0);
+        for (size_t i = 0; i < pieces.size(); ++i) { fitted[i].DrawOverColour(canvas.dc, pieces[i].dest, 0); }
         drawCaption();
     });
     std::printf("paint.%s.before_ms=%.3f\npaint.%s.after_ms=%.3f\n", name, before, name, after);
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     const double gdiplusDecode = NowMs() - start;
     start = NowMs();
     std::vector<std::shared_ptr<const CPicture>> kept;
-    for (UINT id : agreementIds) kept.push_back(LoadPngPicture(id));
+    for (UINT id : agreementIds) { kept.push_back(LoadPngPicture(id)); }
     const double ownDecode = NowMs() - start;
     std::printf("decode.agreement_pictures.gdiplus_first_ms=%.2f\ndecode.agreement_pictures.own_ms=%.2f\n",
                 gdiplusDecode, ownDecode);

@@ -58,7 +58,7 @@ HWND FindWindowOf(DWORD pid, Match match) {
             auto& s = *reinterpret_cast<Search*>(context);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            if (owner != s.pid || !s.match(window)) return TRUE;
+            if (owner != s.pid || !s.match(window)) { return TRUE; }
             s.found = window;
             return FALSE;
         },
@@ -81,18 +81,19 @@ DWORD ListedHandleCount(DWORD pid) {
     using QueryFn = NTSTATUS(WINAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
     static const auto query = reinterpret_cast<QueryFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    if (query == nullptr) return 0;
+    if (query == nullptr) { return 0; }
     std::vector<BYTE> buffer(1 << 20);
     ULONG needed = 0;
     while (query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed) != 0) {
-        if (buffer.size() >= (64u << 20)) return 0;
+        if (buffer.size() >= (64u << 20)) { return 0; }
         buffer.resize(buffer.size() * 2);
     }
     for (size_t offset = 0;;) {
         const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + offset);
-        if (static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(entry->UniqueProcessId)) == pid)
+        if (static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(entry->UniqueProcessId)) == pid) {
             return entry->HandleCount;
-        if (entry->NextEntryOffset == 0) return 0;
+        }
+        if (entry->NextEntryOffset == 0) { return 0; }
         offset += entry->NextEntryOffset;
     }
 }
@@ -126,29 +127,31 @@ DWORD WindowsOf(DWORD pid) {
 class RemoteGdiCounter {
 public:
     ~RemoteGdiCounter() {
-        if (m_process) CloseHandle(m_process);
+        if (m_process) { CloseHandle(m_process); }
     }
     bool Attach(DWORD pid) {
         m_process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_VM_OPERATION | PROCESS_VM_WRITE |
                                     PROCESS_VM_READ | PROCESS_QUERY_INFORMATION | SYNCHRONIZE,
                                 FALSE, pid);
-        if (m_process == nullptr) return false;
+        if (m_process == nullptr) { return false; }
         wchar_t path[MAX_PATH] = {};
         const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
         std::wstring dll(path, length);
         dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"object_counter.dll";
         HMODULE local = LoadLibraryW(dll.c_str());
-        if (local == nullptr) return false;
+        if (local == nullptr) { return false; }
         m_local = local;
-        if (GetProcAddress(local, "CountGdiObjects") == nullptr) return false;
+        if (GetProcAddress(local, "CountGdiObjects") == nullptr) { return false; }
         // The module is loaded in the program by a thread of its own that runs LoadLibraryW.
         const size_t bytes = (dll.size() + 1) * sizeof(wchar_t);
         void* remotePath = VirtualAllocEx(m_process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
-        if (remotePath == nullptr || !WriteProcessMemory(m_process, remotePath, dll.c_str(), bytes, nullptr))
+        if (remotePath == nullptr ||
+            !WriteProcessMemory(m_process, remotePath, dll.c_str(), bytes, nullptr)) {
             return false;
+        }
         const auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
-        if (!RunRemote(loadLibrary, remotePath)) return false;
+        if (!RunRemote(loadLibrary, remotePath)) { return false; }
         VirtualFreeEx(m_process, remotePath, 0, MEM_RELEASE);
         // By its full path: another copy of the module (an earlier probe's) may be loaded there as well.
         m_remoteBase = RemoteModuleBase(pid, dll.c_str());
@@ -161,9 +164,9 @@ public:
     }
     // What an export of object_counter.dll answers inside the program; 0 when not attached.
     DWORD Call(const char* exportName) {
-        if (m_remoteBase == nullptr) return 0;
+        if (m_remoteBase == nullptr) { return 0; }
         const auto local = reinterpret_cast<BYTE*>(GetProcAddress(m_local, exportName));
-        if (local == nullptr) return 0;
+        if (local == nullptr) { return 0; }
         const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
             m_remoteBase + (local - reinterpret_cast<BYTE*>(m_local)));
         DWORD result = 0;
@@ -173,17 +176,17 @@ public:
 private:
     bool RunRemote(LPTHREAD_START_ROUTINE routine, void* argument, DWORD* exitCode = nullptr) {
         HANDLE thread = CreateRemoteThread(m_process, nullptr, 0, routine, argument, 0, nullptr);
-        if (thread == nullptr) return false;
+        if (thread == nullptr) { return false; }
         const bool done = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
         DWORD code = 0;
-        if (done && exitCode != nullptr) GetExitCodeThread(thread, &code);
-        if (exitCode != nullptr) *exitCode = code;
+        if (done && exitCode != nullptr) { GetExitCodeThread(thread, &code); }
+        if (exitCode != nullptr) { *exitCode = code; }
         CloseHandle(thread);
         return done;
     }
     static BYTE* RemoteModuleBase(DWORD pid, const wchar_t* path) {
         HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-        if (snapshot == INVALID_HANDLE_VALUE) return nullptr;
+        if (snapshot == INVALID_HANDLE_VALUE) { return nullptr; }
         MODULEENTRY32W entry{};
         entry.dwSize = sizeof entry;
         BYTE* base = nullptr;
@@ -210,9 +213,9 @@ Objects Sample(HANDLE process, RemoteGdiCounter* gdiCounter = nullptr) {
     Objects o;
     const DWORD pid = GetProcessId(process);
     GetProcessHandleCount(process, &o.handles);
-    if (o.handles == 0) o.handles = ListedHandleCount(pid);
+    if (o.handles == 0) { o.handles = ListedHandleCount(pid); }
     o.gdi = GetGuiResources(process, GR_GDIOBJECTS);
-    if (o.gdi == 0 && gdiCounter != nullptr) o.gdi = gdiCounter->Count();
+    if (o.gdi == 0 && gdiCounter != nullptr) { o.gdi = gdiCounter->Count(); }
     o.user = GetGuiResources(process, GR_USEROBJECTS);
     o.windows = WindowsOf(pid);
     PROCESS_MEMORY_COUNTERS_EX memory{};
@@ -227,7 +230,7 @@ Objects Sample(HANDLE process, RemoteGdiCounter* gdiCounter = nullptr) {
 
 std::wstring Widen(const char* text) {
     std::wstring wide;
-    for (; *text; ++text) wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
+    for (; *text; ++text) { wide += static_cast<wchar_t>(static_cast<unsigned char>(*text)); }
     return wide;
 }
 
@@ -265,7 +268,7 @@ StartResult StartOnce(const std::wstring& program) {
             StartupMark("probe saw it visible");
             break;
         }
-        if (WaitForSingleObject(process.hProcess, 2) == WAIT_OBJECT_0) break;
+        if (WaitForSingleObject(process.hProcess, 2) == WAIT_OBJECT_0) { break; }
     }
     Sleep(1000);  // settled: what the window costs once it is drawn
     result.objects = Sample(process.hProcess);
@@ -277,7 +280,7 @@ StartResult StartOnce(const std::wstring& program) {
 }
 
 double Median(std::vector<double> values) {
-    if (values.empty()) return -1;
+    if (values.empty()) { return -1; }
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
@@ -291,8 +294,8 @@ int Startup(int runs, const std::wstring& a, const std::wstring& b) {
         const StartResult ra = StartOnce(a);
         const StartResult rb = StartOnce(b);
         std::printf("run=%d a_ms=%.1f b_ms=%.1f\n", i, ra.ms, rb.ms);
-        if (ra.ms >= 0) msA.push_back(ra.ms), peakA.push_back(ra.objects.peakWorkingSet / 1048576.0);
-        if (rb.ms >= 0) msB.push_back(rb.ms), peakB.push_back(rb.objects.peakWorkingSet / 1048576.0);
+        if (ra.ms >= 0) { msA.push_back(ra.ms), peakA.push_back(ra.objects.peakWorkingSet / 1048576.0); }
+        if (rb.ms >= 0) { msB.push_back(rb.ms), peakB.push_back(rb.objects.peakWorkingSet / 1048576.0); }
         lastA = ra.objects;
         lastB = rb.objects;
     }
@@ -309,7 +312,7 @@ int Startup(int runs, const std::wstring& a, const std::wstring& b) {
 
 double ProcessCpuSeconds(HANDLE process) {
     FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) { return 0; }
     return FileTimeSeconds(kernel) + FileTimeSeconds(user);
 }
 
@@ -319,7 +322,7 @@ std::wstring ThreadName(HANDLE thread) {
     static const auto get = reinterpret_cast<GetDescription>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
     PWSTR name = nullptr;
-    if (get == nullptr || FAILED(get(thread, &name)) || name == nullptr) return L"-";
+    if (get == nullptr || FAILED(get(thread, &name)) || name == nullptr) { return L"-"; }
     std::wstring copy = *name ? name : L"-";
     LocalFree(name);
     return copy;
@@ -335,17 +338,18 @@ struct ThreadSample {
 std::map<DWORD, ThreadSample> ThreadTimes(DWORD pid) {
     std::map<DWORD, ThreadSample> times;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return times;
+    if (snapshot == INVALID_HANDLE_VALUE) { return times; }
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-        if (entry.th32OwnerProcessID != pid) continue;
+        if (entry.th32OwnerProcessID != pid) { continue; }
         HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
-        if (thread == nullptr) continue;
+        if (thread == nullptr) { continue; }
         ThreadSample sample;
         FILETIME created, exited, kernel, user;
-        if (GetThreadTimes(thread, &created, &exited, &kernel, &user))
+        if (GetThreadTimes(thread, &created, &exited, &kernel, &user)) {
             sample.seconds = FileTimeSeconds(kernel) + FileTimeSeconds(user);
+        }
         QueryThreadCycleTime(thread, &sample.cycles);
         sample.name = ThreadName(thread);
         times[entry.th32ThreadID] = sample;
@@ -388,7 +392,7 @@ int Watch(DWORD pid, int seconds, int pingMs, int sampleSeconds) {
                 if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored)) {
                     const double ms = Ms(Now() - sent);
                     answers.push_back(ms);
-                    if (ms > 50) ++slow;
+                    if (ms > 50) { ++slow; }
                 } else {
                     ++unanswered;
                 }
@@ -428,7 +432,7 @@ int Memory(DWORD pid) {
     RemoteGdiCounter counter;
     if (process == nullptr || !counter.Attach(pid)) {
         std::printf("error=open_failed pid=%lu\n", pid);
-        if (process) CloseHandle(process);
+        if (process) { CloseHandle(process); }
         return 2;
     }
     const Objects o = Sample(process, &counter);
@@ -449,8 +453,8 @@ int CloseOwner(DWORD pid, int item) {
         return 1;
     }
     HWND target = GetWindow(dialog, GW_OWNER);
-    if (target == nullptr) target = GetParent(dialog);
-    if (target == nullptr) target = dialog;
+    if (target == nullptr) { target = GetParent(dialog); }
+    if (target == nullptr) { target = dialog; }
     PostMessageW(target, WM_CLOSE, 0, 0);
     std::printf("closed=%p dialog=%p\n", static_cast<void*>(target), static_cast<void*>(dialog));
     return 0;
@@ -488,18 +492,23 @@ int Paint(DWORD pid, int item, int runs) {
 
 int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
-    if (argc >= 5 && std::strcmp(argv[1], "startup") == 0)
+    if (argc >= 5 && std::strcmp(argv[1], "startup") == 0) {
         return Startup(std::atoi(argv[2]), Widen(argv[3]), Widen(argv[4]));
-    if (argc >= 4 && std::strcmp(argv[1], "watch") == 0)
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "watch") == 0) {
         return Watch(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
                      argc >= 5 ? std::atoi(argv[4]) : 0, argc >= 6 ? std::max(1, std::atoi(argv[5])) : 1);
-    if (argc >= 3 && std::strcmp(argv[1], "memory") == 0)
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "memory") == 0) {
         return Memory(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)));
-    if (argc >= 4 && std::strcmp(argv[1], "close") == 0)
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "close") == 0) {
         return CloseOwner(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
-    if (argc >= 5 && std::strcmp(argv[1], "paint") == 0)
+    }
+    if (argc >= 5 && std::strcmp(argv[1], "paint") == 0) {
         return Paint(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
                      std::max(1, std::atoi(argv[4])));
+    }
     std::fprintf(stderr,
                  "usage: process_probe startup RUNS EXE_A EXE_B | watch PID SECONDS [PING_MS [SAMPLE_S]] | "
                  "memory PID | close PID ITEM | paint PID ITEM RUNS\n");

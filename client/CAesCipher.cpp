@@ -38,7 +38,7 @@ std::uint8_t Xtime(std::uint8_t b) {
 }  // namespace
 
 void CAesCipher::SetKey(const std::uint8_t* key, int length) {
-    if (key == nullptr) return;
+    if (key == nullptr) { return; }
     int rounds = 0;
     switch (length) {
         case 16:
@@ -99,7 +99,7 @@ void CAesCipher::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
     auto subBytesShiftRows = [&]() {
         std::uint8_t t[16];
         for (int c = 0; c < 4; ++c) {
-            for (int r = 0; r < 4; ++r) t[4 * c + r] = kSbox[state[4 * ((c + r) % 4) + r]];
+            for (int r = 0; r < 4; ++r) { t[4 * c + r] = kSbox[state[4 * ((c + r) % 4) + r]]; }
         }
         std::memcpy(state, t, sizeof t);
     };
@@ -138,10 +138,10 @@ void CAesCipher::ProcessCtr(const std::uint8_t* input, std::uint8_t* output, std
         std::uint8_t block[kBlockSize];
         std::memcpy(block, input + offset, kBlockSize);
         EncryptBlock(counter, output + offset);
-        for (int i = 0; i < kBlockSize; ++i) output[offset + i] ^= block[i];
+        for (int i = 0; i < kBlockSize; ++i) { output[offset + i] ^= block[i]; }
         // The service clients count with byte 0 as the least significant byte.
         for (int i = 0; i < kBlockSize; ++i) {
-            if (++counter[i] != 0) break;
+            if (++counter[i] != 0) { break; }
         }
     }
 }

@@ -31,13 +31,13 @@ CServiceClientDetector::CServiceClientDetector(const CSettings& settings, IDrive
 
 int CServiceClientDetector::DetectServiceClient() {
     std::vector<std::wstring> roots;
-    if (!GetUsbDriveRoots(roots)) return kNoClient;
+    if (!GetUsbDriveRoots(roots)) { return kNoClient; }
     for (const std::wstring& root : roots) {
         for (const ClientFiles& client : kClients) {
-            if (!m_drives.FileExists(root + client.program)) continue;
+            if (!m_drives.FileExists(root + client.program)) { continue; }
             // A drive with the program but without its device file is passed over, other client included.
             const std::wstring deviceFile = root + client.deviceFile;
-            if (m_drives.FileExists(deviceFile)) return DecodeDeviceFile(deviceFile);
+            if (m_drives.FileExists(deviceFile)) { return DecodeDeviceFile(deviceFile); }
             break;
         }
     }
@@ -50,7 +50,7 @@ bool CServiceClientDetector::GetUsbDriveRoots(std::vector<std::wstring>& list) {
     // Each entry is "X:\" and its zero.
     for (unsigned position = 0; position < length && position + 3 <= kDriveBufferChars - 1; position += 4) {
         std::wstring root(buffer.data() + position, 3);
-        if (IsUsbVolume(root)) list.push_back(std::move(root));
+        if (IsUsbVolume(root)) { list.push_back(std::move(root)); }
     }
     return !list.empty();
 }

@@ -11,11 +11,11 @@ unsigned CSystemDrives::LogicalDriveStrings(unsigned size, wchar_t* buffer) {
 }
 
 bool CSystemDrives::IsUsbVolume(const std::wstring& root) {
-    if (root.empty()) return false;
+    if (root.empty()) { return false; }
     const std::wstring volume = std::wstring(L"\\\\?\\") + root[0] + L':';
     CUniqueHandle handle(CreateFileW(volume.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle) return false;
+    if (!handle) { return false; }
 
     STORAGE_PROPERTY_QUERY query = {};
     query.PropertyId = StorageDeviceProperty;

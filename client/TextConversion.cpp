@@ -14,7 +14,7 @@ std::string WideToNarrow(const std::wstring& wide) {
 }
 
 std::wstring NarrowToWide(const char* narrow) {
-    if (narrow == nullptr || *narrow == '\0') return {};
+    if (narrow == nullptr || *narrow == '\0') { return {}; }
     const std::size_t n = std::strlen(narrow);
     std::wstring wide(n + 1, L'\0');
     std::size_t converted = 0;

@@ -17,7 +17,7 @@ CCaptionText::CCaptionText()
 
 Gdiplus::Status CCaptionText::Draw(Gdiplus::Graphics& graphics, const wchar_t* text, int length,
                                    const Gdiplus::RectF& layout) const {
-    if (!text || length <= 0) return Gdiplus::Ok;
+    if (!text || length <= 0) { return Gdiplus::Ok; }
     graphics.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
     return graphics.DrawString(text, length, m_font.get(), layout, &m_format, &m_brush);
 }

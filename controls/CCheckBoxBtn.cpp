@@ -37,14 +37,14 @@ void CCheckBoxBtn::InitFontFromParent() { m_font = CreateFontFromWindow(GetParen
 
 void CCheckBoxBtn::DrawContent(HDC dc, const CRect& client) {
     // Without the strip only the background shows; the next paint tries to load it again.
-    if (!m_strip) m_strip = LoadPngPicture(IDB_CHECKBOX_STRIP);
-    if (!m_strip) return;
+    if (!m_strip) { m_strip = LoadPngPicture(IDB_CHECKBOX_STRIP); }
+    if (!m_strip) { return; }
 
     const Layout layout = LayoutFor(client, m_scale);
     // One fitted piece per cell: at a scale other than 1 each is scaled once and then only blitted.
     const int cellLeft = CellLeft(GetCheck());
     CFittedPicture& cell = m_cells[cellLeft == 0 ? 0 : 1];
-    if (!cell) cell.Reset(m_strip, RECT{cellLeft, 0, cellLeft + kCellSize, kCellSize});
+    if (!cell) { cell.Reset(m_strip, RECT{cellLeft, 0, cellLeft + kCellSize, kCellSize}); }
     cell.DrawOverColour(dc, layout.box, kBackground);
 
     CSelectObject font(dc, m_font);

@@ -100,7 +100,7 @@ void CDrawStateInfoStatic::SetBackImage(std::shared_ptr<const CPicture> picture,
 
 void CDrawStateInfoStatic::SetTextColor(COLORREF color) {
     m_textColor = color;
-    if (m_hWnd) Invalidate(TRUE);
+    if (m_hWnd) { Invalidate(TRUE); }
 }
 
 void CDrawStateInfoStatic::StartRefresh() {
@@ -120,18 +120,19 @@ void CDrawStateInfoStatic::StartRefresh() {
 void CDrawStateInfoStatic::StopRefresh() {
     g_stopGeneration.fetch_add(1);
     g_refreshStopped.store(true);
-    if (m_hWnd) Invalidate(TRUE);
+    if (m_hWnd) { Invalidate(TRUE); }
 }
 
 void CDrawStateInfoStatic::OnPaint() {
     CPaintDC dc(m_hWnd);
     GetClientRect(&m_clientRect);
     CBufferDC buffer(dc, m_clientRect.Width(), m_clientRect.Height());
-    if (!buffer) return;
+    if (!buffer) { return; }
 
     // The background colour and the piece of picture over it are kept, once scaled, for later refreshes.
-    if (!m_backImage || !m_backImage.DrawOverColour(buffer, m_clientRect, m_backColor))
+    if (!m_backImage || !m_backImage.DrawOverColour(buffer, m_clientRect, m_backColor)) {
         ::FillRect(buffer, &m_clientRect, m_backBrush);
+    }
     ::SetBkMode(buffer, TRANSPARENT);
     {
         CSelectObject font(buffer, m_font);

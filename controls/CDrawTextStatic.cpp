@@ -60,10 +60,10 @@ void CDrawTextStatic::OnPaint() {
     CPaintDC dc(m_hWnd);
     GetClientRect(&m_clientRect);
     CBufferDC buffer(dc, m_clientRect.Width(), m_clientRect.Height());
-    if (!buffer) return;
+    if (!buffer) { return; }
 
     // Made once: a later SetBackColor no longer changes what is drawn.
-    if (!m_backBrush) m_backBrush.Reset(::CreateSolidBrush(m_backColor));
+    if (!m_backBrush) { m_backBrush.Reset(::CreateSolidBrush(m_backColor)); }
     ::FillRect(buffer, &m_clientRect, m_backBrush);
     ::SetBkMode(buffer, TRANSPARENT);
     {

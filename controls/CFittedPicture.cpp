@@ -25,8 +25,9 @@ bool CFittedPicture::IsScaledAt(const RECT& dest) const {
 }
 
 bool CFittedPicture::Draw(HDC dc, const RECT& dest) {
-    if (!m_source || dest.right <= dest.left || dest.bottom <= dest.top || m_piece.IsRectEmpty())
+    if (!m_source || dest.right <= dest.left || dest.bottom <= dest.top || m_piece.IsRectEmpty()) {
         return false;
+    }
     if (!IsScaledAt(dest)) {
         return m_source->Blit(dc, dest.left, dest.top, m_piece.left, m_piece.top, m_piece.Width(),
                               m_piece.Height());
@@ -35,8 +36,8 @@ bool CFittedPicture::Draw(HDC dc, const RECT& dest) {
 }
 
 bool CFittedPicture::DrawScaled(HDC dc, const RECT& dest) {
-    if (!m_gdiplus) m_gdiplus = CGdiplusSource::From(*m_source);
-    if (!m_gdiplus) return false;
+    if (!m_gdiplus) { m_gdiplus = CGdiplusSource::From(*m_source); }
+    if (!m_gdiplus) { return false; }
     Gdiplus::Graphics graphics(dc);
     const Gdiplus::Rect target(dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top);
     return graphics.DrawImage(m_gdiplus->Bitmap(), target, m_piece.left, m_piece.top, m_piece.Width(),
@@ -44,7 +45,7 @@ bool CFittedPicture::DrawScaled(HDC dc, const RECT& dest) {
 }
 
 bool CFittedPicture::DrawOverColour(HDC dc, const RECT& dest, COLORREF background) {
-    if (dest.right <= dest.left || dest.bottom <= dest.top) return false;
+    if (dest.right <= dest.left || dest.bottom <= dest.top) { return false; }
     if (!m_source || !IsScaledAt(dest)) {
         const CBrush brush(::CreateSolidBrush(background));
         ::FillRect(dc, &dest, brush);
@@ -56,19 +57,19 @@ bool CFittedPicture::DrawOverColour(HDC dc, const RECT& dest, COLORREF backgroun
     if (!kept) {
         CBitmap composed(::CreateCompatibleBitmap(dc, dest.right, dest.bottom));
         CMemoryDC memory(dc);
-        if (!composed || !memory) return false;
+        if (!composed || !memory) { return false; }
         {
             CSelectObject selected(memory, composed);
             const CBrush brush(::CreateSolidBrush(background));
             ::FillRect(memory, &dest, brush);
-            if (!DrawScaled(memory, dest)) return false;
+            if (!DrawScaled(memory, dest)) { return false; }
         }
         m_composed = std::move(composed);
         m_composedAt = dest;
         m_composedColour = background;
     }
     CMemoryDC memory(dc);
-    if (!memory) return false;
+    if (!memory) { return false; }
     CSelectObject selected(memory, m_composed);
     return ::BitBlt(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, memory,
                     dest.left, dest.top, SRCCOPY) != FALSE;

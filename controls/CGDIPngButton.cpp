@@ -14,7 +14,7 @@ END_MESSAGE_MAP()
 CGDIPngButton::DrawPlan CGDIPngButton::PlanDraw(bool released, bool firstDraw, bool disabledLook,
                                                 bool selected, bool hover) {
     DrawPlan plan;
-    if (released) return plan;
+    if (released) { return plan; }
     plan.restoreSnapshot = !firstDraw;
     if (disabledLook) {
         plan.count = 1;
@@ -75,7 +75,7 @@ CFittedPicture* CGDIPngButton::PictureFor(Picture picture) {
 void CGDIPngButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
     const bool selected = (drawItem->itemState & ODS_SELECTED) != 0;
     const DrawPlan plan = PlanDraw(m_released, m_firstDraw, m_disabledLook, selected, m_hover);
-    if (m_released) return;
+    if (m_released) { return; }
 
     HDC dc = drawItem->hDC;  // borrowed from the request
     CRect client;
@@ -87,7 +87,7 @@ void CGDIPngButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
     }
     // Each picture at the button's size: blitted when that is its own, else scaled once and kept.
     for (int i = 0; i < plan.count; ++i) {
-        if (CFittedPicture* picture = PictureFor(plan.pictures[i])) picture->Draw(dc, client);
+        if (CFittedPicture* picture = PictureFor(plan.pictures[i])) { picture->Draw(dc, client); }
     }
     if (plan.armSnapshot) {
         m_backgroundSaved = false;
@@ -102,7 +102,7 @@ BOOL CGDIPngButton::OnEraseBkgnd(HDC dc) {
         if (m_snapshot.Create(dc)) {
             m_snapshotBitmap.Reset(::CreateCompatibleBitmap(dc, client.Width(), client.Height()));
             // The bitmap stays selected for the button's life; the DC is deleted before it.
-            if (m_snapshotBitmap) ::SelectObject(m_snapshot, m_snapshotBitmap);
+            if (m_snapshotBitmap) { ::SelectObject(m_snapshot, m_snapshotBitmap); }
             ::BitBlt(m_snapshot, 0, 0, client.Width(), client.Height(), dc, 0, 0, SRCCOPY);
         }
         m_backgroundSaved = true;
@@ -118,19 +118,19 @@ void CGDIPngButton::OnMouseMove(UINT, POINT) {
         track.dwFlags = TME_HOVER | TME_LEAVE;
         track.hwndTrack = m_hWnd;
         track.dwHoverTime = 1;
-        if (::_TrackMouseEvent(&track)) m_tracking = true;
+        if (::_TrackMouseEvent(&track)) { m_tracking = true; }
     }
     Default();
 }
 
 void CGDIPngButton::OnMouseHover(UINT, POINT) {
-    if (m_released) return;
+    if (m_released) { return; }
     m_hover = true;
     Invalidate(TRUE);
 }
 
 void CGDIPngButton::OnMouseLeave() {
-    if (m_released) return;
+    if (m_released) { return; }
     m_tracking = false;
     m_hover = false;
     Invalidate(TRUE);

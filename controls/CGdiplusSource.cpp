@@ -6,9 +6,9 @@
 #include "controls/PngPicture.h"
 
 std::unique_ptr<CGdiplusSource> CGdiplusSource::From(const CPicture& picture) {
-    if (!picture.PngBytes() || !EnsureGdiplus()) return nullptr;
+    if (!picture.PngBytes() || !EnsureGdiplus()) { return nullptr; }
     std::optional<StraightPixels> straight = DecodePngStraight(picture.PngBytes(), picture.PngSize());
-    if (!straight) return nullptr;
+    if (!straight) { return nullptr; }
     std::unique_ptr<CGdiplusSource> source(new CGdiplusSource());
     const int width = straight->width, height = straight->height;
     if (straight->alpha) {
@@ -32,6 +32,6 @@ std::unique_ptr<CGdiplusSource> CGdiplusSource::From(const CPicture& picture) {
         source->m_bitmap =
             std::make_unique<Gdiplus::Bitmap>(width, height, stride, PixelFormat24bppRGB, bytes);
     }
-    if (source->m_bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
+    if (source->m_bitmap->GetLastStatus() != Gdiplus::Ok) { return nullptr; }
     return source;
 }

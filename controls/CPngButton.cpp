@@ -13,20 +13,20 @@ CPngButton::Transition CPngButton::NextState(ButtonState state, Event event, boo
     const Transition keep{state, false};
     if (!enabled) {
         // A disabled window shows its disabled picture at whatever reaches it first.
-        if (state != ButtonState::Disabled) return {ButtonState::Disabled, true};
+        if (state != ButtonState::Disabled) { return {ButtonState::Disabled, true}; }
         return keep;
     }
     switch (event) {
         case Event::HitTest:
-            if (inside && state == ButtonState::Normal) return {ButtonState::Hover, true};
-            if (!inside && state == ButtonState::Hover) return {ButtonState::Normal, true};
+            if (inside && state == ButtonState::Normal) { return {ButtonState::Hover, true}; }
+            if (!inside && state == ButtonState::Hover) { return {ButtonState::Normal, true}; }
             return keep;
         case Event::LButtonDown:
             return inside ? Transition{ButtonState::Pressed, true} : keep;
         case Event::LButtonUp:
             return inside ? Transition{ButtonState::Hover, true} : keep;
         case Event::CheckMouseLeave:
-            if (!inside && state != ButtonState::Normal) return {ButtonState::Normal, true};
+            if (!inside && state != ButtonState::Normal) { return {ButtonState::Normal, true}; }
             return keep;
     }
     return keep;
@@ -49,7 +49,7 @@ void CPngButton::CheckMouseLeave(POINT screenPoint) {
 void CPngButton::Apply(Event event, bool inside) {
     const Transition next = NextState(m_state, event, IsWindowEnabled() != FALSE, inside);
     m_state = next.state;
-    if (next.repaint) Invalidate(TRUE);
+    if (next.repaint) { Invalidate(TRUE); }
 }
 
 LRESULT CPngButton::OnNcHitTest(POINT screenPoint) {
@@ -75,7 +75,7 @@ void CPngButton::OnLButtonUp(UINT, POINT clientPoint) {
 
 void CPngButton::DrawContent(HDC buffer, const CRect& client) {
     CFittedPicture* picture = m_pictures.For(m_state);
-    if (!picture) return;
+    if (!picture) { return; }
     const CPicture& whole = *picture->Source();
     const CRect destination(client.left, client.top,
                             client.left + (m_stretch ? client.Width() : whole.Width()),

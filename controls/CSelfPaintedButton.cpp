@@ -27,7 +27,7 @@ CSelfPaintedButton::~CSelfPaintedButton() = default;
 LRESULT CSelfPaintedButton::OnClassicDrawing(WPARAM, LPARAM) {
     // The class draws only while the window counts as visible: hide it from that test for the default
     // processing, then paint our own drawing at once.
-    if (m_quiet || !(GetStyle() & WS_VISIBLE)) return Default();
+    if (m_quiet || !(GetStyle() & WS_VISIBLE)) { return Default(); }
     m_quiet = true;
     ::DefWindowProcW(m_hWnd, WM_SETREDRAW, FALSE, 0);
     const LRESULT result = Default();
@@ -41,8 +41,9 @@ void CSelfPaintedButton::OnPaint() {
     CPaintDC dc(m_hWnd);
     GetClientRect(&m_clientRect);
     // The buffer is made once, at the size the button has when it first paints.
-    if (!EnsurePersistentBuffer(m_memDC, m_memBitmap, dc, m_clientRect.Width(), m_clientRect.Height()))
+    if (!EnsurePersistentBuffer(m_memDC, m_memBitmap, dc, m_clientRect.Width(), m_clientRect.Height())) {
         return;
+    }
 
     CSelectObject bitmap(m_memDC, m_memBitmap);
     ::FillRect(m_memDC, &m_clientRect, m_backBrush);

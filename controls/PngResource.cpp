@@ -11,7 +11,7 @@ namespace {
 struct StreamRef {
     IStream* stream = nullptr;
     ~StreamRef() {
-        if (stream) stream->Release();
+        if (stream) { stream->Release(); }
     }
 };
 
@@ -20,16 +20,16 @@ struct StreamRef {
 std::unique_ptr<Gdiplus::Image> LoadPngResource(UINT id) {
     HINSTANCE module = AfxGetResourceHandle();
     HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
-    if (!info) return nullptr;
+    if (!info) { return nullptr; }
     const DWORD size = ::SizeofResource(module, info);
     HGLOBAL resource = ::LoadResource(module, info);
     const void* bytes = resource ? ::LockResource(resource) : nullptr;
-    if (!bytes || size == 0) return nullptr;
+    if (!bytes || size == 0) { return nullptr; }
 
     // The image reads its stream for as long as it lives, so it gets a copy of its own in a movable block
     // that the stream frees with its last reference.
     HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block) return nullptr;
+    if (!block) { return nullptr; }
     void* target = ::GlobalLock(block);
     if (!target) {
         ::GlobalFree(block);

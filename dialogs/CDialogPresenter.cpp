@@ -15,9 +15,9 @@ public:
     explicit Overlay(CProgressState& progress) : m_dialog(std::make_unique<CExecutePromptDlg>(progress)) {}
 
     void RunOverlay() override {
-        if (m_ran.exchange(true)) return;
+        if (m_ran.exchange(true)) { return; }
         // Closed before it was ever shown: nothing to show.
-        if (m_dialog->CloseRequested()) return;
+        if (m_dialog->CloseRequested()) { return; }
         m_dialog->DoModal();
     }
 
@@ -38,7 +38,7 @@ void CDialogPresenter::ShowPrompt(float scale, const std::wstring& text, int kin
 
 bool CDialogPresenter::PromptOpening(CPromptDlg& prompt) {
     std::lock_guard<std::mutex> guard(m_promptsLock);
-    if (m_promptsEnded) return false;
+    if (m_promptsEnded) { return false; }
     m_openPrompts.push_back(&prompt);
     return true;
 }
@@ -51,7 +51,7 @@ void CDialogPresenter::PromptClosed(CPromptDlg& prompt) {
 void CDialogPresenter::EndPrompts() {
     std::lock_guard<std::mutex> guard(m_promptsLock);
     m_promptsEnded = true;
-    for (CPromptDlg* prompt : m_openPrompts) prompt->RequestEnd();
+    for (CPromptDlg* prompt : m_openPrompts) { prompt->RequestEnd(); }
 }
 
 std::unique_ptr<IExecuteOverlay> CDialogPresenter::CreateOverlay() {

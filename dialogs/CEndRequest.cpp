@@ -24,7 +24,7 @@ HWND CEndRequest::Published() const {
 void CEndRequest::RequestByPost(UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_requested = true;
-    if (m_window != nullptr) ::PostMessageW(m_window, message, wParam, lParam);
+    if (m_window != nullptr) { ::PostMessageW(m_window, message, wParam, lParam); }
 }
 
 void CEndRequest::RequestBySend(UINT message, UINT attemptMs) {
@@ -36,7 +36,7 @@ void CEndRequest::RequestBySend(UINT message, UINT attemptMs) {
     }
     while (window != nullptr) {
         DWORD_PTR result = 0;
-        if (::SendMessageTimeoutW(window, message, 0, 0, SMTO_NORMAL, attemptMs, &result)) return;
-        if (!::IsWindow(window) || Published() != window) return;
+        if (::SendMessageTimeoutW(window, message, 0, 0, SMTO_NORMAL, attemptMs, &result)) { return; }
+        if (!::IsWindow(window) || Published() != window) { return; }
     }
 }

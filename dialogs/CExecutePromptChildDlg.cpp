@@ -73,25 +73,25 @@ void CExecutePromptChildDlg::OnTimer(UINT_PTR id) {
 }
 
 bool CExecutePromptChildDlg::LoadBarPictures() {
-    if (!m_track) m_track = LoadPngPicture(IDB_PROGRESS_TRACK);
-    if (!m_fill) m_fill = LoadPngPicture(IDB_PROGRESS_FILL);
+    if (!m_track) { m_track = LoadPngPicture(IDB_PROGRESS_TRACK); }
+    if (!m_fill) { m_fill = LoadPngPicture(IDB_PROGRESS_FILL); }
     return m_track && m_fill;
 }
 
 // The background is the content's; bar and percentage go over it before the buffer reaches the screen, so
 // nothing flickers. Without the bar's pictures nothing of the paint is shown.
 bool CExecutePromptChildDlg::DrawOverBackground(HDC buffer, const CRect& client) {
-    if (!LoadBarPictures()) return false;
+    if (!LoadBarPictures()) { return false; }
     const int barTop = client.bottom - kBarBottomOffset;
     const int barLeft = client.left + kBarLeft;
     // Both pictures are shown at their own size: the fill is cut to its width, never stretched, so its
     // stripes stay where they are as the bar grows.
     m_track->Blit(buffer, barLeft, barTop, 0, 0, kBarWidth, kBarHeight);
     const int fillWidth = FillWidth(m_progress.Percent());
-    if (fillWidth > 0) m_fill->Blit(buffer, barLeft, barTop, 0, 0, fillWidth, m_fill->Height());
+    if (fillWidth > 0) { m_fill->Blit(buffer, barLeft, barTop, 0, 0, fillWidth, m_fill->Height()); }
 
     // The percentage is text drawn by GDI+, the only part of the overlay that needs it.
-    if (!EnsureGdiplus()) return true;
+    if (!EnsureGdiplus()) { return true; }
     Gdiplus::Graphics graphics(buffer);
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     graphics.SetCompositingMode(Gdiplus::CompositingModeSourceOver);

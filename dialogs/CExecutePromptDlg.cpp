@@ -43,7 +43,7 @@ std::unique_ptr<CContentDlg> CExecutePromptDlg::CreateContent() {
 BOOL CExecutePromptDlg::OnInitDialog() {
     CLayeredFrameDlg::OnInitDialog();
     // Ending here, before the modal loop starts, means the frame is never shown.
-    if (m_close.Publish(m_hWnd)) EndDialog(IDOK);
+    if (m_close.Publish(m_hWnd)) { EndDialog(IDOK); }
     return TRUE;
 }
 

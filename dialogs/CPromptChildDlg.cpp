@@ -118,8 +118,8 @@ CRect CPromptChildDlg::GetDragStrip(const CRect& clientOnScreen) const {
 
 BOOL CPromptChildDlg::PreTranslateMessage(MSG* msg) {
     // Enter on a focused button presses it; anywhere else Enter, like Escape, does nothing here.
-    if (PressFocusedButton(msg)) return TRUE;
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+    if (PressFocusedButton(msg)) { return TRUE; }
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) { return TRUE; }
     return CContentDlg::PreTranslateMessage(msg);
 }
 
@@ -132,11 +132,11 @@ LRESULT CPromptChildDlg::OnNcHitTest(POINT screenPoint) {
 // else would bring a hovered or pressed picture back to normal.
 void CPromptChildDlg::OnTimer(UINT_PTR) {
     POINT cursor{};
-    if (!::GetCursorPos(&cursor)) return;
+    if (!::GetCursorPos(&cursor)) { return; }
     CRect client;
     GetClientRect(&client);
     ClientToScreen(&client);
-    if (!client.PtInRect(cursor)) ResetButtonsLeftBy(cursor);
+    if (!client.PtInRect(cursor)) { ResetButtonsLeftBy(cursor); }
 }
 
 void CPromptChildDlg::ResetButtonsLeftBy(POINT screenPoint) {

@@ -40,7 +40,7 @@ LRESULT CPromptDlg::OnPromptResult(WPARAM wParam, LPARAM) {
 
 BOOL CPromptDlg::OnInitDialog() {
     CLayeredFrameDlg::OnInitDialog();
-    if (m_end.Publish(m_hWnd)) OnCancel();
+    if (m_end.Publish(m_hWnd)) { OnCancel(); }
     return TRUE;
 }
 

@@ -139,13 +139,13 @@ CRect CUsageArgeeementChildDlg::GetDragStrip(const CRect& clientOnScreen) const 
 void CUsageArgeeementChildDlg::OnLButtonDown(UINT flags, POINT point) {
     POINT screen = point;
     ClientToScreen(&screen);
-    if (m_link.HitTest(screen)) OpenAgreementAddress();
+    if (m_link.HitTest(screen)) { OpenAgreementAddress(); }
     CContentDlg::OnLButtonDown(flags, point);
 }
 
 void CUsageArgeeementChildDlg::OpenAgreementAddress() {
     const FeedbackInfo* info = GetFeedbackInfo();
-    if (!info) return;
+    if (!info) { return; }
     // The desktop shell starts the browser, with the user's rights rather than the tool's; without one the
     // user is given the address.
     OpenPageOrShowAddress(info->text[1], m_scale);

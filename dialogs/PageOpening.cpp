@@ -22,13 +22,13 @@ std::wstring UnopenedPageText(const std::wstring& address) {
 bool OpenPageOrShowAddress(const std::wstring& address, float scale) {
     // Only a web page is opened, and only a web page is offered to be typed in: an address that is not one
     // came from settings someone else may have written.
-    if (!web_address::IsWebAddress(address)) return false;
-    if (CUnelevatedLauncher::OpenWebAddress(address)) return true;
+    if (!web_address::IsWebAddress(address)) { return false; }
+    if (CUnelevatedLauncher::OpenWebAddress(address)) { return true; }
     ShowAddress(address, scale);
     return false;
 }
 
 void ShowAddressTheLibraryCouldNotOpen(const CFeedbackLibrary& library, float scale) {
     const std::wstring address = library.TakeUnopenedAddress();
-    if (web_address::IsWebAddress(address)) ShowAddress(address, scale);
+    if (web_address::IsWebAddress(address)) { ShowAddress(address, scale); }
 }

@@ -7,8 +7,8 @@ INT_PTR ShowPrompt(const std::wstring& text, int kind, float scale, IPromptWatch
     prompt.m_scale = scale;
     prompt.SetText(text);
     prompt.SetKind(kind);
-    if (watcher && !watcher->PromptOpening(prompt)) return IDCANCEL;
+    if (watcher && !watcher->PromptOpening(prompt)) { return IDCANCEL; }
     const INT_PTR result = prompt.DoModal();
-    if (watcher) watcher->PromptClosed(prompt);
+    if (watcher) { watcher->PromptClosed(prompt); }
     return result;
 }

@@ -62,9 +62,7 @@ bool CFeedbackLibrary::LoadFrom(const std::wstring& folder) {
 }
 
 void CFeedbackLibrary::Unload() {
-    if (m_module) {
-        FreeLibrary(m_module);
-    }
+    if (m_module) { FreeLibrary(m_module); }
     Clear();
 }
 
@@ -114,10 +112,10 @@ int CFeedbackLibrary::OpenToolDownUrl() const { return CallOrZero(m_entries.open
 int CFeedbackLibrary::OpenUseAgreementUrl() const { return CallOrZero(m_entries.openUseAgreementUrl); }
 
 std::wstring CFeedbackLibrary::TakeUnopenedAddress() const {
-    if (!m_entries.getUnopenedUrl) return {};
+    if (!m_entries.getUnopenedUrl) { return {}; }
     std::vector<wchar_t> buffer(4096, L'\0');
     const int length = m_entries.getUnopenedUrl(buffer.data(), static_cast<int>(buffer.size()));
-    if (length <= 0 || length >= static_cast<int>(buffer.size())) return {};
+    if (length <= 0 || length >= static_cast<int>(buffer.size())) { return {}; }
     return std::wstring(buffer.data(), static_cast<size_t>(length));
 }
 

@@ -113,8 +113,10 @@ CRect CProblemSolvingFeedbackChildDlg::GetDragStrip(const CRect& clientOnScreen)
 }
 
 BOOL CProblemSolvingFeedbackChildDlg::PreTranslateMessage(MSG* msg) {
-    if (PressFocusedButton(msg)) return TRUE;  // Enter on a focused button presses it
-    if (IsSwallowedKey(*msg)) return TRUE;
+    if (PressFocusedButton(msg)) {
+        return TRUE;  // Enter on a focused button presses it
+    }
+    if (IsSwallowedKey(*msg)) { return TRUE; }
     return CContentDlg::PreTranslateMessage(msg);
 }
 
@@ -132,8 +134,9 @@ void CProblemSolvingFeedbackChildDlg::SendAnswer(int answerKind, bool askQuestio
         // The library's results are not examined: an answer it cannot deliver closes the dialog all the same.
         m_feedback->CustomerFeedbackEx(app::kToolId, app::kVersion, answerKind, texts.time.c_str(),
                                        texts.device.c_str());
-        if (askQuestion && !m_feedback->FeedbackQuestion(app::kToolId, app::kVersion))
+        if (askQuestion && !m_feedback->FeedbackQuestion(app::kToolId, app::kVersion)) {
             ShowAddressTheLibraryCouldNotOpen(*m_feedback, m_scale);
+        }
     }
     // Sent, not posted: the frame's modal loop is ending when this returns.
     ::SendMessageW(GetParent(), WM_CLOSE, 0, 0);

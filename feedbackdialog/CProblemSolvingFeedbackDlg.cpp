@@ -20,6 +20,6 @@ std::unique_ptr<CContentDlg> CProblemSolvingFeedbackDlg::CreateContent() {
 }
 
 BOOL CProblemSolvingFeedbackDlg::PreTranslateMessage(MSG* msg) {
-    if (CProblemSolvingFeedbackChildDlg::IsSwallowedKey(*msg)) return TRUE;
+    if (CProblemSolvingFeedbackChildDlg::IsSwallowedKey(*msg)) { return TRUE; }
     return CLayeredFrameDlg::PreTranslateMessage(msg);
 }

@@ -25,8 +25,8 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
     StartupMark("frame made");
     CDialog::OnInitDialog();
     OnFrameInit();
-    if (m_layout.title) SetWindowText(m_layout.title);
-    if (m_layout.scaleFromScreen) TakeScaleFromScreen();
+    if (m_layout.title) { SetWindowText(m_layout.title); }
+    if (m_layout.scaleFromScreen) { TakeScaleFromScreen(); }
 
     CRect window;
     GetWindowRect(&window);
@@ -42,7 +42,7 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
 
     StartupMark("shadow composed");
     CRect base = frameRect;
-    if (!m_layout.contentFromComputedRect) GetWindowRect(&base);
+    if (!m_layout.contentFromComputedRect) { GetWindowRect(&base); }
     CreateContentWindow(base);
     if (!PushFirstPicture()) {
         EndDialog(IDCANCEL);
@@ -54,7 +54,7 @@ BOOL CLayeredFrameDlg::OnInitDialog() {
 
 void CLayeredFrameDlg::TakeScaleFromScreen() {
     CClientDC screen(nullptr);
-    if (screen) m_scale = FrameGeometry::ScaleFromLogPixels(::GetDeviceCaps(screen, LOGPIXELSY));
+    if (screen) { m_scale = FrameGeometry::ScaleFromLogPixels(::GetDeviceCaps(screen, LOGPIXELSY)); }
 }
 
 // The shadow composed once into a premultiplied 32-bit picture of the frame's size, which the window takes
@@ -63,7 +63,7 @@ bool CLayeredFrameDlg::PrepareShadow(const CRect& frameRect) {
     const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
     ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
     m_composed = ComposeShadow(frameRect.Width(), frameRect.Height());
-    if (!m_composed) return false;
+    if (!m_composed) { return false; }
     m_pushedSize = SIZE{m_composed->Width(), m_composed->Height()};
     return SetWindowPos(nullptr, 0, 0, frameRect.Width(), frameRect.Height(),
                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
@@ -85,7 +85,7 @@ bool CLayeredFrameDlg::PushFirstPicture() {
             ClearContentPlace();
         }
     }
-    if (!m_composed) return !m_clearedPlace.IsRectEmpty();
+    if (!m_composed) { return !m_clearedPlace.IsRectEmpty(); }
     // No content to make room for: the picture as it is.
     const bool pushed = PushPicture(*m_composed);
     m_composed.reset();
@@ -96,7 +96,7 @@ bool CLayeredFrameDlg::PushFirstPicture() {
 std::unique_ptr<CPicture> CLayeredFrameDlg::ComposeShadow(int width, int height) const {
     const std::shared_ptr<const CPicture> shadow = LoadPngPicture(m_layout.shadowPngId);
     StartupMark("shadow decoded");
-    if (!shadow) return nullptr;
+    if (!shadow) { return nullptr; }
     return ComposeLayeredPicture(*shadow, width, height, m_layout.highQualityShadow);
 }
 
@@ -106,7 +106,7 @@ std::unique_ptr<CPicture> CLayeredFrameDlg::ComposeShadow(int width, int height)
 bool CLayeredFrameDlg::PushPicture(const CPicture& picture) {
     CClientDC windowDc(m_hWnd);
     CMemoryDC memoryDc(windowDc);
-    if (!memoryDc) return false;
+    if (!memoryDc) { return false; }
     CSelectObject selected(memoryDc, picture.Bitmap());
     POINT source{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -121,7 +121,7 @@ bool CLayeredFrameDlg::PushPicture(const CPicture& picture) {
 // frame ever came above it. Pushed again only when the content's place in the frame has changed (the first
 // time the kept picture is used, later it is composed again).
 void CLayeredFrameDlg::ClearContentPlace() {
-    if (!m_content || !m_content->IsWindow()) return;
+    if (!m_content || !m_content->IsWindow()) { return; }
     CRect frame;
     GetWindowRect(&frame);
     CRect content;
@@ -131,21 +131,21 @@ void CLayeredFrameDlg::ClearContentPlace() {
 }
 
 void CLayeredFrameDlg::ClearPlace(const CRect& place) {
-    if (place == m_clearedPlace) return;
+    if (place == m_clearedPlace) { return; }
 
     // The same picture as first pushed: composed again at that size once the kept one is gone.
     std::unique_ptr<CPicture> picture = std::move(m_composed);
-    if (!picture) picture = ComposeShadow(m_pushedSize.cx, m_pushedSize.cy);
-    if (!picture) return;
+    if (!picture) { picture = ComposeShadow(m_pushedSize.cx, m_pushedSize.cy); }
+    if (!picture) { return; }
     ClearArea(*picture, place);
-    if (PushPicture(*picture)) m_clearedPlace = place;
+    if (PushPicture(*picture)) { m_clearedPlace = place; }
 }
 
 void CLayeredFrameDlg::CreateContentWindow(const CRect& base) {
     m_content = CreateContent();
-    if (!m_content) return;
+    if (!m_content) { return; }
     m_content->m_scale = m_scale;
-    if (!m_content->Create(m_content->TemplateId(), this)) return;
+    if (!m_content->Create(m_content->TemplateId(), this)) { return; }
     const CRect place = FrameGeometry::ContentCreationRect(base, m_scale, m_layout.creationInset);
     m_content->MoveWindow(place, TRUE);
     // A modal frame is still hidden here. Shown before its frame, the content would end up beneath it where
@@ -163,19 +163,19 @@ void CLayeredFrameDlg::CreateContentWindow(const CRect& base) {
 
 void CLayeredFrameDlg::OnMove(int x, int y) {
     CDialog::OnMove(x, y);
-    if (!m_layout.contentFollowsFrame || !m_frameLeads) return;
-    if (!m_content || !m_content->IsWindow()) return;
+    if (!m_layout.contentFollowsFrame || !m_frameLeads) { return; }
+    if (!m_content || !m_content->IsWindow()) { return; }
     CRect frame;
     GetWindowRect(&frame);
     m_content->MoveWindow(FrameGeometry::ContentRectInFrame(frame, m_scale, m_layout.followInset), TRUE);
-    if (IsWindowVisible()) ClearContentPlace();
+    if (IsWindowVisible()) { ClearContentPlace(); }
 }
 
 LRESULT CLayeredFrameDlg::OnShowWindow(WPARAM wParam, LPARAM) {
     const LRESULT result = Default();
     // Sent before the window appears. The place was cleared at initialisation; only a content that did not
     // end where it was expected makes this push the picture again.
-    if (wParam) ClearContentPlace();
+    if (wParam) { ClearContentPlace(); }
     m_composed.reset();
     return result;
 }
@@ -183,11 +183,11 @@ LRESULT CLayeredFrameDlg::OnShowWindow(WPARAM wParam, LPARAM) {
 LRESULT CLayeredFrameDlg::OnWindowPosChanged(WPARAM, LPARAM lParam) {
     const LRESULT result = Default();
     const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-    if (position->flags & SWP_SHOWWINDOW) StartupMark("frame shown");
+    if (position->flags & SWP_SHOWWINDOW) { StartupMark("frame shown"); }
     if ((position->flags & SWP_SHOWWINDOW) && m_showContentWithFrame) {
         m_showContentWithFrame = false;
         // Without activation: the frame stays the active window, as when the content was shown first.
-        if (m_content && m_content->IsWindow()) m_content->ShowWindow(SW_SHOWNA);
+        if (m_content && m_content->IsWindow()) { m_content->ShowWindow(SW_SHOWNA); }
     }
     return result;
 }
@@ -197,7 +197,7 @@ int CLayeredFrameDlg::FollowContent(int left, int top, int right, int bottom) {
     MoveWindow(
         FrameGeometry::FrameRectAroundContent(CRect(left, top, right, bottom), m_scale, m_layout.followInset),
         TRUE);
-    if (IsWindowVisible()) ClearContentPlace();
+    if (IsWindowVisible()) { ClearContentPlace(); }
     return 0;
 }
 
@@ -210,12 +210,13 @@ void CLayeredFrameDlg::OnDestroy() {
 
 BOOL CLayeredFrameDlg::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && msg->hwnd == m_hWnd) {
-        if (msg->wParam == VK_TAB && m_content && m_content->TakeKeyboard(::GetKeyState(VK_SHIFT) < 0))
+        if (msg->wParam == VK_TAB && m_content && m_content->TakeKeyboard(::GetKeyState(VK_SHIFT) < 0)) {
             return TRUE;
+        }
         // The dialog manager would turn these into IDOK and IDCANCEL and end the frame: a stray key would
         // then close the main window without its closing question, or start the program without the agree
         // box. A frame ends only through its content's buttons and its own messages.
-        if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) return TRUE;
+        if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) { return TRUE; }
     }
     return CDialog::PreTranslateMessage(msg);
 }
@@ -223,5 +224,5 @@ BOOL CLayeredFrameDlg::PreTranslateMessage(MSG* msg) {
 void CLayeredFrameDlg::OnClose() {
     CDialog::OnClose();
     // After the loop has been told to end: whatever the content ends now lets control return to it.
-    if (m_content && m_content->m_hWnd) m_content->OnFrameClosing();
+    if (m_content && m_content->m_hWnd) { m_content->OnFrameClosing(); }
 }

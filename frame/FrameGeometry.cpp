@@ -5,7 +5,7 @@
 namespace FrameGeometry {
 
 float ScaleFromLogPixels(int logPixelsY) {
-    if (logPixelsY <= 100) return 1.0f;
+    if (logPixelsY <= 100) { return 1.0f; }
     return static_cast<float>(static_cast<double>(logPixelsY) / 100.0);
 }
 
@@ -43,7 +43,7 @@ CRect FrameRectAroundContent(const RECT& content, float scale, const FrameInset&
 }
 
 CRect TopDragStrip(const RECT& clientOnScreen, int height, int rightCut) {
-    if (height <= 0) return CRect();
+    if (height <= 0) { return CRect(); }
     return CRect(clientOnScreen.left, clientOnScreen.top, clientOnScreen.right - rightCut,
                  clientOnScreen.top + height);
 }

@@ -12,7 +12,7 @@ HINSTANCE g_resourceHandle = nullptr;
 CWinApp::CWinApp() { g_app = this; }
 
 CWinApp::~CWinApp() {
-    if (g_app == this) g_app = nullptr;
+    if (g_app == this) { g_app = nullptr; }
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
@@ -21,7 +21,7 @@ int CWinApp::Run() {
     MSG msg{};
     for (;;) {
         const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0 || got == -1) break;
+        if (got == 0 || got == -1) { break; }
         if (!CWnd::PreTranslateTree(nullptr, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
@@ -40,7 +40,7 @@ CWinApp* AfxGetApp() { return g_app; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 HINSTANCE AfxGetInstanceHandle() {
-    if (g_app && g_app->m_hInstance) return g_app->m_hInstance;
+    if (g_app && g_app->m_hInstance) { return g_app->m_hInstance; }
     return ::GetModuleHandleW(nullptr);
 }
 
@@ -50,12 +50,10 @@ void AfxSetResourceHandle(HINSTANCE module) { g_resourceHandle = module; }
 
 int AfxWinMain(HINSTANCE instance) {
     CWinApp* app = AfxGetApp();
-    if (!app) return -1;
+    if (!app) { return -1; }
     app->m_hInstance = instance ? instance : ::GetModuleHandleW(nullptr);
     try {
-        if (app->InitInstance()) app->Run();
+        if (app->InitInstance()) { app->Run(); }
         return app->ExitInstance();
-    } catch (...) {
-        return -1;
-    }
+    } catch (...) { return -1; }
 }

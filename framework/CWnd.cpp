@@ -15,11 +15,11 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
     // An object that goes away before its window must not leave the window calling into freed memory.
-    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) UnsubclassWindow();
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) { UnsubclassWindow(); }
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-    if (!hwnd) return nullptr;
+    if (!hwnd) { return nullptr; }
     return static_cast<CWnd*>(::GetPropW(hwnd, kObjectProperty));
 }
 
@@ -31,11 +31,11 @@ void CWnd::Attach(HWND hwnd) {
 void CWnd::HookWindowProc() {
     m_superProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWndProc)));
-    if (m_superProc) ::SetPropW(m_hWnd, kSuperProcProperty, reinterpret_cast<HANDLE>(m_superProc));
+    if (m_superProc) { ::SetPropW(m_hWnd, kSuperProcProperty, reinterpret_cast<HANDLE>(m_superProc)); }
 }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
-    if (!hwnd || m_hWnd || !::IsWindow(hwnd) || FromHandlePermanent(hwnd)) return FALSE;
+    if (!hwnd || m_hWnd || !::IsWindow(hwnd) || FromHandlePermanent(hwnd)) { return FALSE; }
     Attach(hwnd);
     PreSubclassWindow();
     HookWindowProc();
@@ -48,19 +48,19 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
 }
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
-    if (!parent || !parent->m_hWnd) return FALSE;
+    if (!parent || !parent->m_hWnd) { return FALSE; }
     return SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
 }
 
 HWND CWnd::UnsubclassWindow() {
     HWND hwnd = m_hWnd;
-    if (!hwnd) return nullptr;
+    if (!hwnd) { return nullptr; }
     if (m_superProc &&
         ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWnd::StaticWndProc)) {
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
         ::RemovePropW(hwnd, kSuperProcProperty);
     }
-    if (FromHandlePermanent(hwnd) == this) ::RemovePropW(hwnd, kObjectProperty);
+    if (FromHandlePermanent(hwnd) == this) { ::RemovePropW(hwnd, kObjectProperty); }
     m_superProc = nullptr;
     m_hWnd = nullptr;
     return hwnd;
@@ -71,8 +71,8 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 BOOL CWnd::PreTranslateTree(HWND stop, MSG* msg) {
     for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
         CWnd* wnd = FromHandlePermanent(hwnd);
-        if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
-        if (hwnd == stop) break;
+        if (wnd && wnd->PreTranslateMessage(msg)) { return TRUE; }
+        if (hwnd == stop) { break; }
     }
     return FALSE;
 }
@@ -88,8 +88,8 @@ LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     CWnd* wnd = FromHandlePermanent(hwnd);
     if (!wnd) {
         auto super = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kSuperProcProperty));
-        if (message == WM_NCDESTROY) ::RemovePropW(hwnd, kSuperProcProperty);
-        if (super) return ::CallWindowProcW(super, hwnd, message, wParam, lParam);
+        if (message == WM_NCDESTROY) { ::RemovePropW(hwnd, kSuperProcProperty); }
+        if (super) { return ::CallWindowProcW(super, hwnd, message, wParam, lParam); }
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
@@ -104,8 +104,7 @@ LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         ::RemovePropW(hwnd, kSuperProcProperty);
         try {
             wnd->PostNcDestroy();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return result;
 }
@@ -124,12 +123,12 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (OnWndMsg(message, wParam, lParam, result)) return result;
+    if (OnWndMsg(message, wParam, lParam, result)) { return result; }
     return DefWindowProc(message, wParam, lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_superProc) return ::CallWindowProcW(m_superProc, m_hWnd, message, wParam, lParam);
+    if (m_superProc) { return ::CallWindowProcW(m_superProc, m_hWnd, message, wParam, lParam); }
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
@@ -188,10 +187,10 @@ void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
 void CWnd::InvalidateRect(const RECT* rect, BOOL erase) { ::InvalidateRect(m_hWnd, rect, erase); }
 void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 void CWnd::GetClientRect(RECT* rect) const {
-    if (!::GetClientRect(m_hWnd, rect)) *rect = RECT{0, 0, 0, 0};
+    if (!::GetClientRect(m_hWnd, rect)) { *rect = RECT{0, 0, 0, 0}; }
 }
 void CWnd::GetWindowRect(RECT* rect) const {
-    if (!::GetWindowRect(m_hWnd, rect)) *rect = RECT{0, 0, 0, 0};
+    if (!::GetWindowRect(m_hWnd, rect)) { *rect = RECT{0, 0, 0, 0}; }
 }
 void CWnd::ClientToScreen(POINT* point) const { ::ClientToScreen(m_hWnd, point); }
 void CWnd::ClientToScreen(RECT* rect) const {
@@ -208,7 +207,7 @@ BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 void CWnd::SetWindowText(const wchar_t* text) { ::SetWindowTextW(m_hWnd, text ? text : L""); }
 std::wstring CWnd::GetWindowText() const {
     const int length = ::GetWindowTextLengthW(m_hWnd);
-    if (length <= 0) return std::wstring();
+    if (length <= 0) { return std::wstring(); }
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     const int copied = ::GetWindowTextW(m_hWnd, text.data(), length + 1);
     text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
@@ -234,15 +233,17 @@ DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
     const DWORD old = GetStyle();
     const DWORD style = (old & ~remove) | add;
-    if (style == old) return FALSE;
+    if (style == old) { return FALSE; }
     ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(style));
     return TRUE;
 }
 BOOL CWnd::DestroyWindow() {
-    if (!m_hWnd) return FALSE;
+    if (!m_hWnd) { return FALSE; }
     HWND hwnd = m_hWnd;
     const BOOL bound = FromHandlePermanent(hwnd) == this;
     const BOOL destroyed = ::DestroyWindow(hwnd);
-    if (destroyed && !bound) m_hWnd = nullptr;  // a bound object was cleared at WM_NCDESTROY already
+    if (destroyed && !bound) {
+        m_hWnd = nullptr;  // a bound object was cleared at WM_NCDESTROY already
+    }
     return destroyed;
 }

@@ -16,14 +16,14 @@ public:
     ~CGdiObject() { Reset(); }
     CGdiObject(CGdiObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
     CGdiObject& operator=(CGdiObject&& other) noexcept {
-        if (this != &other) Reset(std::exchange(other.m_handle, nullptr));
+        if (this != &other) { Reset(std::exchange(other.m_handle, nullptr)); }
         return *this;
     }
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
 
     void Reset(T handle = nullptr) {
-        if (m_handle) ::DeleteObject(m_handle);
+        if (m_handle) { ::DeleteObject(m_handle); }
         m_handle = handle;
     }
     T Get() const { return m_handle; }
@@ -47,7 +47,7 @@ class CSelectObject {
 public:
     CSelectObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(object ? ::SelectObject(dc, object) : nullptr) {}
     ~CSelectObject() {
-        if (m_old) ::SelectObject(m_dc, m_old);
+        if (m_old) { ::SelectObject(m_dc, m_old); }
     }
     CSelectObject(const CSelectObject&) = delete;
     CSelectObject& operator=(const CSelectObject&) = delete;
@@ -80,7 +80,7 @@ public:
         return m_dc != nullptr;
     }
     void Reset() {
-        if (m_dc) ::DeleteDC(m_dc);
+        if (m_dc) { ::DeleteDC(m_dc); }
         m_dc = nullptr;
     }
     HDC Get() const { return m_dc; }
@@ -134,7 +134,7 @@ class CClientDC {
 public:
     explicit CClientDC(HWND hwnd) : m_hwnd(hwnd), m_dc(::GetDC(hwnd)) {}
     ~CClientDC() {
-        if (m_dc) ::ReleaseDC(m_hwnd, m_dc);
+        if (m_dc) { ::ReleaseDC(m_hwnd, m_dc); }
     }
     CClientDC(const CClientDC&) = delete;
     CClientDC& operator=(const CClientDC&) = delete;

@@ -18,7 +18,7 @@ constexpr CDeviceTypeCipher::CounterBlock kCounterBlock = {0x00, 0x11, 0x22, 0x3
                                                            0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
 
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition) { std::abort(); }
 }
 
 // Base64Decode into exactly the bytes it may write: limit when given, otherwise the bound of whole groups.
@@ -27,11 +27,11 @@ void DecodeWithLimit(const std::string& text, int limit) {
     const std::size_t size = limit > 0 ? static_cast<std::size_t>(limit) : bound;
     std::unique_ptr<std::uint8_t[]> output(new std::uint8_t[size == 0 ? 1 : size]);
     // A zero-size output is one byte that must stay untouched.
-    if (size == 0) output[0] = 0x5A;
+    if (size == 0) { output[0] = 0x5A; }
     const int written = Base64Decode(text.c_str(), output.get(), limit);
     Check(written >= -1);
     Check(written <= static_cast<int>(size));
-    if (size == 0) Check(output[0] == 0x5A);
+    if (size == 0) { Check(output[0] == 0x5A); }
 }
 
 // What the program does with a device file value: the 254-character read buffer of discovery, and others.
@@ -41,14 +41,14 @@ void DecryptInto(const std::string& text, std::size_t outputSize) {
     std::vector<char> output(outputSize == 0 ? 1 : outputSize, '\x7F');
     const unsigned length = cipher.DecryptDeviceTypeText(text.c_str(), output.data(), outputSize, kDeviceKey);
     Check(length <= outputSize);
-    if (outputSize < std::strlen(text.c_str())) Check(length == 0);
+    if (outputSize < std::strlen(text.c_str())) { Check(length == 0); }
 }
 
 // Encrypting a short plaintext and decrypting its text gives the plaintext back.
 void RoundTrip(const std::uint8_t* data, std::size_t size) {
     std::string plaintext;
     for (std::size_t i = 0; i < size && plaintext.size() < CDeviceTypeCipher::kMaxPlaintext; ++i) {
-        if (data[i] != 0) plaintext.push_back(static_cast<char>(data[i]));
+        if (data[i] != 0) { plaintext.push_back(static_cast<char>(data[i])); }
     }
     CDeviceTypeCipher cipher(kCounterBlock);
     const std::string text = cipher.EncryptDeviceTypeText(plaintext, kDeviceKey);
@@ -69,7 +69,7 @@ void RoundTrip(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0) { return 0; }
     // The first byte picks limits and sizes; the rest is the text as read from the file (up to a NUL).
     const std::uint8_t selector = data[0];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -12,7 +12,7 @@
 namespace {
 
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition) { std::abort(); }
 }
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; }
@@ -23,8 +23,9 @@ std::wstring Joined(const std::wstring& text) {
     std::wstring part;
     for (wchar_t c : text + L".") {
         if (c == L'.') {
-            if (!part.empty())
+            if (!part.empty()) {
                 out += (out.empty() ? L"" : L".") + std::to_wstring(std::wcstoull(part.c_str(), nullptr, 10));
+            }
             part.clear();
         } else if (c >= L'0' && c <= L'9') {
             part += c;
@@ -35,7 +36,7 @@ std::wstring Joined(const std::wstring& text) {
 
 void CheckVersion(const std::wstring& text) {
     CDottedVersion version;
-    if (!CDottedVersion::Parse(text, version)) return;
+    if (!CDottedVersion::Parse(text, version)) { return; }
     Check(version.Compare(version) == 0);
     CDottedVersion again;
     Check(CDottedVersion::Parse(Joined(text), again));

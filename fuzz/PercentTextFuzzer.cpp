@@ -11,7 +11,7 @@
 namespace {
 
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition) { std::abort(); }
 }
 
 }  // namespace
@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string whole(text);
     const int percent = console_text::PercentFromNumberText(whole);
     const double value = std::strtod(whole.c_str(), nullptr);
-    if (!std::isnan(value) && std::fabs(value) < 1e6)
+    if (!std::isnan(value) && std::fabs(value) < 1e6) {
         Check(percent == static_cast<int>(static_cast<float>(value)));
+    }
 
     // The markers are plain byte searches; exercising them keeps the constants honest.
     Check(console_text::kImageVersionMarkers[0].size() == 8);

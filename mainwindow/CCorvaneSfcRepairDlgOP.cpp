@@ -168,8 +168,9 @@ void CCorvaneSfcRepairDlgOP::OnLButtonDown(UINT flags, POINT point) {
     ClientToScreen(&screen);
     if (m_feedbackText.HitTest(screen)) {
         CFeedbackLibrary& library = CFeedbackLibrary::Instance();
-        if (!library.FeedbackQuestion(app::kToolId, app::kVersion))
+        if (!library.FeedbackQuestion(app::kToolId, app::kVersion)) {
             ShowAddressTheLibraryCouldNotOpen(library, m_scale);
+        }
     }
     CContentDlg::OnLButtonDown(flags, point);
 }
@@ -193,7 +194,7 @@ void CCorvaneSfcRepairDlgOP::OnBnClickedLocal() { m_controller.OnBnClickedLocal(
 
 void CCorvaneSfcRepairDlgOP::OnBnClickedMoreTools() {
     const FeedbackInfo* info = GetFeedbackInfo();
-    if (info == nullptr) return;
+    if (info == nullptr) { return; }
     // The address comes from the feedback library's configuration: only a web page is opened, never a
     // program or a file.
     OpenPageOrShowAddress(info->text[kMoreToolsAddressIndex], m_scale);

@@ -6,7 +6,7 @@
 void CPanelLocalButton::EnableLocal(bool enable) {
     m_wanted = enable;
     const HWND panel = m_panel;
-    if (panel == nullptr) return;
+    if (panel == nullptr) { return; }
     if (::GetWindowThreadProcessId(panel, nullptr) == ::GetCurrentThreadId()) {
         ApplyOnPanelThread();
     } else {
@@ -15,7 +15,7 @@ void CPanelLocalButton::EnableLocal(bool enable) {
 }
 
 void CPanelLocalButton::ApplyOnPanelThread() {
-    if (!m_button.IsWindow()) return;
+    if (!m_button.IsWindow()) { return; }
     const bool enable = m_wanted;
     m_button.EnableWindow(enable ? TRUE : FALSE);
     // An owner-drawn button shows its grey picture only when asked to.

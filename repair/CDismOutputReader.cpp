@@ -39,14 +39,16 @@ CDismOutputReader::Findings CDismOutputReader::Read(std::string_view piece) {
     // Where the text begins in the whole stream: an error marker at the stream's very first byte is no error.
     const uint64_t textStart = m_streamBytes - newFrom;
 
-    if (!m_imageVersion) m_imageVersion = console_text::HasImageVersion(text);
+    if (!m_imageVersion) { m_imageVersion = console_text::HasImageVersion(text); }
 
-    if (m_codeState == CodeState::Separators || m_codeState == CodeState::Code) ReadErrorCode(text, newFrom);
+    if (m_codeState == CodeState::Separators || m_codeState == CodeState::Code) {
+        ReadErrorCode(text, newFrom);
+    }
     if (!m_error) {
         for (std::string_view marker : console_text::kErrorMarkers) {
             std::size_t at = text.find(marker, SearchFrom(newFrom, marker.size()));
-            if (at == 0 && textStart == 0) at = text.find(marker, 1);
-            if (at == std::string::npos) continue;
+            if (at == 0 && textStart == 0) { at = text.find(marker, 1); }
+            if (at == std::string::npos) { continue; }
             m_error = true;
             m_codeState = CodeState::Separators;
             ReadErrorCode(text, at + marker.size());
@@ -81,7 +83,7 @@ CDismOutputReader::Findings CDismOutputReader::Read(std::string_view piece) {
 void CDismOutputReader::ReadErrorCode(std::string_view text, std::size_t from) {
     for (std::size_t i = from; i < text.size() && m_codeState != CodeState::Done; ++i) {
         const char c = text[i];
-        if (m_codeState == CodeState::Separators && IsSeparatorByte(c)) continue;
+        if (m_codeState == CodeState::Separators && IsSeparatorByte(c)) { continue; }
         if (IsCodeChar(c)) {
             m_codeState = CodeState::Code;
             m_errorCode += c;

@@ -10,12 +10,12 @@ constexpr uint32_t kReleaseWaitMs = 100;
 }  // namespace
 
 CEventThread::~CEventThread() {
-    if (IsRunning()) Stop(kReleaseWaitMs);
+    if (IsRunning()) { Stop(kReleaseWaitMs); }
 }
 
 bool CEventThread::Start(EventThreadCallback callback, void* context) {
     // Replacing the events under a live thread would pull them from under it.
-    if (IsRunning()) return false;
+    if (IsRunning()) { return false; }
     for (CUniqueHandle* event : {&m_stopEvent, &m_exitedEvent, &m_runEvent}) {
         event->Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
         if (!*event) {
@@ -42,17 +42,17 @@ bool CEventThread::Start(EventThreadCallback callback, void* context) {
 }
 
 DWORD WINAPI CEventThread::ThreadProc(LPVOID parameter) {
-    if (parameter == nullptr) return 0;
+    if (parameter == nullptr) { return 0; }
     auto* self = static_cast<CEventThread*>(parameter);
     NameCurrentThread(L"rz-monitor");
     // Stop comes first: with both events set, the wait reports the lower index and the thread ends.
     const HANDLE waits[2] = {self->m_stopEvent.Get(), self->m_runEvent.Get()};
     for (;;) {
         const DWORD result = ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-        if (result == WAIT_OBJECT_0) break;
+        if (result == WAIT_OBJECT_0) { break; }
         if (result == WAIT_OBJECT_0 + 1) {
             const EventThreadCallback callback = self->m_callback.load();
-            if (callback != nullptr && !callback(self->m_context)) break;
+            if (callback != nullptr && !callback(self->m_context)) { break; }
         }
     }
     self->m_callback = nullptr;
@@ -88,7 +88,7 @@ void CEventThread::Stop(uint32_t waitMs) {
 }
 
 bool CEventThread::SetRunning(bool running) {
-    if (!IsRunning()) return false;
+    if (!IsRunning()) { return false; }
     return (running ? ::SetEvent(m_runEvent.Get()) : ::ResetEvent(m_runEvent.Get())) != FALSE;
 }
 

@@ -85,7 +85,7 @@ CRepairController::CRepairController(IRepairConsole& console, IRepairPresenter& 
 
 CRepairController::~CRepairController() {
     // The monitor works on this object: it must be gone before the members are.
-    if (m_monitor.IsRunning()) StopMonitor();
+    if (m_monitor.IsRunning()) { StopMonitor(); }
 }
 
 // The settings hold the one built-in default; the controller asks them rather than compile it in again.
@@ -132,7 +132,7 @@ void CRepairController::StartUp(const std::string& pingHost) {
 void CRepairController::Shutdown() {
     StopMonitor();
     const uint32_t console = Snapshot().console;
-    if (console == 0) return;
+    if (console == 0) { return; }
     m_consoleApi.CmdClear(console);
     m_consoleApi.Wow64RevertWow64Fs(console);
     m_consoleApi.Close(console);
@@ -145,7 +145,7 @@ void CRepairController::OnBnClickedLocal() {
     {
         const auto guard = LockState();
         ignored = m_state.closing || m_state.runActive || m_state.overlayOpen;
-        if (!ignored) m_state.overlayOpen = true;
+        if (!ignored) { m_state.overlayOpen = true; }
     }
     if (ignored) {
         trace::Write(L"LOCAL ignored: a run is on or the window is closing");
@@ -199,7 +199,7 @@ void CRepairController::OnBnClickedLocal() {
         m_state.localCommand = sent ? LocalCommandSent : LocalCommandNotSent;
     }
 
-    if (overlay) overlay->RunOverlay();
+    if (overlay) { overlay->RunOverlay(); }
     const auto guard = LockState();
     m_state.overlayOpen = false;
 }
@@ -230,12 +230,12 @@ void CRepairController::StopMonitor() {
     // Nothing of the feedback library is cut off mid-call (a thread ended there could leave its locks held):
     // the record of a success is let through first, up to the library's own limit.
     const ULONGLONG until = ::GetTickCount64() + kFeedbackCallLimitMs;
-    while (Snapshot().recordPending && ::GetTickCount64() < until) ::Sleep(10);
+    while (Snapshot().recordPending && ::GetTickCount64() < until) { ::Sleep(10); }
     m_monitor.Stop(kMonitorStopWaitMs);
 }
 
 void CRepairController::SendPing() {
-    if (Snapshot().console == 0) return;
+    if (Snapshot().console == 0) { return; }
     std::string command(repair_text::kNetworkCheckCommand);
     command += m_pingHost;
     SendCommand(command);
@@ -263,12 +263,12 @@ void CRepairController::StartOnlineRepair() {
         m_state.phase = PhaseOnlineRepair;
         console = m_state.console;
     }
-    if (console != 0) SendCommand(repair_text::kOnlineRepairCommand);
+    if (console != 0) { SendCommand(repair_text::kOnlineRepairCommand); }
 }
 
 uint8_t CRepairController::QueryProcessState() {
     const uint32_t console = Snapshot().console;
-    if (console == 0) return 0;
+    if (console == 0) { return 0; }
     const uint8_t processState = m_consoleApi.GetProcessState(console);
     const auto guard = LockState();
     m_state.processState = processState;
@@ -282,12 +282,12 @@ void CRepairController::CloseExecutePrompt() {
         overlay = m_executePrompt;
     }
     // Outside the lock: the close waits for the user-interface thread.
-    if (overlay) overlay->CloseOverlay();
+    if (overlay) { overlay->CloseOverlay(); }
 }
 
 bool CRepairController::MonitorStep() {
-    if (Snapshot().closing) return false;
-    if (!AdvanceSequence()) return false;
+    if (Snapshot().closing) { return false; }
+    if (!AdvanceSequence()) { return false; }
     AdvanceLocalProgress();
     return m_clock->Pause(kMonitorStepPauseMs);
 }
@@ -303,9 +303,9 @@ bool CRepairController::AdvanceSequence() {
         // A percentage says nothing about DISM's end: it may sit at 62.3 % for tens of minutes while it
         // downloads, and it prints its 100.0 % frame before an error. Only the end of its command decides.
         const RepairRunState now = Snapshot();
-        if (now.onlineRunning && !now.onlineResultGiven) CheckOnlineCommand();
+        if (now.onlineRunning && !now.onlineResultGiven) { CheckOnlineCommand(); }
     } else if (state.phase == PhaseLocalRepair && state.localRunning) {
-        if (state.localPercent == 100) return HandOver();
+        if (state.localPercent == 100) { return HandOver(); }
         CheckLocalCommand();
     }
     return true;
@@ -313,13 +313,13 @@ bool CRepairController::AdvanceSequence() {
 
 void CRepairController::CheckLocalCommand() {
     const LocalCommand command = Snapshot().localCommand;
-    if (command == LocalCommandPending) return;
+    if (command == LocalCommandPending) { return; }
     if (command == LocalCommandNotSent) {
         trace::Write(L"local failure: sfc could not be sent");
         OnLocalFailed();
         return;
     }
-    if (!CommandEnded()) return;
+    if (!CommandEnded()) { return; }
     const RepairRunState state = Snapshot();
     const SfcVerdict verdict = state.sfcVerdict;
     trace::Write(L"sfc ended: ", state.localOutputBytes, L" bytes, verdict: ", VerdictName(verdict));
@@ -469,7 +469,7 @@ bool CRepairController::HandOver() {
         console = m_state.console;
     }
     char name[kSystemNameBytes] = {};
-    if (console != 0) m_consoleApi.GetSystemName(console, name, kSystemNameBytes - 1);
+    if (console != 0) { m_consoleApi.GetSystemName(console, name, kSystemNameBytes - 1); }
     const std::string systemName(name);
     if (systemName == repair_text::kWindows7Name) {
         trace::Write(L"success at the hand-over: Windows 7, whose DISM cannot restore the store");
@@ -480,13 +480,13 @@ bool CRepairController::HandOver() {
         OnRepairSucceeded(PhaseLocalRepair);
     }
 
-    if (!WaitForPingAnswer()) return false;
+    if (!WaitForPingAnswer()) { return false; }
     const bool networkAvailable = Snapshot().networkAvailable;
     trace::Write(L"network check: ", networkAvailable ? L"an echo reply" : L"no echo reply");
     if (networkAvailable) {
-        if (!IdleWait(systemName)) return false;
+        if (!IdleWait(systemName)) { return false; }
         ClearConsole();
-        if (!m_clock->Pause(kBeforeOnlineRepairPauseMs)) return false;
+        if (!m_clock->Pause(kBeforeOnlineRepairPauseMs)) { return false; }
         StartOnlineRepair();
     } else {
         OnNetworkMissing();
@@ -515,9 +515,9 @@ bool CRepairController::WaitForPingAnswer() {
             break;
         }
         const RepairRunState state = Snapshot();
-        if (state.networkAvailable) break;
+        if (state.networkAvailable) { break; }
         if (state.console != 0 && m_consoleApi.GetProcessState(state.console) == 0) {
-            if (++endedLooks >= kCommandEndSteps) break;
+            if (++endedLooks >= kCommandEndSteps) { break; }
         } else {
             endedLooks = 0;
         }
@@ -534,8 +534,8 @@ bool CRepairController::IdleWait(const std::string& systemName) {
     int idleReadings = 0;
     for (;;) {
         const float load = static_cast<float>(m_consoleApi.GetProcessCpuInfo(console, image));
-        if (load <= kIdleCpuLoad && ++idleReadings >= kIdleReadingsNeeded) return true;
-        if (!m_clock->Pause(kIdleReadingPauseMs)) return false;
+        if (load <= kIdleCpuLoad && ++idleReadings >= kIdleReadingsNeeded) { return true; }
+        if (!m_clock->Pause(kIdleReadingPauseMs)) { return false; }
     }
 }
 
@@ -563,27 +563,27 @@ bool CRepairController::ClaimResult(RepairPhase resultOf, Change&& change) {
 }
 
 void CRepairController::OnLocalFailed() {
-    if (!ClaimResult(PhaseLocalRepair, GoIdle)) return;
+    if (!ClaimResult(PhaseLocalRepair, GoIdle)) { return; }
     EndRunWithPrompt(L"local failure", repair_text::kLocalFailedPrompt);
 }
 
 void CRepairController::OnOnlineFailed() {
-    if (!ClaimResult(PhaseOnlineRepair, StopOnline)) return;
+    if (!ClaimResult(PhaseOnlineRepair, StopOnline)) { return; }
     EndRunWithPrompt(L"online failure", repair_text::kOnlineFailedPrompt);
 }
 
 void CRepairController::OnRestartPending() {
-    if (!ClaimResult(PhaseLocalRepair, StopLocal)) return;
+    if (!ClaimResult(PhaseLocalRepair, StopLocal)) { return; }
     EndRunWithPrompt(L"restart", repair_text::kRestartPendingPrompt);
 }
 
 void CRepairController::OnStillUnrepaired() {
-    if (!ClaimResult(PhaseOnlineRepair, GoIdle)) return;
+    if (!ClaimResult(PhaseOnlineRepair, GoIdle)) { return; }
     EndRunWithPrompt(L"files unrepaired", repair_text::UnrepairedPrompt(m_windowsFolder));
 }
 
 void CRepairController::OnOnlineEndedQuietly() {
-    if (!ClaimResult(PhaseOnlineRepair, StopOnline)) return;
+    if (!ClaimResult(PhaseOnlineRepair, StopOnline)) { return; }
     m_progress.SetStatusText(L"");
     CloseExecutePrompt();
     ClearConsole();
@@ -604,7 +604,7 @@ void CRepairController::OnDismError(const std::string& code, bool codeComplete) 
         return;
     }
     // On Windows 7 the code decides; an unfinished one is judged when the rest arrives or at DISM's end.
-    if (!codeComplete) return;
+    if (!codeComplete) { return; }
     if (code == CDismOutputReader::kUnknownOptionCode) {
         trace::Write(L"online repair ended quietly: Windows 7's DISM does not know the option");
         OnOnlineEndedQuietly();
@@ -634,8 +634,9 @@ void CRepairController::EndRun() {
 void CRepairController::OnNetworkMissing() {
     // On Windows 7 the local repair's success came first; this notice is a result of its own, and its state
     // changes are made whatever the prompt does.
-    if (ClaimResult(PhaseNetworkCheck, [](RepairRunState&) {}))
+    if (ClaimResult(PhaseNetworkCheck, [](RepairRunState&) {})) {
         ShowPrompt(L"network missing", repair_text::kNetworkMissingPrompt);
+    }
     {
         const auto guard = LockState();
         m_state.phase = PhaseIdle;
@@ -659,7 +660,7 @@ void CRepairController::OnRepairSucceeded(RepairPhase resultOf) {
     const bool runEnds = resultOf != PhaseLocalRepair;
     CloseExecutePrompt();
     ShowPrompt(L"success", repair_text::kSucceededPrompt);
-    if (runEnds) EndRun();
+    if (runEnds) { EndRun(); }
     ClearConsole();
     {
         const auto guard = LockState();
@@ -681,9 +682,9 @@ void CRepairController::SendResultFeedback() {
 // ---------------------------------------------------------------- console output
 
 bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
-    if (length <= 0 || bytes == nullptr) return true;
+    if (length <= 0 || bytes == nullptr) { return true; }
     const RepairRunState state = Snapshot();
-    if (state.closing) return true;
+    if (state.closing) { return true; }
     if (state.phase == PhaseOnlineRepair) {
         // Up to the first NUL, as a NUL-terminated copy would read.
         const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
@@ -693,13 +694,13 @@ bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
             const auto guard = LockState();
             m_state.awaitingOnlineOutput = false;
             findings = m_dismReader.Read(text);
-            if (findings.error) m_dismErrorCode = findings.errorCode;
+            if (findings.error) { m_dismErrorCode = findings.errorCode; }
             firstImageVersion = findings.imageVersion && !m_state.imageVersionSeen;
-            if (findings.imageVersion) m_state.imageVersionSeen = true;
+            if (findings.imageVersion) { m_state.imageVersionSeen = true; }
         }
-        if (firstImageVersion) trace::Write(L"DISM's image version read");
-        if (findings.percentFound) PublishOnlinePercent(std::move(findings.numberText));
-        if (findings.error) OnDismError(findings.errorCode, findings.errorCodeComplete);
+        if (firstImageVersion) { trace::Write(L"DISM's image version read"); }
+        if (findings.percentFound) { PublishOnlinePercent(std::move(findings.numberText)); }
+        if (findings.error) { OnDismError(findings.errorCode, findings.errorCodeComplete); }
     } else if (state.phase == PhaseLocalRepair) {
         // sfc may stream its report, write it in blocks or all at once at its end: a piece says nothing about
         // the end of sfc. The monitor judges its command's end by what the run received in all.
@@ -708,23 +709,23 @@ bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
         {
             const auto guard = LockState();
             m_state.localOutputBytes += length;
-            if (length > kLocalOutputEndBytes) m_state.localLongPiece = true;
+            if (length > kLocalOutputEndBytes) { m_state.localLongPiece = true; }
             before = m_state.sfcVerdict;
             verdict = m_sfcReader.Add(std::string_view(bytes, static_cast<size_t>(length)));
             m_state.sfcVerdict = verdict;
         }
-        if (verdict != before) trace::Write(L"sfc verdict read: ", VerdictName(verdict));
+        if (verdict != before) { trace::Write(L"sfc verdict read: ", VerdictName(verdict)); }
     } else if (state.phase == PhaseNetworkCheck) {
         const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
         const bool echoReply = console_text::HasEchoReply(text);
         bool runActive = false;
         {
             const auto guard = LockState();
-            if (echoReply) m_state.networkAvailable = true;
+            if (echoReply) { m_state.networkAvailable = true; }
             runActive = m_state.runActive;
         }
         // The start-up ping makes LOCAL usable; the hand-over's ping belongs to a run that is not over.
-        if (!runActive) m_localButton.EnableLocal(true);
+        if (!runActive) { m_localButton.EnableLocal(true); }
     }
     return true;
 }
@@ -736,10 +737,10 @@ void CRepairController::PublishOnlinePercent(std::string numberText) {
         // Swapped in, so nothing is allocated or freed under the lock.
         const auto guard = LockState();
         firstHundred = numberText == "100.0" && !m_state.hundredSeen;
-        if (numberText == "100.0") m_state.hundredSeen = true;
+        if (numberText == "100.0") { m_state.hundredSeen = true; }
         m_onlinePercentText.swap(numberText);
     }
-    if (firstHundred) trace::Write(L"DISM's 100.0 frame read");
+    if (firstHundred) { trace::Write(L"DISM's 100.0 frame read"); }
     m_progress.SetStatusText(repair_text::kOnlineStatus);
     PublishPercent(percent);
 }
@@ -764,7 +765,7 @@ bool CRepairController::AdvanceLocalProgress() {
             // The tick counts the steps since the estimate last grew.
             if (m_state.tick >= kLocalStepsPerPercent) {
                 m_state.tick = 0;
-                if (m_state.localPercent < kLocalEstimateLimit) grownPercent = ++m_state.localPercent;
+                if (m_state.localPercent < kLocalEstimateLimit) { grownPercent = ++m_state.localPercent; }
             }
             ++m_state.tick;
         } else if (m_state.phase == PhaseOnlineRepair && m_state.awaitingOnlineOutput) {
@@ -786,7 +787,7 @@ bool CRepairController::AdvanceLocalProgress() {
 // ---------------------------------------------------------------- callbacks and helpers
 
 bool CRepairController::MonitorStepCallback(void* context) {
-    if (context == nullptr) return false;
+    if (context == nullptr) { return false; }
     try {
         return static_cast<CRepairController*>(context)->MonitorStep();
     } catch (...) {
@@ -796,7 +797,7 @@ bool CRepairController::MonitorStepCallback(void* context) {
 }
 
 int __cdecl CRepairController::ConsoleOutputCallback(const char* data, int length, void* context) {
-    if (context == nullptr) return 0;
+    if (context == nullptr) { return 0; }
     try {
         return static_cast<CRepairController*>(context)->OnConsoleOutput(data, length) ? 1 : 0;
     } catch (...) {
@@ -812,7 +813,7 @@ void CRepairController::ShowPrompt(std::wstring_view name, std::wstring_view tex
 
 void CRepairController::ClearConsole() {
     const uint32_t console = Snapshot().console;
-    if (console != 0) m_consoleApi.CmdClear(console);
+    if (console != 0) { m_consoleApi.CmdClear(console); }
 }
 
 bool CRepairController::SendCommand(std::string_view command) {

@@ -11,5 +11,5 @@ CRobustMutex::Guard CRobustMutex::Lock() const {
 }
 
 CRobustMutex::Guard::~Guard() {
-    if (m_mutex != nullptr) ::ReleaseMutex(m_mutex);
+    if (m_mutex != nullptr) { ::ReleaseMutex(m_mutex); }
 }

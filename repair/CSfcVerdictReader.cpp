@@ -25,7 +25,7 @@ std::size_t LastOf(std::wstring_view text, std::initializer_list<std::wstring_vi
     std::size_t last = std::wstring_view::npos;
     for (std::wstring_view fragment : fragments) {
         const std::size_t at = text.rfind(fragment);
-        if (at != std::wstring_view::npos && (last == std::wstring_view::npos || at > last)) last = at;
+        if (at != std::wstring_view::npos && (last == std::wstring_view::npos || at > last)) { last = at; }
     }
     return last;
 }
@@ -34,14 +34,14 @@ std::size_t LastOf(std::wstring_view text, std::initializer_list<std::wstring_vi
 std::size_t LastPair(std::wstring_view text, std::initializer_list<std::wstring_view> first,
                      std::initializer_list<std::wstring_view> second) {
     const std::size_t at = LastOf(text, first);
-    if (at == std::wstring_view::npos) return at;
+    if (at == std::wstring_view::npos) { return at; }
     const std::wstring_view rest = text.substr(at, 160);
     return LastOf(rest, second) == std::wstring_view::npos ? std::wstring_view::npos : at;
 }
 
 std::size_t Later(std::size_t a, std::size_t b) {
-    if (a == std::wstring_view::npos) return b;
-    if (b == std::wstring_view::npos) return a;
+    if (a == std::wstring_view::npos) { return b; }
+    if (b == std::wstring_view::npos) { return a; }
     return a > b ? a : b;
 }
 
@@ -64,7 +64,7 @@ SfcVerdict CSfcVerdictReader::Add(std::string_view piece) {
             break;
         }
     }
-    if (m_output.size() > kKeptBytes) m_output.erase(0, (m_output.size() - kKeptBytes) & ~std::size_t{1});
+    if (m_output.size() > kKeptBytes) { m_output.erase(0, (m_output.size() - kKeptBytes) & ~std::size_t{1}); }
     return m_verdict;
 }
 
@@ -72,7 +72,7 @@ SfcVerdict CSfcVerdictReader::VerdictOf(std::wstring_view raw) {
     // The English texts are matched without regard to case; the Chinese are not affected by it.
     std::wstring text(raw);
     for (wchar_t& c : text) {
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+        if (c >= L'A' && c <= L'Z') { c = static_cast<wchar_t>(c - L'A' + L'a'); }
     }
     // The English texts are confirmed; of the Chinese ones only "未找到任何完整性冲突" and "成功修复" are,
     // the others are the fragments their wording is most likely built around.
@@ -90,7 +90,7 @@ SfcVerdict CSfcVerdictReader::VerdictOf(std::wstring_view raw) {
     SfcVerdict verdict = SfcVerdict::None;
     std::size_t last = 0;
     for (const auto& [candidate, at] : found) {
-        if (at == std::wstring_view::npos) continue;
+        if (at == std::wstring_view::npos) { continue; }
         if (verdict == SfcVerdict::None || at > last) {
             verdict = candidate;
             last = at;

@@ -16,7 +16,7 @@ namespace OwnFolderRemoval {
 namespace {
 
 std::wstring WithoutTrailingBackslashes(std::wstring path) {
-    while (!path.empty() && path.back() == L'\\') path.pop_back();
+    while (!path.empty() && path.back() == L'\\') { path.pop_back(); }
     return path;
 }
 
@@ -27,8 +27,8 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 
 // `path` is `folder` itself or lies somewhere below it.
 bool IsAtOrBelow(const std::wstring& path, const std::wstring& folder) {
-    if (folder.empty() || path.size() < folder.size()) return false;
-    if (!SameText(path.substr(0, folder.size()), folder)) return false;
+    if (folder.empty() || path.size() < folder.size()) { return false; }
+    if (!SameText(path.substr(0, folder.size()), folder)) { return false; }
     return path.size() == folder.size() || path[folder.size()] == L'\\';
 }
 
@@ -38,7 +38,7 @@ std::vector<std::wstring> Split(const std::wstring& path) {
     for (;;) {
         const size_t end = path.find(L'\\', start);
         parts.push_back(path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
-        if (end == std::wstring::npos) return parts;
+        if (end == std::wstring::npos) { return parts; }
         start = end + 1;
     }
 }
@@ -53,17 +53,17 @@ std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
     std::wstring result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) { result = path; }
     ::CoTaskMemFree(path);
     return WithoutTrailingBackslashes(result);
 }
 
 std::wstring LongPathOf(const std::wstring& path) {
     const DWORD needed = ::GetLongPathNameW(path.c_str(), nullptr, 0);
-    if (needed == 0) return path;
+    if (needed == 0) { return path; }
     std::wstring result(needed, L'\0');
     const DWORD written = ::GetLongPathNameW(path.c_str(), result.data(), needed);
-    if (written == 0 || written >= needed) return path;
+    if (written == 0 || written >= needed) { return path; }
     result.resize(written);
     return result;
 }
@@ -71,11 +71,12 @@ std::wstring LongPathOf(const std::wstring& path) {
 // `folderPath` opened as itself, only when it is a plain folder (not a link to another one); empty otherwise.
 CUniqueHandle OpenPlainFolder(const std::wstring& folderPath, DWORD access, DWORD sharing) {
     CUniqueHandle folder = OpenNoFollow(WithoutTrailingBackslashes(folderPath), access, sharing);
-    if (!folder) return folder;
+    if (!folder) { return folder; }
     const DWORD attributes = HandleAttributes(folder.Get());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         return CUniqueHandle();
+    }
     return folder;
 }
 
@@ -94,7 +95,7 @@ bool InUseError(DWORD error) {
 
 bool IsSafeToQuote(const std::wstring& path) {
     for (const wchar_t c : path) {
-        if (c < 0x20 || c == L'%' || c == L'!' || c == L'^' || c == L'"') return false;
+        if (c < 0x20 || c == L'%' || c == L'!' || c == L'^' || c == L'"') { return false; }
     }
     return true;
 }
@@ -109,7 +110,7 @@ const std::vector<std::wstring>& CompanionFiles() {
 
 std::wstring FolderOf(const std::wstring& path) {
     const size_t last = path.rfind(L'\\');
-    if (last == std::wstring::npos) return {};
+    if (last == std::wstring::npos) { return {}; }
     return WithoutTrailingBackslashes(path.substr(0, last));
 }
 
@@ -120,9 +121,9 @@ std::wstring FileNameOf(const std::wstring& path) {
 
 Decision Decide(const std::wstring& folderPath, const std::vector<ProtectedFolder>& protectedFolders,
                 const std::wstring& profilesRoot) {
-    if (!IsSafeToQuote(folderPath)) return Decision::UnsafeCharacters;
+    if (!IsSafeToQuote(folderPath)) { return Decision::UnsafeCharacters; }
     const std::wstring folder = WithoutTrailingBackslashes(folderPath);
-    if (folder.empty() || folder.find(L'/') != std::wstring::npos) return Decision::NotAFolderPath;
+    if (folder.empty() || folder.find(L'/') != std::wstring::npos) { return Decision::NotAFolderPath; }
 
     // Drive paths "X:\a\b" and network paths "\\server\share\a"; device and long-path forms are not ours to
     // name.
@@ -131,17 +132,17 @@ Decision Decide(const std::wstring& folderPath, const std::vector<ProtectedFolde
     if (folder.rfind(L"\\\\", 0) == 0) {
         parts = Split(folder.substr(2));
         rootParts = 2;
-        if (parts[0] == L"?" || parts[0] == L".") return Decision::NotAFolderPath;
+        if (parts[0] == L"?" || parts[0] == L".") { return Decision::NotAFolderPath; }
     } else {
         parts = Split(folder);
         rootParts = 1;
-        if (!IsDriveSpec(parts[0])) return Decision::NotAFolderPath;
+        if (!IsDriveSpec(parts[0])) { return Decision::NotAFolderPath; }
     }
     for (const std::wstring& part : parts) {
-        if (part.empty() || part == L"." || part == L"..") return Decision::NotAFolderPath;
+        if (part.empty() || part == L"." || part == L"..") { return Decision::NotAFolderPath; }
     }
-    if (parts.size() < rootParts) return Decision::NotAFolderPath;
-    if (parts.size() == rootParts) return Decision::Root;
+    if (parts.size() < rootParts) { return Decision::NotAFolderPath; }
+    if (parts.size() == rootParts) { return Decision::Root; }
 
     const std::wstring profiles = WithoutTrailingBackslashes(profilesRoot);
     if (!profiles.empty() && (IsAtOrBelow(profiles, folder) || SameText(FolderOf(folder), profiles))) {
@@ -149,10 +150,10 @@ Decision Decide(const std::wstring& folderPath, const std::vector<ProtectedFolde
     }
     for (const ProtectedFolder& entry : protectedFolders) {
         const std::wstring path = WithoutTrailingBackslashes(entry.path);
-        if (path.empty()) continue;
+        if (path.empty()) { continue; }
         // The folder itself, any folder above it, and with withSubfolders any folder below it.
-        if (IsAtOrBelow(path, folder)) return Decision::ProtectedFolder;
-        if (entry.withSubfolders && IsAtOrBelow(folder, path)) return Decision::ProtectedFolder;
+        if (IsAtOrBelow(path, folder)) { return Decision::ProtectedFolder; }
+        if (entry.withSubfolders && IsAtOrBelow(folder, path)) { return Decision::ProtectedFolder; }
     }
     return Decision::Remove;
 }
@@ -161,21 +162,22 @@ Decision DecideResolved(const std::wstring& folder, const std::wstring& resolved
                         const std::vector<ProtectedFolder>& protectedFolders,
                         const std::wstring& profilesRoot) {
     const Decision named = Decide(folder, protectedFolders, profilesRoot);
-    if (named != Decision::Remove) return named;
-    if (resolved.empty()) return Decision::NotAFolderPath;
+    if (named != Decision::Remove) { return named; }
+    if (resolved.empty()) { return Decision::NotAFolderPath; }
     // A link re-pointed since the start (the folder itself cannot be moved: it is held without delete
     // sharing) would aim the deletion at another folder.
     if (started.empty() ||
-        !SameText(WithoutTrailingBackslashes(resolved), WithoutTrailingBackslashes(started)))
+        !SameText(WithoutTrailingBackslashes(resolved), WithoutTrailingBackslashes(started))) {
         return Decision::NotTheStartFolder;
+    }
     return Decide(resolved, protectedFolders, profilesRoot);
 }
 
 std::wstring CommandParameters(const std::wstring& folderPath, const std::vector<std::wstring>& fileNames) {
     const std::wstring folder = WithoutTrailingBackslashes(folderPath);
-    if (!IsSafeToQuote(folder)) return {};
+    if (!IsSafeToQuote(folder)) { return {}; }
     for (const std::wstring& name : fileNames) {
-        if (!IsSafeToQuote(name) || name.find(L'\\') != std::wstring::npos) return {};
+        if (!IsSafeToQuote(name) || name.find(L'\\') != std::wstring::npos) { return {}; }
     }
     // timeout /nobreak: a key press cannot end the wait early; "&" runs each step whatever the previous gave.
     // "del" of a folder's name would delete the files inside it: a name with anything below it is skipped
@@ -208,12 +210,13 @@ std::vector<ProtectedFolder> KnownProtectedFolders() {
     std::vector<ProtectedFolder> folders;
     for (const Known& entry : known) {
         std::wstring path = KnownFolder(*entry.id);
-        if (path.empty()) continue;
+        if (path.empty()) { continue; }
         folders.push_back({LongPathOf(path), entry.withSubfolders});
         // A known folder moved elsewhere by a link (Downloads on another drive) is protected where it lies.
         const std::wstring resolved = ResolvedFolder(path);
-        if (!resolved.empty() && !SameText(resolved, folders.back().path))
+        if (!resolved.empty() && !SameText(resolved, folders.back().path)) {
             folders.push_back({resolved, entry.withSubfolders});
+        }
     }
     return folders;
 }
@@ -228,15 +231,16 @@ std::vector<FileOutcome> DeleteOwnFiles(const std::wstring& folderPath,
     const CUniqueHandle folder =
         OpenPlainFolder(folderPath, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE);
-    if (!folder) return outcomes;
+    if (!folder) { return outcomes; }
     const std::wstring finalFolder = HandleFinalPath(folder.Get());
-    if (finalFolder.empty()) return outcomes;
+    if (finalFolder.empty()) { return outcomes; }
 
     for (size_t i = 0; i < names.size(); ++i) {
         const std::wstring& name = names[i];
         if (name.empty() || name.find_first_of(L"\\/:") != std::wstring::npos || name == L"." ||
-            name == L"..")
+            name == L"..") {
             continue;
+        }
         const std::wstring path = WithoutTrailingBackslashes(folderPath) + L"\\" + name;
         // The name itself is opened: a reparse point as such (never what it points to), a folder as a folder.
         const CUniqueHandle file = OpenNoFollow(path, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
@@ -250,16 +254,18 @@ std::vector<FileOutcome> DeleteOwnFiles(const std::wstring& folderPath,
                 // to the helper.
                 const DWORD attributes = ::GetFileAttributesW(path.c_str());
                 if (attributes != INVALID_FILE_ATTRIBUTES &&
-                    !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+                    !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
                     outcomes[i] = FileOutcome::InUse;
+                }
             }
             continue;
         }
         const DWORD attributes = HandleAttributes(file.Get());
         if (attributes == INVALID_FILE_ATTRIBUTES ||
-            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
             continue;
-        if (!SameText(HandleFinalPath(file.Get()), finalFolder + L"\\" + name)) continue;
+        }
+        if (!SameText(HandleFinalPath(file.Get()), finalFolder + L"\\" + name)) { continue; }
         FILE_DISPOSITION_INFO disposition{TRUE};
         if (::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition)) {
             outcomes[i] = FileOutcome::Deleted;
@@ -274,7 +280,7 @@ std::vector<FileOutcome> DeleteOwnFiles(const std::wstring& folderPath,
 bool RemoveFiles(const std::wstring& folder, const std::vector<std::wstring>& fileNames,
                  const HelperStart& startHelper) {
     const std::wstring parameters = CommandParameters(folder, fileNames);
-    if (parameters.empty() || !startHelper || !startHelper(parameters)) return false;
+    if (parameters.empty() || !startHelper || !startHelper(parameters)) { return false; }
     // The helper waits 3 s before it deletes anything: what the program deletes now is gone by then, and
     // what is still in use (the program, the library it imports) is free once the process has ended.
     DeleteOwnFiles(folder, fileNames);
@@ -287,7 +293,7 @@ bool HoldStartFolder(const std::wstring& folderPath) {
     CUniqueHandle folder =
         OpenPlainFolder(folderPath, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE);
-    if (!folder) return false;
+    if (!folder) { return false; }
     held = std::move(folder);
     return true;
 }
@@ -302,9 +308,9 @@ std::wstring ResolvedFolder(const std::wstring& folderPath) {
                                        FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!folder) return {};
+    if (!folder) { return {}; }
     const DWORD attributes = HandleAttributes(folder.Get());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) { return {}; }
     return HandleFinalPath(folder.Get());
 }
 
@@ -335,7 +341,7 @@ bool HoldProgramFolder() {
 bool Start() {
     const std::wstring program = LongPathOf(ModulePath(nullptr));
     const std::wstring folder = FolderOf(program);
-    if (program.empty() || folder.empty()) return false;
+    if (program.empty() || folder.empty()) { return false; }
     // Resolved once: from here on only the final path is used, by the program and by the helper.
     const std::wstring resolved = ResolvedFolder(folder);
     const Decision decision =
@@ -347,10 +353,10 @@ bool Start() {
 
     std::vector<std::wstring> files{FileNameOf(program)};
     for (const std::wstring& name : CompanionFiles()) {
-        if (!SameText(name, files.front())) files.push_back(name);
+        if (!SameText(name, files.front())) { files.push_back(name); }
     }
     const std::wstring system = ReportedSystemFolder();
-    if (system.empty()) return false;
+    if (system.empty()) { return false; }
     // The helper deletes what is still in use once the program has ended, then the folder if it is empty. It
     // runs with the desktop shell's token: a link planted in the folder can lead it no further than the user
     // could go anyway. In a folder only administrators may change it fails, and the folder stays. It works in

@@ -10,7 +10,7 @@ PACKAGES=(
   cmake ninja-build googletest zip unzip
   libstb-dev
   python3 python3-pil
-  clang-14 libclang-rt-14-dev clang-format
+  clang-14 libclang-rt-14-dev clang-format-16
 )
 
 missing=()

@@ -20,7 +20,7 @@ inline int MultiByteToWideChar(UINT, DWORD, const char* in, int length, wchar_t*
     const auto* s = reinterpret_cast<const unsigned char*>(in);
     int written = 0;
     auto put = [&](std::uint32_t unit) {
-        if (out && written < capacity) out[written] = static_cast<wchar_t>(unit);
+        if (out && written < capacity) { out[written] = static_cast<wchar_t>(unit); }
         ++written;
     };
     for (int i = 0; i < length;) {
@@ -65,7 +65,7 @@ inline int CompareStringOrdinal(const wchar_t* a, int na, const wchar_t* b, int 
             x = x < 0x80 ? static_cast<std::uint32_t>(std::towupper(static_cast<wint_t>(x))) : x;
             y = y < 0x80 ? static_cast<std::uint32_t>(std::towupper(static_cast<wint_t>(y))) : y;
         }
-        if (x != y) return x < y ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+        if (x != y) { return x < y ? CSTR_LESS_THAN : CSTR_GREATER_THAN; }
     }
     return na == nb ? CSTR_EQUAL : na < nb ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
 }

@@ -43,9 +43,7 @@ std::wstring CAddressOpener::WithToolQuery(const std::wstring& page, const std::
     std::wstring base = page.substr(0, fragment);
     std::wstring tail = fragment == std::wstring::npos ? std::wstring() : page.substr(fragment);
     wchar_t joiner = base.find(L'?') == std::wstring::npos ? L'?' : L'&';
-    if (!base.empty() && (base.back() == L'?' || base.back() == L'&')) {
-        joiner = 0;
-    }
+    if (!base.empty() && (base.back() == L'?' || base.back() == L'&')) { joiner = 0; }
     std::wstring query = L"tool=" + PercentEncoded(toolId) + L"&version=" + PercentEncoded(version);
     return base + (joiner ? std::wstring(1, joiner) : std::wstring()) + query + tail;
 }

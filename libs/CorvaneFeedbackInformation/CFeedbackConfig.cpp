@@ -30,7 +30,7 @@ std::wstring CFeedbackConfig::LibraryFolder() {
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&CFeedbackConfig::LibraryFolder), &self);
     const std::wstring folder = ModuleFolder(self);
-    if (folder.empty()) trace::Write(L"feedback library: own file name not read");
+    if (folder.empty()) { trace::Write(L"feedback library: own file name not read"); }
     return folder.empty() ? folder : folder + L'\\';
 }
 
@@ -77,9 +77,7 @@ bool CFeedbackConfig::Load(CFeedbackConfig& config) {
     config.feedbackPage = ReadValue(file, L"Service", L"FeedbackPage");
     config.downloadPage = ReadValue(file, L"Service", L"DownloadPage");
     config.updateManifest = ReadValue(file, L"Service", L"UpdateManifest");
-    if (IsNetworkPath(config.updateManifest)) {
-        config.updateManifest.clear();
-    }
+    if (IsNetworkPath(config.updateManifest)) { config.updateManifest.clear(); }
     config.recordEndpoint = ReadValue(file, L"Service", L"RecordEndpoint");
     return true;
 }

@@ -63,14 +63,10 @@ std::string CFeedbackRecord::Make(const std::wstring& toolId, const std::wstring
 }
 
 std::string CFeedbackRecord::IdOf(const std::string& line) {
-    if (line.rfind(kIdKey, 0) != 0 || line.empty() || line.back() != '}') {
-        return {};
-    }
+    if (line.rfind(kIdKey, 0) != 0 || line.empty() || line.back() != '}') { return {}; }
     size_t begin = sizeof kIdKey - 1;
     size_t end = line.find('"', begin);
-    if (end == std::string::npos || end == begin) {
-        return {};
-    }
+    if (end == std::string::npos || end == begin) { return {}; }
     return line.substr(begin, end - begin);
 }
 

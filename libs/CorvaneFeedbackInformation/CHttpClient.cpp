@@ -22,9 +22,7 @@ class CInternetHandle {
 public:
     explicit CInternetHandle(HINTERNET handle) : m_handle(handle) {}
     ~CInternetHandle() {
-        if (m_handle) {
-            WinHttpCloseHandle(m_handle);
-        }
+        if (m_handle) { WinHttpCloseHandle(m_handle); }
     }
     CInternetHandle(const CInternetHandle&) = delete;
     CInternetHandle& operator=(const CInternetHandle&) = delete;
@@ -63,15 +61,11 @@ CHttpClient::Response CHttpClient::Exchange(const std::wstring& method, const st
     std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
     std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
     path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-    if (path.empty()) {
-        path = L"/";
-    }
+    if (path.empty()) { path = L"/"; }
 
     CInternetHandle session(WinHttpOpen(L"CorvaneFeedbackInformation/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-    if (!session) {
-        return response;
-    }
+    if (!session) { return response; }
     int timeout = static_cast<int>(phaseTimeoutMs);
     WinHttpSetTimeouts(session.Get(), timeout, timeout, timeout, timeout);
     // TLS 1.2 (and 1.3 where the system knows it) explicitly: Windows 7's default offers neither.
@@ -81,15 +75,11 @@ CHttpClient::Response CHttpClient::Exchange(const std::wstring& method, const st
         WinHttpSetOption(session.Get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
     }
     CInternetHandle connection(WinHttpConnect(session.Get(), host.c_str(), parts.nPort, 0));
-    if (!connection) {
-        return response;
-    }
+    if (!connection) { return response; }
     DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
     CInternetHandle request(WinHttpOpenRequest(connection.Get(), method.c_str(), path.c_str(), nullptr,
                                                WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
-    if (!request) {
-        return response;
-    }
+    if (!request) { return response; }
     if (flags & WINHTTP_FLAG_SECURE) {
         DWORD revocation = WINHTTP_ENABLE_SSL_REVOCATION;
         WinHttpSetOption(request.Get(), WINHTTP_OPTION_ENABLE_FEATURE, &revocation, sizeof revocation);
@@ -122,12 +112,8 @@ CHttpClient::Response CHttpClient::Exchange(const std::wstring& method, const st
         if (!WinHttpReadData(request.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got)) {
             return response;
         }
-        if (got == 0) {
-            break;
-        }
-        if (response.body.size() + got > kMaxBody) {
-            return response;
-        }
+        if (got == 0) { break; }
+        if (response.body.size() + got > kMaxBody) { return response; }
         response.body.append(buffer.data(), got);
     }
     response.status = status;
@@ -153,17 +139,14 @@ CHttpClient::Response CHttpClient::Request(const std::wstring& method, const std
             if (call->abandoned && call->onLateResponse) {
                 try {
                     call->onLateResponse(response);
-                } catch (...) {
-                }
+                } catch (...) {}
             }
             ReleaseSRWLockExclusive(&call->lock);
         },
         deadlineMs, &started);
     if (!started) {
         trace::Write(L"feedback library: request not started");
-        if (onGiveUp) {
-            onGiveUp();
-        }
+        if (onGiveUp) { onGiveUp(); }
         return {};
     }
     AcquireSRWLockExclusive(&call->lock);
@@ -175,8 +158,7 @@ CHttpClient::Response CHttpClient::Request(const std::wstring& method, const std
         if (onGiveUp) {
             try {
                 onGiveUp();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     ReleaseSRWLockExclusive(&call->lock);

@@ -10,9 +10,7 @@ namespace {
 
 std::wstring Trim(const std::wstring& s) {
     size_t begin = s.find_first_not_of(L" \t\r");
-    if (begin == std::wstring::npos) {
-        return {};
-    }
+    if (begin == std::wstring::npos) { return {}; }
     size_t end = s.find_last_not_of(L" \t\r");
     return s.substr(begin, end - begin + 1);
 }
@@ -37,9 +35,7 @@ CIniText::CIniText(const std::string& bytes) {
     }
     size_t skip = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     int length = static_cast<int>(bytes.size() - skip);
-    if (length <= 0) {
-        return;
-    }
+    if (length <= 0) { return; }
     m_text = ToWide(std::string_view(bytes).substr(skip), CP_UTF8);
 }
 
@@ -49,14 +45,10 @@ std::wstring CIniText::Value(const std::wstring& section, const std::wstring& ke
     size_t pos = 0;
     while (pos <= m_text.size()) {
         size_t end = m_text.find(L'\n', pos);
-        if (end == std::wstring::npos) {
-            end = m_text.size();
-        }
+        if (end == std::wstring::npos) { end = m_text.size(); }
         std::wstring line = Trim(m_text.substr(pos, end - pos));
         pos = end + 1;
-        if (line.empty() || line[0] == L';' || line[0] == L'#') {
-            continue;
-        }
+        if (line.empty() || line[0] == L';' || line[0] == L'#') { continue; }
         if (line.front() == L'[' && line.back() == L']') {
             inside = SameText(Trim(line.substr(1, line.size() - 2)), section);
             continue;

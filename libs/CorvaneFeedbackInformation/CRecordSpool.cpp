@@ -24,9 +24,7 @@ std::wstring SpoolBase() {
     // their spools apart.
     wchar_t named[MAX_PATH] = {};
     const DWORD length = GetEnvironmentVariableW(L"CORVANE_FEEDBACK_SPOOL_BASE", named, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) {
-        return named;
-    }
+    if (length > 0 && length < MAX_PATH) { return named; }
 #endif
     return CRecordSpool::TokenBase();
 }
@@ -35,9 +33,7 @@ std::wstring SpoolBase() {
 
 std::wstring CRecordSpool::LockName(const wchar_t* kind, const std::wstring& folder) {
     unsigned long long hash = 1469598103934665603ull;
-    for (wchar_t c : folder) {
-        hash = (hash ^ static_cast<unsigned>(towupper(c))) * 1099511628211ull;
-    }
+    for (wchar_t c : folder) { hash = (hash ^ static_cast<unsigned>(towupper(c))) * 1099511628211ull; }
     wchar_t name[96];
     swprintf(name, 96, L"Local\\CorvaneFeedback%ls-%016llx", kind, hash);
     return name;
@@ -89,9 +85,7 @@ std::vector<std::string> Trimmed(std::vector<std::string> records) {
     size_t bytes = 0;
     size_t keep = 0;
     for (auto it = records.rbegin(); it != records.rend() && keep < CRecordSpool::kMaxRecords; ++it) {
-        if (bytes + it->size() + 1 > CRecordSpool::kMaxBytes) {
-            break;
-        }
+        if (bytes + it->size() + 1 > CRecordSpool::kMaxBytes) { break; }
         bytes += it->size() + 1;
         ++keep;
     }
@@ -117,7 +111,7 @@ std::wstring CRecordSpool::TokenBase() {
         base = std::wstring(profile) + L"\\AppData\\Local";
     }
     CoTaskMemFree(profile);
-    if (base.empty()) trace::Write(L"feedback library: the user's profile folder unknown, no spool");
+    if (base.empty()) { trace::Write(L"feedback library: the user's profile folder unknown, no spool"); }
     return base;
 }
 
@@ -125,9 +119,7 @@ CRecordSpool::CRecordSpool() : CRecordSpool(SpoolBase(), L"Corvane\\Feedback") {
 
 CRecordSpool::CRecordSpool(std::wstring base, std::wstring relative)
     : m_base(std::move(base)), m_relative(std::move(relative)) {
-    if (m_base.empty() || m_relative.empty()) {
-        return;
-    }
+    if (m_base.empty() || m_relative.empty()) { return; }
     const std::wstring folder = m_base + L"\\" + m_relative;
     m_file = folder + L"\\" + kFileName;
     m_fileLock.Reset(CreateProtectedMutex(LockName(L"Spool", folder)));
@@ -137,9 +129,7 @@ CRecordSpool::CRecordSpool(std::wstring base, std::wstring relative)
 bool CRecordSpool::ReadLocked(const CVerifiedFolder& folder, std::vector<std::string>& records) {
     records.clear();
     CUniqueHandle file = OpenSpoolFile(folder, kFileName, GENERIC_READ, OPEN_EXISTING);
-    if (!file) {
-        return GetLastError() == ERROR_FILE_NOT_FOUND;
-    }
+    if (!file) { return GetLastError() == ERROR_FILE_NOT_FOUND; }
     std::string text;
     char buffer[16 * 1024];
     DWORD got = 0;
@@ -151,31 +141,21 @@ bool CRecordSpool::ReadLocked(const CVerifiedFolder& folder, std::vector<std::st
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
+        if (end == std::string::npos) { end = text.size(); }
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
-        if (!CFeedbackRecord::IdOf(line).empty()) {
-            records.push_back(line);
-        }
+        if (!CFeedbackRecord::IdOf(line).empty()) { records.push_back(line); }
     }
     return true;
 }
 
 std::vector<std::string> CRecordSpool::Records() {
-    if (m_file.empty()) {
-        return {};
-    }
+    if (m_file.empty()) { return {}; }
     CMutexGuard guard(m_fileLock.Get(), kLockWaitMs);
     std::vector<std::string> records;
-    if (!guard.Held()) {
-        return records;
-    }
+    if (!guard.Held()) { return records; }
     CVerifiedFolder folder(m_base, m_relative);
-    if (!ReadLocked(folder, records)) {
-        records.clear();
-    }
+    if (!ReadLocked(folder, records)) { records.clear(); }
     return records;
 }
 
@@ -184,33 +164,32 @@ std::vector<std::string> CRecordSpool::Records() {
 bool CRecordSpool::RewriteLocked(const CVerifiedFolder& folder, const std::vector<std::string>& records) {
     if (records.empty()) {
         // The last record delivered: the spool goes, once a reader that holds it has let it go.
-        if (RetryWhileShared([&] { return folder.Delete(kFileName); })) return true;
+        if (RetryWhileShared([&] { return folder.Delete(kFileName); })) { return true; }
         trace::Write(L"feedback library: emptied spool not deleted, error ", ::GetLastError());
         return false;
     }
     std::string text;
-    for (const auto& record : records) {
-        text += record + "\n";
-    }
+    for (const auto& record : records) { text += record + "\n"; }
     const bool rewritten = RetryWhileShared([&] {
         // Whatever lies under the temporary name (left by a crash, or planted) goes first, as a name: a new
         // file is then created, never an existing one opened and cut short.
-        if (!folder.Delete(kNewFileName)) return false;
+        if (!folder.Delete(kNewFileName)) { return false; }
         CUniqueHandle file = folder.Open(kNewFileName, GENERIC_WRITE | DELETE, 0, CREATE_NEW);
-        if (!file) return false;
+        if (!file) { return false; }
         if (WriteAll(file.Get(), text) && FlushFileBuffers(file.Get()) &&
-            folder.MoveOver(file.Get(), kFileName))
+            folder.MoveOver(file.Get(), kFileName)) {
             return true;
+        }
         // The system refuses to replace a file that anyone has open, even a reader that shares its deletion
         // (a scanner, an indexer): that is waited out like any other reader, not taken for a lasting failure.
         DWORD error = ::GetLastError();
-        if (error == ERROR_ACCESS_DENIED) error = ERROR_SHARING_VIOLATION;
+        if (error == ERROR_ACCESS_DENIED) { error = ERROR_SHARING_VIOLATION; }
         FILE_DISPOSITION_INFO disposition{TRUE};
         SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
         ::SetLastError(error);
         return false;
     });
-    if (!rewritten) trace::Write(L"feedback library: spool not rewritten, error ", ::GetLastError());
+    if (!rewritten) { trace::Write(L"feedback library: spool not rewritten, error ", ::GetLastError()); }
     return rewritten;
 }
 
@@ -221,9 +200,7 @@ bool CRecordSpool::AppendLocked(const CVerifiedFolder& folder, const std::string
 
 bool CRecordSpool::ChangeLocked(
     const std::function<bool(const CVerifiedFolder& folder, std::vector<std::string>& records)>& change) {
-    if (m_file.empty()) {
-        return false;
-    }
+    if (m_file.empty()) { return false; }
     CMutexGuard guard(m_fileLock.Get(), kLockWaitMs);
     if (!guard.Held()) {
         trace::Write(L"feedback library: spool lock not taken in time");
@@ -242,9 +219,7 @@ bool CRecordSpool::Append(const std::string& record) {
     return ChangeLocked([&](const CVerifiedFolder& folder, std::vector<std::string>& records) {
         records.push_back(record);
         std::vector<std::string> kept = Trimmed(records);
-        if (kept.size() == records.size()) {
-            return AppendLocked(folder, record + "\n");
-        }
+        if (kept.size() == records.size()) { return AppendLocked(folder, record + "\n"); }
         // Over the limits: the spool cannot be sent for a while; the oldest records make room.
         return !kept.empty() && kept.back() == record && RewriteLocked(folder, kept);
     });
@@ -254,9 +229,7 @@ bool CRecordSpool::Remove(const std::string& recordId) {
     return ChangeLocked([&](const CVerifiedFolder& folder, std::vector<std::string>& records) {
         std::vector<std::string> kept;
         for (auto& record : records) {
-            if (CFeedbackRecord::IdOf(record) != recordId) {
-                kept.push_back(std::move(record));
-            }
+            if (CFeedbackRecord::IdOf(record) != recordId) { kept.push_back(std::move(record)); }
         }
         return kept.size() == records.size() || RewriteLocked(folder, kept);
     });
@@ -264,19 +237,13 @@ bool CRecordSpool::Remove(const std::string& recordId) {
 
 void CRecordSpool::SendPending(
     const std::function<Outcome(const std::string& record, const std::string& recordId)>& send) {
-    if (m_file.empty()) {
-        return;
-    }
+    if (m_file.empty()) { return; }
     CMutexGuard sender(m_senderLock.Get(), 0);
-    if (!sender.Held()) {
-        return;
-    }
+    if (!sender.Held()) { return; }
     // The file lock is held only between sends: appends go on meanwhile. A record appended meanwhile is being
     // sent by whoever appended it; sending it here too would deliver it twice.
     std::set<std::string> present;
-    for (const std::string& record : Records()) {
-        present.insert(CFeedbackRecord::IdOf(record));
-    }
+    for (const std::string& record : Records()) { present.insert(CFeedbackRecord::IdOf(record)); }
     for (;;) {
         const std::string* next = nullptr;
         std::vector<std::string> records = Records();
@@ -286,14 +253,10 @@ void CRecordSpool::SendPending(
                 break;
             }
         }
-        if (next == nullptr) {
-            return;
-        }
+        if (next == nullptr) { return; }
         const std::string id = CFeedbackRecord::IdOf(*next);
         present.erase(id);
         const Outcome outcome = send(*next, id);
-        if (outcome == Outcome::Failed || (outcome == Outcome::Delivered && !Remove(id))) {
-            return;
-        }
+        if (outcome == Outcome::Failed || (outcome == Outcome::Delivered && !Remove(id))) { return; }
     }
 }

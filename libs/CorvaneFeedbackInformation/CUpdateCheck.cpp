@@ -40,9 +40,7 @@ bool CUpdateCheck::Fetch(const std::wstring& location, std::string& bytes) {
         trace::Write(L"feedback library: update manifest on a network path refused");
         return false;
     }
-    if (PathIsRelativeW(path.c_str())) {
-        path = CFeedbackConfig::LibraryFolder() + path;
-    }
+    if (PathIsRelativeW(path.c_str())) { path = CFeedbackConfig::LibraryFolder() + path; }
     // A file on an unreachable share can block for long: it is read on a thread of its own, under the
     // deadline.
     auto read = std::make_shared<FileRead>();
@@ -50,17 +48,13 @@ bool CUpdateCheck::Fetch(const std::wstring& location, std::string& bytes) {
         [read, path] {
             CUniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!file) {
-                return;
-            }
+            if (!file) { return; }
             std::string text;
             char buffer[4096];
             DWORD got = 0;
             while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
                 text.append(buffer, got);
-                if (text.size() > kMaxManifest) {
-                    return;
-                }
+                if (text.size() > kMaxManifest) { return; }
             }
             AcquireSRWLockExclusive(&read->lock);
             read->ok = true;
@@ -86,9 +80,7 @@ bool CUpdateCheck::NewerExists(const CFeedbackConfig& config, const std::wstring
         return false;
     }
     std::string bytes;
-    if (!Fetch(config.updateManifest, bytes)) {
-        return false;
-    }
+    if (!Fetch(config.updateManifest, bytes)) { return false; }
     bool found = false;
     std::wstring listed = CIniText(bytes).Value(toolId, L"Version", found);
     CDottedVersion available;

@@ -40,9 +40,7 @@ bool CreateProtectedFolder(const std::wstring& path, bool& existed) {
 }
 
 std::vector<BYTE> CopyOfSid(PSID sid) {
-    if (!sid || !IsValidSid(sid)) {
-        return {};
-    }
+    if (!sid || !IsValidSid(sid)) { return {}; }
     std::vector<BYTE> copy(GetLengthSid(sid));
     return CopySid(static_cast<DWORD>(copy.size()), copy.data(), sid) ? copy : std::vector<BYTE>();
 }
@@ -65,16 +63,12 @@ std::vector<BYTE> WindowsFolderOwner() {
 // The owner this process gives what it creates.
 std::vector<BYTE> ProcessOwner() {
     HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-        return {};
-    }
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) { return {}; }
     CUniqueHandle owned(token);
     DWORD size = 0;
     GetTokenInformation(token, TokenOwner, nullptr, 0, &size);
     std::vector<BYTE> buffer(size);
-    if (size == 0 || !GetTokenInformation(token, TokenOwner, buffer.data(), size, &size)) {
-        return {};
-    }
+    if (size == 0 || !GetTokenInformation(token, TokenOwner, buffer.data(), size, &size)) { return {}; }
     return CopyOfSid(reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner);
 }
 
@@ -125,42 +119,26 @@ bool CVerifiedFolder::IsPlainFolder(HANDLE folder, const std::wstring& expected)
 }
 
 CVerifiedFolder::CVerifiedFolder(const std::wstring& base, const std::wstring& relative) {
-    if (base.empty() || relative.empty()) {
-        return;
-    }
+    if (base.empty() || relative.empty()) { return; }
     // The base is the user's own choice (their profile); from it downwards every step is ours and checked.
     CUniqueHandle current = OpenFolder(base);
-    if (!current) {
-        return;
-    }
+    if (!current) { return; }
     std::wstring path = HandleFinalPath(current.Get());
-    if (path.empty() || (HandleAttributes(current.Get()) & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        return;
-    }
+    if (path.empty() || (HandleAttributes(current.Get()) & FILE_ATTRIBUTE_DIRECTORY) == 0) { return; }
     size_t start = 0;
     while (start <= relative.size()) {
         size_t end = relative.find(L'\\', start);
-        if (end == std::wstring::npos) {
-            end = relative.size();
-        }
+        if (end == std::wstring::npos) { end = relative.size(); }
         const std::wstring part = relative.substr(start, end - start);
         start = end + 1;
-        if (part.empty() || part == L"." || part == L"..") {
-            return;
-        }
+        if (part.empty() || part == L"." || part == L"..") { return; }
         const std::wstring next = path + L"\\" + part;
         // Created while the folder above is held: it cannot be swapped for a link in between.
         bool existed = false;
-        if (!CreateProtectedFolder(next, existed)) {
-            return;
-        }
+        if (!CreateProtectedFolder(next, existed)) { return; }
         CUniqueHandle child = OpenFolder(next);
-        if (!child || !IsPlainFolder(child.Get(), next)) {
-            return;
-        }
-        if (existed && !HasTrustedOwner(child.Get(), SE_FILE_OBJECT)) {
-            return;
-        }
+        if (!child || !IsPlainFolder(child.Get(), next)) { return; }
+        if (existed && !HasTrustedOwner(child.Get(), SE_FILE_OBJECT)) { return; }
         current = std::move(child);
         path = next;
     }
@@ -180,9 +158,7 @@ CUniqueHandle CVerifiedFolder::Open(const std::wstring& name, DWORD access, DWOR
     CUniqueHandle file(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, nullptr,
                                    disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
                                    nullptr));
-    if (!file) {
-        return {};
-    }
+    if (!file) { return {}; }
     if (!IsPlainFile(file.Get(), path)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return {};
@@ -193,17 +169,13 @@ CUniqueHandle CVerifiedFolder::Open(const std::wstring& name, DWORD access, DWOR
 bool CVerifiedFolder::Delete(const std::wstring& name) const {
     CUniqueHandle file =
         Open(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
-    if (!file) {
-        return GetLastError() == ERROR_FILE_NOT_FOUND;
-    }
+    if (!file) { return GetLastError() == ERROR_FILE_NOT_FOUND; }
     FILE_DISPOSITION_INFO disposition{TRUE};
     return SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
 }
 
 bool CVerifiedFolder::MoveOver(HANDLE file, const std::wstring& name) const {
-    if (!IsOpen() || name.find_first_of(L"\\/:") != std::wstring::npos) {
-        return false;
-    }
+    if (!IsOpen() || name.find_first_of(L"\\/:") != std::wstring::npos) { return false; }
     // The full target path: the folder is held, so the path leads into it. An existing entry of that name,
     // a link included, is replaced as an entry; what a link points to is never touched.
     const std::wstring target = m_path + L"\\" + name;

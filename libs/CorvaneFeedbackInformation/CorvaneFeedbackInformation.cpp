@@ -24,16 +24,12 @@ std::wstring Text(const wchar_t* text) { return text ? std::wstring(text) : std:
 
 CFeedbackConfig CurrentConfig() {
     CFeedbackConfig config;
-    if (!CFeedbackConfig::Load(config)) {
-        config = CFeedbackConfig();
-    }
+    if (!CFeedbackConfig::Load(config)) { config = CFeedbackConfig(); }
     return config;
 }
 
 CRecordSpool::Outcome OutcomeOf(const CHttpClient::Response& response) {
-    if (response.Succeeded()) {
-        return CRecordSpool::Outcome::Delivered;
-    }
+    if (response.Succeeded()) { return CRecordSpool::Outcome::Delivered; }
     return response.Refused() ? CRecordSpool::Outcome::Refused : CRecordSpool::Outcome::Failed;
 }
 
@@ -43,16 +39,12 @@ CHttpClient::Response Post(const std::wstring& endpoint, const std::string& reco
     std::string id = CFeedbackRecord::IdOf(record);
     return CHttpClient::Request(L"POST", endpoint, record, kSendDeadlineMs, {},
                                 [id](const CHttpClient::Response& late) {
-                                    if (late.Succeeded()) {
-                                        CRecordSpool().Remove(id);
-                                    }
+                                    if (late.Succeeded()) { CRecordSpool().Remove(id); }
                                 });
 }
 
 void SendSpoolInBackground(const std::wstring& endpoint) {
-    if (!CHttpClient::IsWebAddress(endpoint)) {
-        return;
-    }
+    if (!CHttpClient::IsWebAddress(endpoint)) { return; }
     CDetachedTask::Run(
         [endpoint] {
             CRecordSpool spool;
@@ -92,9 +84,7 @@ extern "C" {
 
 int __cdecl InitFreedbackDll(FeedbackInfo* info) {
     try {
-        if (!info) {
-            return 0;
-        }
+        if (!info) { return 0; }
         CFeedbackConfig config;
         if (!CFeedbackConfig::Load(config)) {
             trace::Write(L"feedback library: settings not loaded");
@@ -107,9 +97,7 @@ int __cdecl InitFreedbackDll(FeedbackInfo* info) {
         }
         SendSpoolInBackground(config.recordEndpoint);
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl FeedbackQuestion(const wchar_t* toolId, const wchar_t* version) {
@@ -121,35 +109,27 @@ int __cdecl FeedbackQuestion(const wchar_t* toolId, const wchar_t* version) {
             return 0;
         }
         return OpenIfSet(CAddressOpener::WithToolQuery(config.feedbackPage, Text(toolId), Text(version)));
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl OpenUrl(const wchar_t* url) {
     try {
         return OpenIfSet(Text(url));
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl GetInterNetState(void) {
     try {
         DWORD flags = 0;
         return InternetGetConnectedState(&flags, 0) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl CustomerFeedback(const wchar_t* toolId, const wchar_t* version, int answerKind) {
     try {
         return Deliver(
             CFeedbackRecord::Make(Text(toolId), Text(version), answerKind, CFeedbackRecord::Now(), L""));
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, int answerKind,
@@ -157,34 +137,26 @@ int __cdecl CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* version, in
     try {
         return Deliver(
             CFeedbackRecord::Make(Text(toolId), Text(version), answerKind, Text(timeText), Text(deviceText)));
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl WriteCustomerFeedbackInfoFile(const wchar_t* toolId, const wchar_t* version, int answerKind,
                                           const wchar_t* timeText, const wchar_t* deviceText) {
     try {
         // Kept only for a collector that will take it at a later start.
-        if (!CHttpClient::IsWebAddress(CurrentConfig().recordEndpoint)) {
-            return 0;
-        }
+        if (!CHttpClient::IsWebAddress(CurrentConfig().recordEndpoint)) { return 0; }
         CRecordSpool spool;
         return spool.Append(CFeedbackRecord::Make(Text(toolId), Text(version), answerKind, Text(timeText),
                                                   Text(deviceText)))
                    ? 1
                    : 0;
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl GetToolIsNewVersion(const wchar_t* toolId, const wchar_t* version) {
     try {
         return CUpdateCheck::NewerExists(CurrentConfig(), Text(toolId), Text(version)) ? 3 : 0;
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl GetToolIsNewVersionDown(const wchar_t* toolId, const wchar_t* version) {
@@ -194,17 +166,13 @@ int __cdecl GetToolIsNewVersionDown(const wchar_t* toolId, const wchar_t* versio
 int __cdecl OpenToolDownUrl(void) {
     try {
         return OpenIfSet(CurrentConfig().downloadPage);
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl OpenUseAgreementUrl(void) {
     try {
         return OpenIfSet(CurrentConfig().infoText[1]);
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl GetUnopenedUrl(wchar_t* buffer, int capacity) {
@@ -215,9 +183,7 @@ int __cdecl GetUnopenedUrl(wchar_t* buffer, int capacity) {
         }
         wmemcpy(buffer, address.c_str(), address.size() + 1);
         return static_cast<int>(address.size());
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 }  // extern "C"

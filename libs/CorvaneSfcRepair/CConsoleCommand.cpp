@@ -146,17 +146,13 @@ bool CConsoleCommand::Launch(const std::wstring& commandLine, bool nativeSystemF
         m_processId = process.dwProcessId;
         started = true;
     }
-    if (haveList) {
-        DeleteProcThreadAttributeList(attributes);
-    }
+    if (haveList) { DeleteProcThreadAttributeList(attributes); }
     return started;
 }
 
 CConsoleCommand::~CConsoleCommand() {
     // Closing the job ends whatever is left of the command (kill on close).
-    if (!m_inJob && m_process) {
-        TerminateProcess(m_process.Get(), 1);
-    }
+    if (!m_inJob && m_process) { TerminateProcess(m_process.Get(), 1); }
 }
 
 void CConsoleCommand::Kill() {
@@ -176,9 +172,7 @@ void CConsoleCommand::Kill() {
     if (QueryInformationJobObject(m_job.Get(), JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr)) {
         for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList && i < 64; ++i) {
             HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(ids.list.ProcessIdList[i]));
-            if (process) {
-                processes.emplace_back(process);
-            }
+            if (process) { processes.emplace_back(process); }
         }
     }
     TerminateJobObject(m_job.Get(), 1);
@@ -187,9 +181,7 @@ void CConsoleCommand::Kill() {
         ULONGLONG now = GetTickCount64();
         WaitForSingleObject(process.Get(), now < deadline ? static_cast<DWORD>(deadline - now) : 0);
     }
-    while (IsAlive() && GetTickCount64() < deadline) {
-        Sleep(5);
-    }
+    while (IsAlive() && GetTickCount64() < deadline) { Sleep(5); }
 }
 
 bool CConsoleCommand::IsAlive() const {

@@ -17,9 +17,7 @@ constexpr DWORD kReadSize = 64 * 1024;
 void WaitServingSentMessages(HANDLE handle) {
     for (;;) {
         DWORD result = MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_SENDMESSAGE, 0);
-        if (result != WAIT_OBJECT_0 + 1) {
-            return;
-        }
+        if (result != WAIT_OBJECT_0 + 1) { return; }
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
@@ -71,15 +69,11 @@ void CConsoleSession::SetCallback(SfcOutputCallback callback, void* context) {
         changedAt = m_deliveries;
     }
     // The caller may release the old context once this returns: a piece it is being handed now ends first.
-    if (OnReaderThread()) {
-        return;
-    }
+    if (OnReaderThread()) { return; }
     for (;;) {
         {
             CLockGuard guard(m_lock);
-            if (!m_delivering || m_deliveries != changedAt) {
-                return;
-            }
+            if (!m_delivering || m_deliveries != changedAt) { return; }
         }
         WaitServingSentMessages(m_deliveryEnded.Get());
     }
@@ -93,9 +87,7 @@ bool CConsoleSession::UseNativeSystemFolder(bool native) {
         possible = probe.Native();
     }
     CLockGuard guard(m_lock);
-    if (m_closed) {
-        return false;
-    }
+    if (m_closed) { return false; }
     m_native = native && possible;
     return possible;
 }
@@ -104,16 +96,12 @@ bool CConsoleSession::Send(const std::string& command) {
     bool native = false;
     {
         CLockGuard guard(m_lock);
-        if (m_closed) {
-            return false;
-        }
+        if (m_closed) { return false; }
         native = m_native;
     }
     Clear();
     std::shared_ptr<CConsoleCommand> started(CConsoleCommand::Start(Widen(command), native).release());
-    if (!started) {
-        return false;
-    }
+    if (!started) { return false; }
     std::shared_ptr<CConsoleCommand> replaced;
     {
         CLockGuard guard(m_lock);
@@ -149,15 +137,11 @@ bool CConsoleSession::Clear() {
 // callback may hold right now (unless the callback is the caller).
 void CConsoleSession::EndCommand(const std::shared_ptr<CConsoleCommand>& command) {
     command->Kill();
-    if (OnReaderThread()) {
-        return;
-    }
+    if (OnReaderThread()) { return; }
     for (;;) {
         {
             CLockGuard guard(m_lock);
-            if (m_delivering != command) {
-                return;
-            }
+            if (m_delivering != command) { return; }
         }
         WaitServingSentMessages(m_deliveryEnded.Get());
     }
@@ -167,9 +151,7 @@ bool CConsoleSession::Close() {
     std::shared_ptr<CConsoleCommand> ended;
     {
         CLockGuard guard(m_lock);
-        if (m_closed) {
-            return false;
-        }
+        if (m_closed) { return false; }
         m_closed = true;
         ended = std::move(m_current);
         m_current.reset();
@@ -177,12 +159,8 @@ bool CConsoleSession::Close() {
         m_context = nullptr;
     }
     SetEvent(m_wake.Get());
-    if (ended) {
-        ended->Kill();
-    }
-    if (!OnReaderThread()) {
-        WaitServingSentMessages(m_reader.Get());
-    }
+    if (ended) { ended->Kill(); }
+    if (!OnReaderThread()) { WaitServingSentMessages(m_reader.Get()); }
     return true;
 }
 
@@ -198,9 +176,7 @@ bool CConsoleSession::IsProcessAlive() {
 void CConsoleSession::ReadOutput() {
     std::vector<char> buffer(kReadSize);
     CUniqueHandle readDone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!readDone) {
-        return;
-    }
+    if (!readDone) { return; }
     std::shared_ptr<CConsoleCommand> attached;
     bool pending = false;
     bool ended = false;  // the attached command's output is at its end
@@ -219,9 +195,7 @@ void CConsoleSession::ReadOutput() {
         std::shared_ptr<CConsoleCommand> wanted;
         {
             CLockGuard guard(m_lock);
-            if (m_closed) {
-                break;
-            }
+            if (m_closed) { break; }
             wanted = m_current;
         }
         if (wanted != attached) {
@@ -246,9 +220,7 @@ void CConsoleSession::ReadOutput() {
             pending = false;
             DWORD got = 0;
             if (GetOverlappedResult(attached->Output(), &overlapped, &got, FALSE)) {
-                if (got > 0) {
-                    Deliver(attached, buffer.data(), got);
-                }
+                if (got > 0) { Deliver(attached, buffer.data(), got); }
             } else if (GetLastError() != ERROR_OPERATION_ABORTED) {
                 ended = true;
             }
@@ -263,9 +235,7 @@ void CConsoleSession::Deliver(const std::shared_ptr<CConsoleCommand>& command, c
     void* context = nullptr;
     {
         CLockGuard guard(m_lock);
-        if (m_closed || m_current != command || !m_callback) {
-            return;
-        }
+        if (m_closed || m_current != command || !m_callback) { return; }
         callback = m_callback;
         context = m_context;
         m_delivering = command;

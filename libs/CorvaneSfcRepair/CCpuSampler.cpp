@@ -39,9 +39,7 @@ bool CCpuSampler::Take(const std::wstring& imageName, Times& times) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         ULONG needed = 0;
         status = query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status != kInfoLengthMismatch) {
-            break;
-        }
+        if (status != kInfoLengthMismatch) { break; }
         buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 64 * 1024));
     }
     if (status < 0) {
@@ -67,32 +65,22 @@ bool CCpuSampler::Take(const std::wstring& imageName, Times& times) {
             times[{reinterpret_cast<ULONG_PTR>(process->UniqueProcessId), process->CreateTime.QuadPart}] =
                 total;
         }
-        if (process->NextEntryOffset == 0) {
-            break;
-        }
+        if (process->NextEntryOffset == 0) { break; }
         offset += process->NextEntryOffset;
-        if (offset >= buffer.size()) {
-            break;
-        }
+        if (offset >= buffer.size()) { break; }
     }
     return true;
 }
 
 double CCpuSampler::Sample(const std::wstring& imageName, DWORD intervalMs) {
-    if (imageName.empty()) {
-        return 0.0;
-    }
+    if (imageName.empty()) { return 0.0; }
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     Times before, after;
     QueryPerformanceCounter(&start);
-    if (!Take(imageName, before)) {
-        return 0.0;
-    }
+    if (!Take(imageName, before)) { return 0.0; }
     Sleep(intervalMs);
-    if (!Take(imageName, after)) {
-        return 0.0;
-    }
+    if (!Take(imageName, after)) { return 0.0; }
     QueryPerformanceCounter(&end);
 
     ULONGLONG used = 0;
@@ -100,14 +88,10 @@ double CCpuSampler::Sample(const std::wstring& imageName, DWORD intervalMs) {
         auto it = before.find(key);
         // A process that started during the interval used all its time within it.
         ULONGLONG earlier = it == before.end() ? 0 : it->second;
-        if (time > earlier) {
-            used += time - earlier;
-        }
+        if (time > earlier) { used += time - earlier; }
     }
     double elapsed100ns = static_cast<double>(end.QuadPart - start.QuadPart) * 1e7 / frequency.QuadPart;
-    if (elapsed100ns <= 0 || used == 0) {
-        return 0.0;
-    }
+    if (elapsed100ns <= 0 || used == 0) { return 0.0; }
     double share = static_cast<double>(used) / (elapsed100ns * ProcessorCount());
     return share > 1.0 ? 1.0 : share;
 }

@@ -22,8 +22,9 @@ bool StartsWithNoCase(const std::wstring& text, size_t at, const std::wstring& p
 std::wstring MachineText(const wchar_t* key, const wchar_t* name, const std::wstring& windowsFolder) {
     CUniqueKey handle;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, handle.Receive()) !=
-        ERROR_SUCCESS)
+        ERROR_SUCCESS) {
         return {};
+    }
     std::wstring text;
     DWORD type = 0;
     DWORD bytes = 0;
@@ -43,15 +44,17 @@ std::wstring MachineText(const wchar_t* key, const wchar_t* name, const std::wst
 
 std::wstring TokenUserSid() {
     HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) { return {}; }
     CUniqueHandle owned(token);
     DWORD size = 0;
     ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    if (size == 0) return {};
+    if (size == 0) { return {}; }
     std::vector<BYTE> buffer(size);
-    if (!::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return {};
+    if (!::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) { return {}; }
     LPWSTR text = nullptr;
-    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) return {};
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+        return {};
+    }
     std::wstring sid = text;
     ::LocalFree(text);
     return sid;
@@ -79,13 +82,13 @@ const wchar_t* ArchitectureName(WORD architecture) {
 std::vector<std::wstring> CFixedEnvironment::Variables(const Facts& facts) {
     std::vector<std::wstring> variables;
     const auto add = [&](const wchar_t* name, const std::wstring& value) {
-        if (!value.empty()) variables.push_back(std::wstring(name) + L"=" + value);
+        if (!value.empty()) { variables.push_back(std::wstring(name) + L"=" + value); }
     };
     const std::wstring& windows = facts.windowsFolder;
     const std::wstring& system = facts.systemFolder;
     add(L"SystemRoot", windows);
     add(L"windir", windows);
-    if (windows.size() >= 2 && windows[1] == L':') add(L"SystemDrive", windows.substr(0, 2));
+    if (windows.size() >= 2 && windows[1] == L':') { add(L"SystemDrive", windows.substr(0, 2)); }
     if (!system.empty()) {
         add(L"ComSpec", system + L"\\cmd.exe");
         // Only folders that administrators alone may change, and only programs (no scripts) found there.
@@ -111,7 +114,7 @@ std::vector<std::wstring> CFixedEnvironment::Variables(const Facts& facts) {
     add(L"CommonProgramFiles", facts.commonProgramFiles);
     add(L"CommonProgramFiles(x86)", facts.commonProgramFilesX86);
     add(L"CommonProgramW6432", facts.commonProgramW6432);
-    if (facts.processors > 0) add(L"NUMBER_OF_PROCESSORS", std::to_wstring(facts.processors));
+    if (facts.processors > 0) { add(L"NUMBER_OF_PROCESSORS", std::to_wstring(facts.processors)); }
     add(L"PROCESSOR_ARCHITECTURE", facts.processorArchitecture);
     add(L"PROCESSOR_IDENTIFIER", facts.processorIdentifier);
     add(L"PROCESSOR_LEVEL", facts.processorLevel);
@@ -134,7 +137,7 @@ std::vector<wchar_t> CFixedEnvironment::Block(const Facts& facts) {
         block.push_back(L'\0');
     }
     block.push_back(L'\0');
-    if (block.size() == 1) block.push_back(L'\0');
+    if (block.size() == 1) { block.push_back(L'\0'); }
     return block;
 }
 
@@ -168,10 +171,12 @@ CFixedEnvironment::Facts CFixedEnvironment::FromSystem() {
 
     wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
     DWORD computerLength = MAX_COMPUTERNAME_LENGTH + 1;
-    if (::GetComputerNameW(computer, &computerLength)) facts.computerName.assign(computer, computerLength);
+    if (::GetComputerNameW(computer, &computerLength)) {
+        facts.computerName.assign(computer, computerLength);
+    }
     wchar_t user[257] = {};
     DWORD userLength = 257;
-    if (::GetUserNameW(user, &userLength) && userLength > 0) facts.userName = user;
+    if (::GetUserNameW(user, &userLength) && userLength > 0) { facts.userName = user; }
 
     const wchar_t* const profiles = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
     const std::wstring sid = TokenUserSid();

@@ -13,13 +13,9 @@ uint32_t CSessionTable::Add(std::shared_ptr<CConsoleSession> session) {
     // session.
     for (uint32_t tries = 0; tries < 1000 && handle == 0; ++tries) {
         uint32_t candidate = ++m_last;
-        if (candidate != 0 && m_sessions.find(candidate) == m_sessions.end()) {
-            handle = candidate;
-        }
+        if (candidate != 0 && m_sessions.find(candidate) == m_sessions.end()) { handle = candidate; }
     }
-    if (handle != 0) {
-        m_sessions.emplace(handle, std::move(session));
-    }
+    if (handle != 0) { m_sessions.emplace(handle, std::move(session)); }
     ReleaseSRWLockExclusive(&m_lock);
     return handle;
 }

@@ -23,13 +23,15 @@ bool SameNoCase(const std::wstring& a, const std::wstring& b) {
 }  // namespace
 
 std::wstring CToolCommand::Qualify(const std::wstring& command, const std::wstring& systemFolder) {
-    if (systemFolder.empty()) return command;
+    if (systemFolder.empty()) { return command; }
     const size_t end = command.find_first_of(L" \t");
     const std::wstring first = command.substr(0, end);
     for (const Tool& tool : kTools) {
-        if (!SameNoCase(first, tool.name) && !SameNoCase(first, std::wstring(tool.name) + L".exe")) continue;
+        if (!SameNoCase(first, tool.name) && !SameNoCase(first, std::wstring(tool.name) + L".exe")) {
+            continue;
+        }
         std::wstring path = systemFolder + L"\\" + tool.file;
-        if (path.find_first_of(L" \t&|<>^()%!,;=\"") != std::wstring::npos) path = L"\"" + path + L"\"";
+        if (path.find_first_of(L" \t&|<>^()%!,;=\"") != std::wstring::npos) { path = L"\"" + path + L"\""; }
         return end == std::wstring::npos ? path : path + command.substr(end);
     }
     return command;

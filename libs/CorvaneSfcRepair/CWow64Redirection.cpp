@@ -29,9 +29,7 @@ CWow64Redirection::CWow64Redirection(bool wanted) {
         m_native = true;
         return;
     }
-    if (!wanted) {
-        return;
-    }
+    if (!wanted) { return; }
     auto disable = Kernel32Function<DisableFn>("Wow64DisableWow64FsRedirection");
     m_disabled = disable && disable(&m_oldValue);
     m_native = m_disabled;
@@ -39,8 +37,6 @@ CWow64Redirection::CWow64Redirection(bool wanted) {
 
 CWow64Redirection::~CWow64Redirection() {
     if (m_disabled) {
-        if (auto revert = Kernel32Function<RevertFn>("Wow64RevertWow64FsRedirection")) {
-            revert(m_oldValue);
-        }
+        if (auto revert = Kernel32Function<RevertFn>("Wow64RevertWow64FsRedirection")) { revert(m_oldValue); }
     }
 }

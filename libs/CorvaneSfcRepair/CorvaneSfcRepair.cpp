@@ -29,9 +29,7 @@ int OnSession(uint32_t console, Step step) {
     try {
         auto session = FindSession(console);
         return session && step(*session) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 // The product name in the system's ANSI code page; empty when it cannot be read.
@@ -65,14 +63,10 @@ constexpr char kWindows7Name[] = "Microsoft Windows 7";
 bool IsWindows7() {
     using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOEXW*);
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    if (!ntdll) {
-        return false;
-    }
+    if (!ntdll) { return false; }
     auto rtlGetVersion =
         reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
-    if (!rtlGetVersion) {
-        return false;
-    }
+    if (!rtlGetVersion) { return false; }
     OSVERSIONINFOEXW version = {};
     version.dwOSVersionInfoSize = sizeof version;
     if (rtlGetVersion(&version) != 0) {
@@ -93,17 +87,11 @@ extern "C" {
 uint32_t __cdecl sfc_Repair_Open(void) {
     try {
         auto session = CConsoleSession::Create();
-        if (!session) {
-            return 0;
-        }
+        if (!session) { return 0; }
         uint32_t handle = CSessionTable::Instance().Add(session);
-        if (handle == 0) {
-            session->Close();
-        }
+        if (handle == 0) { session->Close(); }
         return handle;
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl sfc_Repair_DataCallBack_Log(uint32_t console, SfcOutputCallback callback, void* context) {
@@ -115,9 +103,7 @@ int __cdecl sfc_Repair_DataCallBack_Log(uint32_t console, SfcOutputCallback call
 
 int __cdecl sfc_Repair_CmdSend(uint32_t console, const char* command, int lengthWithNul) {
     return OnSession(console, [&](CConsoleSession& session) {
-        if (!command || lengthWithNul <= 1) {
-            return false;
-        }
+        if (!command || lengthWithNul <= 1) { return false; }
         // The text ends at its NUL or at the length given, whichever comes first.
         const std::string text(command, strnlen(command, static_cast<size_t>(lengthWithNul)));
         return !text.empty() && session.Send(text);
@@ -142,24 +128,16 @@ unsigned char __cdecl sfc_Repair_GetProcessState(uint32_t console) {
 
 double __cdecl sfc_Repair_GetProcessCpuInfo(uint32_t console, const wchar_t* imageName) {
     try {
-        if (!FindSession(console) || !imageName) {
-            return 0.0;
-        }
+        if (!FindSession(console) || !imageName) { return 0.0; }
         return CCpuSampler::Sample(imageName, kCpuSampleMs);
-    } catch (...) {
-        return 0.0;
-    }
+    } catch (...) { return 0.0; }
 }
 
 int __cdecl sfc_Repair_GetSystemName(uint32_t console, char* buffer, int bufferSize) {
     try {
-        if (!buffer || bufferSize <= 0) {
-            return 0;
-        }
+        if (!buffer || bufferSize <= 0) { return 0; }
         buffer[0] = '\0';
-        if (!FindSession(console)) {
-            return 0;
-        }
+        if (!FindSession(console)) { return 0; }
         std::string name = SystemName();
         // A name cut short could pass for another system's: a buffer too small gets nothing.
         if (name.empty() || name.size() + 1 > static_cast<size_t>(bufferSize)) {
@@ -168,18 +146,14 @@ int __cdecl sfc_Repair_GetSystemName(uint32_t console, char* buffer, int bufferS
         }
         memcpy(buffer, name.c_str(), name.size() + 1);
         return static_cast<int>(name.size());
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int __cdecl sfc_Repair_Close(uint32_t console) {
     try {
         auto session = console == 0 ? nullptr : CSessionTable::Instance().Remove(console);
         return session && session->Close() ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 }  // extern "C"

@@ -21,7 +21,7 @@ class CComRef {
 public:
     CComRef() = default;
     ~CComRef() {
-        if (m_p) m_p->Release();
+        if (m_p) { m_p->Release(); }
     }
     CComRef(const CComRef&) = delete;
     CComRef& operator=(const CComRef&) = delete;
@@ -40,7 +40,7 @@ class CComScope {
 public:
     CComScope() : m_result(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
     ~CComScope() {
-        if (SUCCEEDED(m_result)) ::CoUninitialize();
+        if (SUCCEEDED(m_result)) { ::CoUninitialize(); }
     }
     CComScope(const CComScope&) = delete;
     CComScope& operator=(const CComScope&) = delete;
@@ -54,8 +54,9 @@ private:
 bool DesktopShellDispatch(CComRef<IShellDispatch2>& dispatch, HWND* desktop) {
     CComRef<IShellWindows> windows;
     if (FAILED(::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
-                                  windows.OutVoid())))
+                                  windows.OutVoid()))) {
         return false;
+    }
     VARIANT location;
     VARIANT root;
     ::VariantInit(&location);
@@ -64,9 +65,10 @@ bool DesktopShellDispatch(CComRef<IShellDispatch2>& dispatch, HWND* desktop) {
     CComRef<IDispatch> found;
     if (windows->FindWindowSW(&location, &root, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, found.Out()) !=
             S_OK ||
-        !found)
+        !found) {
         return false;
-    if (desktop) *desktop = reinterpret_cast<HWND>(static_cast<LONG_PTR>(window));
+    }
+    if (desktop) { *desktop = reinterpret_cast<HWND>(static_cast<LONG_PTR>(window)); }
     CComRef<IServiceProvider> services;
     CComRef<IShellBrowser> browser;
     CComRef<IShellView> view;
@@ -90,8 +92,8 @@ bool AskShellSoon(Ask ask) {
     constexpr int kAttempts = 6;
     constexpr DWORD kPauseMs = 500;
     for (int attempt = 1;; ++attempt) {
-        if (ask()) return true;
-        if (attempt == kAttempts) return false;
+        if (ask()) { return true; }
+        if (attempt == kAttempts) { return false; }
         ::Sleep(kPauseMs);
     }
 }
@@ -100,8 +102,8 @@ bool AskShellSoon(Ask ask) {
 // none) the desktop window the shell registered.
 DWORD ShellProcessId() {
     DWORD processId = 0;
-    if (HWND shell = ::GetShellWindow()) ::GetWindowThreadProcessId(shell, &processId);
-    if (processId != 0) return processId;
+    if (HWND shell = ::GetShellWindow()) { ::GetWindowThreadProcessId(shell, &processId); }
+    if (processId != 0) { return processId; }
     CComScope com;
     CComRef<IShellDispatch2> unused;
     HWND desktop = nullptr;
@@ -109,25 +111,26 @@ DWORD ShellProcessId() {
         DesktopShellDispatch(unused, &desktop);
         return desktop != nullptr;
     });
-    if (desktop) ::GetWindowThreadProcessId(desktop, &processId);
+    if (desktop) { ::GetWindowThreadProcessId(desktop, &processId); }
     return processId;
 }
 
 // A primary token of the shell's process, fit to start a program with.
 CUniqueHandle ShellToken() {
     const DWORD processId = ShellProcessId();
-    if (processId == 0 || processId == ::GetCurrentProcessId()) return {};
+    if (processId == 0 || processId == ::GetCurrentProcessId()) { return {}; }
     CUniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process) return {};
+    if (!process) { return {}; }
     HANDLE token = nullptr;
-    if (!::OpenProcessToken(process.Get(), TOKEN_DUPLICATE | TOKEN_QUERY, &token)) return {};
+    if (!::OpenProcessToken(process.Get(), TOKEN_DUPLICATE | TOKEN_QUERY, &token)) { return {}; }
     CUniqueHandle shellToken(token);
     HANDLE primary = nullptr;
     if (!::DuplicateTokenEx(shellToken.Get(),
                             TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_ASSIGN_PRIMARY | TOKEN_ADJUST_DEFAULT |
                                 TOKEN_ADJUST_SESSIONID,
-                            nullptr, SecurityImpersonation, TokenPrimary, &primary))
+                            nullptr, SecurityImpersonation, TokenPrimary, &primary)) {
         return {};
+    }
     return CUniqueHandle(primary);
 }
 
@@ -135,16 +138,18 @@ CUniqueHandle ShellToken() {
 
 bool CUnelevatedLauncher::IsElevated() {
     HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return true;  // assume the worst
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return true;  // assume the worst
+    }
     CUniqueHandle owned(token);
     TOKEN_ELEVATION elevation{};
     DWORD size = 0;
-    if (!::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size)) return true;
+    if (!::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size)) { return true; }
     return elevation.TokenIsElevated != 0;
 }
 
 bool CUnelevatedLauncher::OpenWebAddress(const std::wstring& address) {
-    if (!web_address::IsWebAddress(address)) return false;
+    if (!web_address::IsWebAddress(address)) { return false; }
     CComScope com;
     CComRef<IShellDispatch2> shell;
     if (AskShellSoon([&] { return DesktopShellDispatch(shell, nullptr); })) {
@@ -166,11 +171,11 @@ bool CUnelevatedLauncher::OpenWebAddress(const std::wstring& address) {
             file && verb ? shell->ShellExecute(file, arguments, folder, operation, show) : E_OUTOFMEMORY;
         ::SysFreeString(file);
         ::SysFreeString(verb);
-        if (SUCCEEDED(result)) return true;
+        if (SUCCEEDED(result)) { return true; }
     }
     // Without the shell's help only a process that holds no more than the user's rights opens the page
     // itself.
-    if (IsElevated()) return false;
+    if (IsElevated()) { return false; }
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
@@ -198,7 +203,7 @@ bool CUnelevatedLauncher::StartHidden(const std::wstring& program, const std::ws
                                    environment.data(), currentFolder.c_str(), &startup, &process);
     } else {
         CUniqueHandle token = ShellToken();
-        if (!token) return false;
+        if (!token) { return false; }
         started = ::CreateProcessWithTokenW(token.Get(), 0, program.c_str(), line.data(), flags,
                                             environment.data(), currentFolder.c_str(), &startup, &process);
     }

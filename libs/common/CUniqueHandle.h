@@ -17,18 +17,14 @@ public:
     CUniqueHandle& operator=(const CUniqueHandle&) = delete;
     CUniqueHandle(CUniqueHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
     CUniqueHandle& operator=(CUniqueHandle&& other) noexcept {
-        if (this != &other) {
-            Reset(std::exchange(other.m_handle, nullptr));
-        }
+        if (this != &other) { Reset(std::exchange(other.m_handle, nullptr)); }
         return *this;
     }
 
     HANDLE Get() const { return m_handle; }
     explicit operator bool() const { return m_handle != nullptr; }
     void Reset(HANDLE handle = nullptr) {
-        if (m_handle) {
-            CloseHandle(m_handle);
-        }
+        if (m_handle) { CloseHandle(m_handle); }
         m_handle = Normalise(handle);
     }
     HANDLE Release() { return std::exchange(m_handle, nullptr); }
@@ -48,7 +44,7 @@ public:
         m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
     }
     ~CMutexGuard() {
-        if (m_held) ReleaseMutex(m_mutex);
+        if (m_held) { ReleaseMutex(m_mutex); }
     }
     CMutexGuard(const CMutexGuard&) = delete;
     CMutexGuard& operator=(const CMutexGuard&) = delete;
@@ -75,7 +71,7 @@ public:
         return &m_key;
     }
     void Reset() {
-        if (HKEY key = std::exchange(m_key, nullptr)) RegCloseKey(key);
+        if (HKEY key = std::exchange(m_key, nullptr)) { RegCloseKey(key); }
     }
 
 private:
@@ -94,7 +90,7 @@ public:
     HMODULE Get() const { return m_module; }
     explicit operator bool() const { return m_module != nullptr; }
     void Reset(HMODULE module = nullptr) {
-        if (HMODULE old = std::exchange(m_module, module)) FreeLibrary(old);
+        if (HMODULE old = std::exchange(m_module, module)) { FreeLibrary(old); }
     }
     HMODULE Release() { return std::exchange(m_module, nullptr); }
 

@@ -18,7 +18,7 @@ inline std::vector<wchar_t> ChildEnvironmentBlock() {
             const bool same = text.size() > kNoCurrentFolder.size() &&
                               text[kNoCurrentFolder.size()] == L'=' &&
                               _wcsnicmp(text.c_str(), kNoCurrentFolder.c_str(), kNoCurrentFolder.size()) == 0;
-            if (!same) entries.push_back(std::move(text));
+            if (!same) { entries.push_back(std::move(text)); }
         }
         ::FreeEnvironmentStringsW(block);
     }

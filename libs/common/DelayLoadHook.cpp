@@ -12,7 +12,7 @@
 namespace {
 
 FARPROC WINAPI LoadFromSystemFolder(unsigned notification, PDelayLoadInfo info) {
-    if (notification != dliNotePreLoadLibrary) return nullptr;
+    if (notification != dliNotePreLoadLibrary) { return nullptr; }
     HMODULE module = ::LoadLibraryExA(info->szDll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     // A system without the search flags refuses it as invalid. Returning nothing would let the loader search
     // the program's folder first: the full path in the system folder instead.

@@ -15,8 +15,8 @@ std::wstring ModulePath(HMODULE module) {
     for (DWORD size = MAX_PATH; size <= kLongestBuffer; size *= 2) {
         std::vector<wchar_t> path(size);
         const DWORD length = ::GetModuleFileNameW(module, path.data(), size);
-        if (length == 0) return {};
-        if (length < size) return std::wstring(path.data(), length);
+        if (length == 0) { return {}; }
+        if (length < size) { return std::wstring(path.data(), length); }
     }
     return {};
 }

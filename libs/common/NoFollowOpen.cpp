@@ -9,8 +9,9 @@ CUniqueHandle OpenNoFollow(const std::wstring& path, DWORD access, DWORD sharing
 
 DWORD HandleAttributes(HANDLE handle) {
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
         return INVALID_FILE_ATTRIBUTES;
+    }
     return tag.FileAttributes;
 }
 
@@ -19,11 +20,11 @@ std::wstring HandleFinalPath(HANDLE handle) {
     for (;;) {
         const DWORD length = ::GetFinalPathNameByHandleW(
             handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) return {};
+        if (length == 0) { return {}; }
         if (length < buffer.size()) {
             std::wstring path(buffer.data(), length);
-            if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
-            if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+            if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) { return L"\\\\" + path.substr(8); }
+            if (path.rfind(L"\\\\?\\", 0) == 0) { return path.substr(4); }
             return path;
         }
         buffer.resize(length + 1);

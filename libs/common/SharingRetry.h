@@ -14,8 +14,8 @@ inline bool IsSharingConflict(DWORD error) {
 template <class Attempt>
 bool RetryWhileShared(Attempt&& attempt, int retries = 100, DWORD pauseMs = 20) {
     for (int tried = 0;; ++tried) {
-        if (attempt()) return true;
-        if (tried >= retries || !IsSharingConflict(::GetLastError())) return false;
+        if (attempt()) { return true; }
+        if (tried >= retries || !IsSharingConflict(::GetLastError())) { return false; }
         ::Sleep(pauseMs);
     }
 }

@@ -12,11 +12,11 @@ inline void StartupMark(const char* step) {
     static std::FILE* const file = [] {
         wchar_t path[MAX_PATH + 32] = {};
         const DWORD length = ::GetTempPathW(MAX_PATH, path);
-        if (length == 0 || length >= MAX_PATH) return static_cast<std::FILE*>(nullptr);
+        if (length == 0 || length >= MAX_PATH) { return static_cast<std::FILE*>(nullptr); }
         ::lstrcatW(path, L"rezazazu-startup-marks.txt");
         return _wfopen(path, L"ab");
     }();
-    if (file == nullptr) return;
+    if (file == nullptr) { return; }
     LARGE_INTEGER now{};
     ::QueryPerformanceCounter(&now);
     std::fprintf(file, "%lld %lu %s\n", static_cast<long long>(now.QuadPart), ::GetCurrentProcessId(), step);

@@ -7,5 +7,5 @@ inline void NameCurrentThread(const wchar_t* name) {
     using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
     static const auto set = reinterpret_cast<SetDescription>(reinterpret_cast<void*>(
         ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
-    if (set != nullptr) set(::GetCurrentThread(), name);
+    if (set != nullptr) { set(::GetCurrentThread(), name); }
 }

@@ -37,16 +37,17 @@ inline std::atomic<const Sink*>& Current() {
 
 inline void Append(std::wstring& line, std::wstring_view text) { line.append(text); }
 inline void Append(std::wstring& line, const wchar_t* text) {
-    if (text != nullptr) line.append(text);
+    if (text != nullptr) { line.append(text); }
 }
 // Narrow texts are the tools' codes and commands: ASCII is kept, anything else shows as '?' rather than as
 // the mojibake of a guessed code page.
 inline void Append(std::wstring& line, std::string_view text) {
-    for (const char c : text)
+    for (const char c : text) {
         line.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<wchar_t>(c) : L'?');
+    }
 }
 inline void Append(std::wstring& line, const char* text) {
-    if (text != nullptr) Append(line, std::string_view(text));
+    if (text != nullptr) { Append(line, std::string_view(text)); }
 }
 template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
 void Append(std::wstring& line, Number number) {
@@ -74,8 +75,7 @@ void Write(const Parts&... parts) noexcept {
         line.push_back(L'\n');
         const Sink* sink = detail::Current().load();
         sink->write(line, sink->context);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace trace

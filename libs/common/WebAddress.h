@@ -14,12 +14,12 @@ inline bool IsHexDigit(wchar_t c) {
 }
 
 inline bool IsAddressCharacter(wchar_t c) {
-    if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) return true;
+    if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) { return true; }
     return c != 0 && std::wcschr(L"-._~:/?#[]@!$&'()*+,;=%", c) != nullptr;
 }
 
 inline bool IsWebAddress(const wchar_t* address, size_t length) {
-    if (address == nullptr) return false;
+    if (address == nullptr) { return false; }
     size_t schemeLength = 0;
     if (length > 7 && _wcsnicmp(address, L"http://", 7) == 0) {
         schemeLength = 7;
@@ -30,12 +30,13 @@ inline bool IsWebAddress(const wchar_t* address, size_t length) {
     }
     // A host must follow the scheme.
     const wchar_t first = address[schemeLength];
-    if (first == L'/' || first == L'?' || first == L'#' || first == L'@' || first == L':') return false;
+    if (first == L'/' || first == L'?' || first == L'#' || first == L'@' || first == L':') { return false; }
     for (size_t i = 0; i < length; ++i) {
         const wchar_t c = address[i];
-        if (!IsAddressCharacter(c)) return false;
-        if (c == L'%' && (i + 2 >= length || !IsHexDigit(address[i + 1]) || !IsHexDigit(address[i + 2])))
+        if (!IsAddressCharacter(c)) { return false; }
+        if (c == L'%' && (i + 2 >= length || !IsHexDigit(address[i + 1]) || !IsHexDigit(address[i + 2]))) {
             return false;
+        }
     }
     return true;
 }

@@ -91,8 +91,8 @@ TEST(AesCipher, ProcessCtrLeavesOutputUntouchedWhenItCannotRun) {
     };
     for (const auto& c : cases) {
         CAesCipher aes;
-        if (c.setKey) aes.SetKey(key.data(), 16);
-        if (c.setCounter) aes.SetCounter(counter.data());
+        if (c.setKey) { aes.SetKey(key.data(), 16); }
+        if (c.setCounter) { aes.SetCounter(counter.data()); }
         Bytes out(32, 0xaa);
         aes.ProcessCtr(c.nullInput ? nullptr : input.data(), out.data(), c.length);
         EXPECT_EQ(out, Bytes(32, 0xaa)) << c.name;

@@ -21,7 +21,7 @@ TEST(DeviceText, IsTheDeviceTypePlusOneForEveryThirtyTwoBitType) {
         {INT32_MAX - 1, L"2147483647"},
         {INT32_MIN, L"-2147483647"},
     };
-    for (const auto& c : cases) EXPECT_EQ(client::DeviceText(c.type), c.text) << c.type;
+    for (const auto& c : cases) { EXPECT_EQ(client::DeviceText(c.type), c.text) << c.type; }
 }
 
 }  // namespace

@@ -69,9 +69,7 @@ TEST(HeldPath, PlainFilesAreHeldAndAnythingElseIsRefused) {
         {"drive root alone", L"C:\\", false},
         {"relative path", L"QS\\Quillstone\\DeviceInfo.ini", false},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CHeldPath::Open(c.path) != nullptr, c.opened) << c.name;
-    }
+    for (const auto& c : cases) { EXPECT_EQ(CHeldPath::Open(c.path) != nullptr, c.opened) << c.name; }
 
     {
         const std::unique_ptr<CHeldPath> held = CHeldPath::Open(device.wstring());

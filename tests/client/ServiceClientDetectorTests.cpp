@@ -39,8 +39,8 @@ public:
 
     unsigned LogicalDriveStrings(unsigned size, wchar_t* buffer) override {
         std::wstring list;
-        for (wchar_t letter : letters) list += std::wstring{letter, L':', L'\\', L'\0'};
-        if (list.size() + 1 > size) return 0;
+        for (wchar_t letter : letters) { list += std::wstring{letter, L':', L'\\', L'\0'}; }
+        if (list.size() + 1 > size) { return 0; }
         std::copy(list.begin(), list.end(), buffer);
         buffer[list.size()] = L'\0';
         return static_cast<unsigned>(list.size());
@@ -105,7 +105,7 @@ protected:
     }
 
     void TearDown() override {
-        if (!settingsFile.empty()) DeleteFileW(settingsFile.c_str());
+        if (!settingsFile.empty()) { DeleteFileW(settingsFile.c_str()); }
     }
 
     int Detect() {
@@ -139,7 +139,7 @@ TEST_F(DiscoveryTest, ClientOnAFixedDriveIsNeverExamined) {
     PutClient(L'K', Client::Vireo, "2");
     drives.usb = {L'L'};
     EXPECT_EQ(Detect(), 0);
-    for (const auto& path : drives.fileTests) EXPECT_EQ(path.rfind(L"L:\\", 0), 0u) << path;
+    for (const auto& path : drives.fileTests) { EXPECT_EQ(path.rfind(L"L:\\", 0), 0u) << path; }
 }
 
 TEST_F(DiscoveryTest, QuillstoneProgramWithoutDeviceFilePassesTheDriveOver) {
@@ -321,19 +321,20 @@ RunResult RunTool(const std::wstring& arguments) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readRaw = nullptr, writeRaw = nullptr;
     RunResult result;
-    if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0)) return result;
+    if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0)) { return result; }
     CUniqueHandle readEnd(readRaw), writeEnd(writeRaw);
     SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
     windriver::ChildProcess::Options options;
     options.stdOutput = writeEnd.Get();
     windriver::ChildProcess process;
-    if (!process.Start(commandLine, options)) return result;
+    if (!process.Start(commandLine, options)) { return result; }
     writeEnd.Reset();
     char chunk[512];
     DWORD got = 0;
-    while (ReadFile(readEnd.Get(), chunk, sizeof chunk, &got, nullptr) && got > 0)
+    while (ReadFile(readEnd.Get(), chunk, sizeof chunk, &got, nullptr) && got > 0) {
         result.output.append(chunk, got);
-    if (const auto code = process.WaitExit(10000)) result.exitCode = *code;
+    }
+    if (const auto code = process.WaitExit(10000)) { result.exitCode = *code; }
     while (!result.output.empty() && (result.output.back() == '\n' || result.output.back() == '\r')) {
         result.output.pop_back();
     }

@@ -82,9 +82,9 @@ TEST_F(SettingsTest, MalformedValuesFallBackOneByOne) {
     for (const auto& c : cases) {
         const std::string bad = c.line ? c.line : "PingHost=" + std::string(250, 'a') + ".com";
         std::string content = "[Settings]\r\n";
-        if (c.hostKept) content += goodHost;
-        if (c.keyKept) content += goodKey;
-        if (c.counterKept) content += goodCounter;
+        if (c.hostKept) { content += goodHost; }
+        if (c.keyKept) { content += goodKey; }
+        if (c.counterKept) { content += goodCounter; }
         content += bad + "\r\n";
         Write(content);
         const CSettings settings(path);
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, MalformedValuesFallBackOneByOne) {
 
 TEST_F(SettingsTest, UnreadableFileMeansDefaults) {
     std::string garbage;
-    for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 131 + 7) & 0xff);
+    for (int i = 0; i < 4096; ++i) { garbage += static_cast<char>((i * 131 + 7) & 0xff); }
     Write(garbage);
     const CSettings settings(path);
     EXPECT_EQ(settings.PingHost(), defaults.PingHost());

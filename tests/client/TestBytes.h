@@ -9,8 +9,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes FromHex(std::string_view hex) {
     auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= '0' && c <= '9') { return c - '0'; }
+        if (c >= 'a' && c <= 'f') { return c - 'a' + 10; }
         return c - 'A' + 10;
     };
     Bytes out;

@@ -10,7 +10,7 @@ int DarkPixels(const TestCanvas& canvas, int width, int height) {
     int dark = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (GetRValue(canvas.Pixel(x, y)) < 128) ++dark;
+            if (GetRValue(canvas.Pixel(x, y)) < 128) { ++dark; }
         }
     }
     return dark;

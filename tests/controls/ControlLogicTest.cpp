@@ -135,7 +135,7 @@ TEST_P(GdiPngButtonPlan, ChoosesThePictures) {
         CGDIPngButton::PlanDraw(c.released, c.firstDraw, c.disabledLook, c.selected, c.hover);
     EXPECT_EQ(plan.restoreSnapshot, c.restore);
     ASSERT_EQ(plan.count, static_cast<int>(c.pictures.size()));
-    for (int i = 0; i < plan.count; ++i) EXPECT_EQ(plan.pictures[i], c.pictures[static_cast<size_t>(i)]);
+    for (int i = 0; i < plan.count; ++i) { EXPECT_EQ(plan.pictures[i], c.pictures[static_cast<size_t>(i)]); }
     EXPECT_EQ(plan.armSnapshot, c.arm);
 }
 
@@ -242,7 +242,9 @@ TEST(DrawTextStaticFormat, AlignmentCodes) {
         ASSERT_TRUE(format.has_value()) << c.code;
         EXPECT_EQ(*format, c.flags) << c.code;
     }
-    for (int code : {5, 6, 100, -1}) EXPECT_FALSE(CDrawTextStatic::FormatForAlign(code).has_value()) << code;
+    for (int code : {5, 6, 100, -1}) {
+        EXPECT_FALSE(CDrawTextStatic::FormatForAlign(code).has_value()) << code;
+    }
 }
 
 TEST(DrawStateInfoStaticFormat, LayoutModes) {
@@ -251,7 +253,7 @@ TEST(DrawStateInfoStaticFormat, LayoutModes) {
         UINT flags;
     } cases[] = {{1, 0x24}, {2, 0x25}, {3, 0x26}, {4, 0x14}, {5, 0x15},
                  {6, 0x16}, {0, 0x24}, {7, 0x24}, {-3, 0x24}};
-    for (const auto& c : cases) EXPECT_EQ(CDrawStateInfoStatic::FormatForMode(c.mode), c.flags) << c.mode;
+    for (const auto& c : cases) { EXPECT_EQ(CDrawStateInfoStatic::FormatForMode(c.mode), c.flags) << c.mode; }
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ void PumpFor(DWORD ms) {
 bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 10000) {
     const ULONGLONG end = ::GetTickCount64() + limitMs;
     while (!done()) {
-        if (::GetTickCount64() > end) return false;
+        if (::GetTickCount64() > end) { return false; }
         PumpMessages();
         ::Sleep(20);
     }
@@ -180,7 +180,7 @@ int CountPixels(HWND hwnd, const std::function<bool(COLORREF)>& match) {
     int count = 0;
     for (int y = 0; y < client.bottom; ++y) {
         for (int x = 0; x < client.right; ++x) {
-            if (match(::GetPixel(dc, x, y) & 0xFFFFFF)) ++count;
+            if (match(::GetPixel(dc, x, y) & 0xFFFFFF)) { ++count; }
         }
     }
     return count;
@@ -204,7 +204,7 @@ bool IsBlendOf(COLORREF c, COLORREF text, COLORREF back) {
 
 // A blend that is at least half text: the body of a stroke.
 bool IsMostlyText(COLORREF c, COLORREF text, COLORREF back) {
-    if (!IsBlendOf(c, text, back)) return false;
+    if (!IsBlendOf(c, text, back)) { return false; }
     const int distanceToText = std::abs(GetRValue(c) - GetRValue(text)) +
                                std::abs(GetGValue(c) - GetGValue(text)) +
                                std::abs(GetBValue(c) - GetBValue(text));
@@ -242,7 +242,7 @@ protected:
         PumpFor(300);
     }
     void TearDown() override {
-        if (m_dlg.m_hWnd) m_dlg.DestroyWindow();
+        if (m_dlg.m_hWnd) { m_dlg.DestroyWindow(); }
         PumpMessages();
     }
 
@@ -415,8 +415,8 @@ TEST_F(ControlsE2E, CheckBoxAtScale15DrawsA24PixelBoxFromTop3AndTextFrom26) {
     // The text is black and starts right of x 26.
     int textPixels = 0;
     for (int y = 0; y < 30; ++y) {
-        for (int x = 24; x < 26; ++x) EXPECT_PIXEL(Check(), x, y, kCheckBack);
-        for (int x = 26; x < 120; ++x) textPixels += Pixel(Check(), x, y) != kCheckBack ? 1 : 0;
+        for (int x = 24; x < 26; ++x) { EXPECT_PIXEL(Check(), x, y, kCheckBack); }
+        for (int x = 26; x < 120; ++x) { textPixels += Pixel(Check(), x, y) != kCheckBack ? 1 : 0; }
     }
     EXPECT_GT(textPixels, 10);
 }

@@ -22,15 +22,16 @@ namespace {
 // GDI+'s decode of a resource as premultiplied 0xAARRGGBB rows, the form it draws from.
 std::vector<std::uint32_t> GdiplusPixels(UINT id, int& width, int& height, bool& alpha) {
     auto image = LoadPngResource(id);
-    if (!image || image->GetLastStatus() != Gdiplus::Ok) return {};
+    if (!image || image->GetLastStatus() != Gdiplus::Ok) { return {}; }
     width = static_cast<int>(image->GetWidth());
     height = static_cast<int>(image->GetHeight());
     alpha = Gdiplus::IsAlphaPixelFormat(image->GetPixelFormat()) != FALSE;
     auto* bitmap = static_cast<Gdiplus::Bitmap*>(image.get());  // a decoded PNG is a bitmap
     Gdiplus::BitmapData data{};
     Gdiplus::Rect all(0, 0, width, height);
-    if (bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
+    if (bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) {
         return {};
+    }
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         const auto* row =
@@ -51,7 +52,7 @@ Difference Compare(const std::uint32_t* expected, const std::uint32_t* actual, i
                    std::uint32_t mask = 0xFFFFFFFF) {
     Difference difference;
     for (int i = 0; i < width * height; ++i) {
-        if ((expected[i] & mask) == (actual[i] & mask)) continue;
+        if ((expected[i] & mask) == (actual[i] & mask)) { continue; }
         if (difference.count++ == 0) {
             std::ostringstream text;
             text << "first at (" << i % width << ", " << i / width << "): expected " << std::hex
@@ -64,8 +65,8 @@ Difference Compare(const std::uint32_t* expected, const std::uint32_t* actual, i
 
 std::vector<UINT> EmbeddedIds() {
     std::vector<UINT> ids;
-    for (UINT id = 131; id <= 189; ++id) ids.push_back(id);
-    for (UINT id = 201; id <= 211; ++id) ids.push_back(id);
+    for (UINT id = 131; id <= 189; ++id) { ids.push_back(id); }
+    for (UINT id = 201; id <= 211; ++id) { ids.push_back(id); }
     return ids;
 }
 
@@ -144,7 +145,9 @@ public:
         BITMAPINFO info = TopDown32BitInfo(m_width, m_height);
         ::GdiFlush();
         ::GetDIBits(m_dc, m_bitmap, 0, m_height, pixels.data(), &info, DIB_RGB_COLORS);
-        for (std::uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;  // what shows on screen
+        for (std::uint32_t& pixel : pixels) {
+            pixel &= 0x00FFFFFF;  // what shows on screen
+        }
         return pixels;
     }
 
@@ -160,8 +163,8 @@ TEST_P(DrawnLikeGdiplus, SamePixelsAsGdiplusDrawing) {
     auto image = LoadPngResource(c.id);
     ASSERT_NE(nullptr, image);
     RECT piece = c.piece;
-    if (piece.right == 0) piece.right = static_cast<LONG>(image->GetWidth()) - c.trim;
-    if (piece.bottom == 0) piece.bottom = static_cast<LONG>(image->GetHeight()) - c.trim;
+    if (piece.right == 0) { piece.right = static_cast<LONG>(image->GetWidth()) - c.trim; }
+    if (piece.bottom == 0) { piece.bottom = static_cast<LONG>(image->GetHeight()) - c.trim; }
     const RECT dest{3, 2, 3 + c.dest.cx, 2 + c.dest.cy};  // not at the origin, as controls rarely are
     const int width = c.dest.cx + 6, height = c.dest.cy + 4;
 
@@ -228,7 +231,7 @@ TEST(LayeredPicture, SameBytesAsComposedByGdiplus) {
             Gdiplus::Bitmap canvas(c.width, c.height, c.width * 4, PixelFormat32bppPARGB,
                                    reinterpret_cast<BYTE*>(expected.data()));
             Gdiplus::Graphics graphics(&canvas);
-            if (c.highQuality) graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+            if (c.highQuality) { graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality); }
             graphics.DrawImage(image.get(), Gdiplus::Rect(0, 0, c.width, c.height));
         }
         const std::shared_ptr<const CPicture> source = LoadPngPicture(c.id);

@@ -20,9 +20,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 TEST(LoadPngResource, IdsThatAreNotEmbeddedPicturesYieldNothing) {
     // 190 is a dialog template, 128 an icon, the others nothing at all.
-    for (UINT id : {190u, 128u, 0u, 130u, 212u, 4999u}) {
-        EXPECT_EQ(nullptr, LoadPngResource(id)) << id;
-    }
+    for (UINT id : {190u, 128u, 0u, 130u, 212u, 4999u}) { EXPECT_EQ(nullptr, LoadPngResource(id)) << id; }
 }
 
 TEST(LoadPngResource, DecodesAnEmbeddedPictureWithItsAlpha) {
@@ -115,7 +113,7 @@ TEST(EmbeddedPictures, EveryPictureLoadsWithItsSizeAndAlpha) {
     std::getline(csv, line);  // header: id,width,height,alpha
     int rows = 0;
     while (std::getline(csv, line)) {
-        if (line.empty() || line == "\r") continue;
+        if (line.empty() || line == "\r") { continue; }
         unsigned id = 0, width = 0, height = 0, alpha = 0;
         ASSERT_EQ(4, std::sscanf(line.c_str(), "%u,%u,%u,%u", &id, &width, &height, &alpha)) << line;
         ++rows;

@@ -15,7 +15,7 @@ public:
     void Wait(DWORD ms) override {
         log += "w" + std::to_string(ms) + " ";
         ++waits;
-        if (onWait) onWait(waits);
+        if (onWait) { onWait(waits); }
     }
     bool WindowExists() override { return windowExists; }
     void InvalidateWindow() override { log += "i "; }
@@ -38,7 +38,7 @@ protected:
     static std::string RunStoppedDuring(int wait, CDrawStateInfoStatic& stopper) {
         ScriptedPort port;
         port.onWait = [&](int waits) {
-            if (waits == wait) stopper.StopRefresh();
+            if (waits == wait) { stopper.StopRefresh(); }
         };
         return Run(port);
     }
@@ -61,7 +61,7 @@ TEST_F(RefreshLoop, ANewerInstanceClearingTheFlagDoesNotReviveAStoppedLoop) {
     std::unique_ptr<CDrawStateInfoStatic> newer;
     ScriptedPort port;
     port.onWait = [&](int waits) {
-        if (waits != 1) return;
+        if (waits != 1) { return; }
         // The owner stops while the thread sleeps; the next overlay's static is made before it wakes up.
         m_static->StopRefresh();
         newer = std::make_unique<CDrawStateInfoStatic>();
@@ -85,7 +85,7 @@ TEST_F(RefreshLoop, StartedForTheNextInstanceAfterAStopItRuns) {
 TEST_F(RefreshLoop, EndsOnceItsWindowIsGoneWithoutAStop) {
     ScriptedPort port;
     port.onWait = [&](int waits) {
-        if (waits == 2) port.windowExists = false;
+        if (waits == 2) { port.windowExists = false; }
     };
     EXPECT_EQ(Run(port), "w500 i w600 ");
     EXPECT_FALSE(CDrawStateInfoStatic::IsRefreshStopped());

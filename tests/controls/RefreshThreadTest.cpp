@@ -17,20 +17,20 @@ public:
     BoundStatic() {
         m_hwnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 120, 20,
                                    nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-        if (m_hwnd) m_static->SubclassWindow(m_hwnd);
+        if (m_hwnd) { m_static->SubclassWindow(m_hwnd); }
     }
     ~BoundStatic() { Destroy(); }
     BoundStatic(const BoundStatic&) = delete;
     BoundStatic& operator=(const BoundStatic&) = delete;
 
     void Destroy() {
-        if (m_hwnd && ::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+        if (m_hwnd && ::IsWindow(m_hwnd)) { ::DestroyWindow(m_hwnd); }
     }
     HWND Hwnd() const { return m_hwnd; }
     CDrawStateInfoStatic& Control() { return *m_static; }
     // Each start runs one more refresh thread.
     void StartRefresh(int times = 1) {
-        for (int i = 0; i < times; ++i) m_static->StartRefresh();
+        for (int i = 0; i < times; ++i) { m_static->StartRefresh(); }
     }
 
 private:
@@ -66,7 +66,7 @@ bool WaitUntil(const std::function<bool()>& done, DWORD limitMs = 10000) {
 bool WaitForUpdate(HWND hwnd, DWORD limitMs = 10000) {
     const ULONGLONG end = ::GetTickCount64() + limitMs;
     while (!HasUpdate(hwnd)) {
-        if (::GetTickCount64() > end) return false;
+        if (::GetTickCount64() > end) { return false; }
         ::Sleep(20);
     }
     return true;

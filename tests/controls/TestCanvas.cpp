@@ -5,7 +5,7 @@ TestCanvas::TestCanvas(int width, int height) : m_canvas(width, height) { Clear(
 void TestCanvas::Clear() {
     ::GdiFlush();
     uint32_t* bits = m_canvas.Bits();
-    for (int i = 0; i < m_canvas.Width() * m_canvas.Height(); ++i) bits[i] = 0x00FFFFFF;
+    for (int i = 0; i < m_canvas.Width() * m_canvas.Height(); ++i) { bits[i] = 0x00FFFFFF; }
 }
 
 COLORREF TestCanvas::Pixel(int x, int y) const {
@@ -17,7 +17,7 @@ COLORREF TestCanvas::Pixel(int x, int y) const {
 bool TestCanvas::AllWhite() const {
     for (int y = 0; y < m_canvas.Height(); ++y) {
         for (int x = 0; x < m_canvas.Width(); ++x) {
-            if (Pixel(x, y) != RGB(255, 255, 255)) return false;
+            if (Pixel(x, y) != RGB(255, 255, 255)) { return false; }
         }
     }
     return true;

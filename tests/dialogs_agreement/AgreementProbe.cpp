@@ -18,7 +18,7 @@ namespace {
 template <typename Paint>
 std::vector<uint32_t> Capture(SIZE size, Paint paint) {
     test_support::DibCanvas canvas(size.cx, size.cy);
-    if (!canvas) return {};
+    if (!canvas) { return {}; }
     const RECT all{0, 0, size.cx, size.cy};
     ::FillRect(canvas.Dc(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     paint(canvas.Dc(), all);
@@ -81,15 +81,15 @@ std::vector<std::wstring> CallRecord::Lines() const { return ReadLines(m_path); 
 
 std::vector<std::wstring> ReadLines(const std::wstring& path) {
     std::ifstream file(path.c_str(), std::ios::binary);
-    if (!file) return {};
+    if (!file) { return {}; }
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<std::wstring> lines;
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
+        if (end == std::string::npos) { end = bytes.size(); }
         std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') { line.pop_back(); }
         lines.push_back(windriver::OutputLine::FromUtf8(line));
         start = end + 1;
     }
@@ -109,13 +109,13 @@ PromptSeen WaitForPrompt(DWORD threadId, DWORD timeoutMs) {
                 content = search.content;
             }
             HWND frame = content ? ::GetWindow(content, GW_OWNER) : nullptr;
-            if (!frame || !::IsWindowVisible(frame)) return false;
+            if (!frame || !::IsWindowVisible(frame)) { return false; }
             seen.content = content;
             seen.frame = frame;
             return true;
         },
         timeoutMs);
-    if (!seen.content) return seen;
+    if (!seen.content) { return seen; }
     wchar_t text[512] = {};
     ::GetWindowTextW(::GetDlgItem(seen.content, IDC_PROMPT_TEXT), text, 512);
     seen.text = text;

@@ -33,7 +33,7 @@ public:
           m_pair(WaitForPair(m_thread.Id(), IDC_AGREEMENT_START)) {}
 
     ~RunningAgreement() {
-        if (!m_thread.Finished() && m_pair.frame) ::SendMessageW(m_pair.frame, WM_CLOSE, 0, 0);
+        if (!m_thread.Finished() && m_pair.frame) { ::SendMessageW(m_pair.frame, WM_CLOSE, 0, 0); }
         m_thread.Join();
         // Start-up leaves the record to the main window; here each run made its own.
         ReleaseFeedbackInfo();
@@ -43,7 +43,7 @@ public:
     HWND Item(int id) const { return ::GetDlgItem(m_pair.content, id); }
     // The DoModal result once the agreement has closed, else -100.
     INT_PTR Result() {
-        if (!m_thread.Join()) return -100;
+        if (!m_thread.Join()) { return -100; }
         return m_result.load();
     }
 
@@ -72,7 +72,7 @@ std::wstring TextOf(HWND window) {
 }
 
 TEST(Agreement, OpensCentredOnTheScreenTickedWithStartEnabled) {
-    if (ScreenDpi() > 100) GTEST_SKIP() << "design-size layout: 96 dpi only";
+    if (ScreenDpi() > 100) { GTEST_SKIP() << "design-size layout: 96 dpi only"; }
     RunningAgreement agreement;
     const Pair& pair = agreement.Windows();
     ASSERT_TRUE(pair.frame && pair.content);
@@ -107,7 +107,7 @@ TEST(Agreement, OpensCentredOnTheScreenTickedWithStartEnabled) {
 }
 
 TEST(Agreement, ScaledLayoutAt120Dpi) {
-    if (ScreenDpi() != 120) GTEST_SKIP() << "120 dpi only";
+    if (ScreenDpi() != 120) { GTEST_SKIP() << "120 dpi only"; }
     RunningAgreement agreement;
     const Pair& pair = agreement.Windows();
     ASSERT_TRUE(pair.frame && pair.content);
@@ -250,7 +250,7 @@ public:
         WaitUntil([&] { return ReadLines(RecordPath()).size() >= atLeast; });
         WaitUntil([] {
             for (DWORD pid : windriver::WindowFinder::ProcessesNamed(ExeName())) {
-                if (pid != ::GetCurrentProcessId()) return false;
+                if (pid != ::GetCurrentProcessId()) { return false; }
             }
             return true;
         });
@@ -300,7 +300,7 @@ TEST(Agreement, ClickInsideTheLinkOpensTheAgreementAddress) {
         // Sent, so that the shell has started whatever it starts when the call returns.
         ::SendMessageW(content, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.point.x, click.point.y));
         ::SendMessageW(content, WM_LBUTTONUP, 0, MAKELPARAM(click.point.x, click.point.y));
-        if (click.opens) ++expected;
+        if (click.opens) { ++expected; }
     }
     EXPECT_EQ(std::vector<std::wstring>(expected, kAgreementAddress), handler.Opened(expected));
 }

@@ -33,15 +33,16 @@ ChildResult RunChild(const std::wstring& program, const std::vector<std::wstring
     const std::wstring report = ExeFolder() + L"\\child-report.txt";
     ::DeleteFileW(report.c_str());
     std::wstring line = L"\"" + program + L"\" " + args.front() + L" \"" + report + L"\"";
-    for (size_t i = 1; i < args.size(); ++i) line += L" " + args[i];
+    for (size_t i = 1; i < args.size(); ++i) { line += L" " + args[i]; }
     windriver::ChildProcess child;
     ChildResult result;
-    if (!child.Start(line)) return result;
+    if (!child.Start(line)) { return result; }
     const auto code = child.WaitExit(60000);
-    if (code) result.exitCode = *code;
+    if (code) { result.exitCode = *code; }
     const auto lines = ReadLines(report);
-    if (!lines.empty())
+    if (!lines.empty()) {
         result.report = windriver::OutputLine::Parse(windriver::OutputLine::ToUtf8(lines.front()));
+    }
     return result;
 }
 

@@ -57,7 +57,7 @@ void Photograph(const std::wstring& name, int itemId, const std::function<void()
 }
 
 TEST(Screens, AgreementAndFeedbackQuestion) {
-    if (ScreensDir().empty()) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
+    if (ScreensDir().empty()) { GTEST_SKIP() << "RZ_SCREENS_DIR is not set"; }
     ScopedEnv address(L"RZ_FEEDBACK_INFO_1", L"https://agreement.example.com/terms");
     Photograph(L"agreement", IDC_AGREEMENT_START, [] {
         CUsageArgeementsDlg agreement;

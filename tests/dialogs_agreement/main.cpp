@@ -50,7 +50,7 @@ std::thread InspectPrompt(std::wstring report) {
     return std::thread([report = std::move(report)] {
         const PromptSeen prompt = WaitForPrompt(0, 30000);
         WriteReport(report, prompt, prompt ? OtherVisibleWindows(prompt) : 0);
-        if (prompt) PostClick(::GetDlgItem(prompt.content, IDC_PROMPT_OK));
+        if (prompt) { PostClick(::GetDlgItem(prompt.content, IDC_PROMPT_OK)); }
     });
 }
 
@@ -65,7 +65,7 @@ int RunAgreementChild(const std::wstring& report) {
 
 int RunVersionChild(const std::wstring& report, int deviceType) {
     CGdiplusSession gdiplus;
-    if (!CFeedbackLibrary::Instance().Load()) return kNoLibrary;
+    if (!CFeedbackLibrary::Instance().Load()) { return kNoLibrary; }
     std::thread inspector = InspectPrompt(report);
     inspector.detach();
     CheckForNewVersion(CFeedbackLibrary::Instance(), deviceType, 1.0f);
@@ -87,10 +87,10 @@ int RecordAddress(const std::wstring& record, const std::wstring& address) {
 
 int wmain(int argc, wchar_t** argv) {
     const std::wstring part = argc > 1 ? argv[1] : L"";
-    if (part == kAgreementChild && argc > 2) return RunAgreementChild(argv[2]);
-    if (part == kVersionChild && argc > 3) return RunVersionChild(argv[2], _wtoi(argv[3]));
-    if (part == kRecordAddress && argc > 3) return RecordAddress(argv[2], argv[3]);
-    if (part == kRecordAddress && argc > 2) return RecordAddress({}, argv[2]);
+    if (part == kAgreementChild && argc > 2) { return RunAgreementChild(argv[2]); }
+    if (part == kVersionChild && argc > 3) { return RunVersionChild(argv[2], _wtoi(argv[3])); }
+    if (part == kRecordAddress && argc > 3) { return RecordAddress(argv[2], argv[3]); }
+    if (part == kRecordAddress && argc > 2) { return RecordAddress({}, argv[2]); }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

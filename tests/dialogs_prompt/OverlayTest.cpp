@@ -84,10 +84,13 @@ TEST(Overlay, BarFillIsCutToTwoPixelsPerPercent) {
 
     // The empty bar is the plain track; the full one shows the fill's stripes over its whole length.
     int differing = 0;
-    for (int x = kBarLeft; x < kBarLeft + kBarWidth; ++x) differing += empty.At(x, row) != full.At(x, row);
+    for (int x = kBarLeft; x < kBarLeft + kBarWidth; ++x) {
+        differing += empty.At(x, row) != full.At(x, row);
+    }
     EXPECT_GT(differing, 150);
-    for (int x = kBarLeft + 10; x < kBarLeft + 180; ++x)
+    for (int x = kBarLeft + 10; x < kBarLeft + 180; ++x) {
         EXPECT_EQ(empty.At(kBarLeft + 10, row), empty.At(x, row));
+    }
 
     // A cut fill shows exactly the full bar's pixels up to its width and the empty bar's after it; a
     // stretched one would move the stripes.
@@ -119,7 +122,7 @@ TEST(Overlay, PercentageTextIsDrawnOnlyWhenThereIsOne) {
         int count = 0;
         const int top = canvas.height - 25;
         for (int y = top; y < top + 9; ++y) {
-            for (int x = 117; x < 147; ++x) count += canvas.At(x, y) != canvas.At(60, y);
+            for (int x = 117; x < 147; ++x) { count += canvas.At(x, y) != canvas.At(60, y); }
         }
         return count;
     };
@@ -149,9 +152,9 @@ TEST(Overlay, ClosesOnTheMessageFromAnotherThread) {
 
 // A lost close leaves the overlay up for good; the test then closes it itself so that it can report.
 bool EndsWithoutHelp(DialogThread& ui) {
-    if (ui.Join()) return true;
+    if (ui.Join()) { return true; }
     const Pair pair = WaitForPair(ui.Id(), IDC_OVERLAY_STATUS);
-    if (pair.frame) ::SendMessageW(pair.frame, WM_CLOSE_EXECUTE_PROMPT, 0, 0);
+    if (pair.frame) { ::SendMessageW(pair.frame, WM_CLOSE_EXECUTE_PROMPT, 0, 0); }
     ui.Join();
     return false;
 }
@@ -192,7 +195,7 @@ LRESULT CALLBACK NoteCloseMessage(int code, WPARAM wParam, LPARAM lParam) {
 HWND KeyboardWindow(DWORD threadId) {
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);
-    if (!::GetGUIThreadInfo(threadId, &info)) return nullptr;
+    if (!::GetGUIThreadInfo(threadId, &info)) { return nullptr; }
     return info.hwndFocus ? info.hwndFocus : info.hwndActive;
 }
 
@@ -226,12 +229,12 @@ TEST(Overlay, KeysAndCloseGesturesLeaveItOpen) {
             HHOOK hook =
                 ::SetWindowsHookExW(WH_GETMESSAGE, &NoteCloseMessage, nullptr, ::GetCurrentThreadId());
             result = overlay.DoModal();
-            if (hook) ::UnhookWindowsHookEx(hook);
+            if (hook) { ::UnhookWindowsHookEx(hook); }
         });
         const Pair pair = WaitForPair(ui.Id(), IDC_OVERLAY_STATUS);
         ASSERT_TRUE(pair.frame);
         HWND target = c.target == Target::Frame ? pair.frame : pair.content;
-        if (c.target == Target::Keyboard) target = KeyboardWindow(ui.Id());
+        if (c.target == Target::Keyboard) { target = KeyboardWindow(ui.Id()); }
         ASSERT_TRUE(target);
         ::PostMessageW(target, c.message, c.wParam, c.lParam);
         // Posted after the gesture, so it arrives after it: fetched only if the gesture left the loop

@@ -82,7 +82,9 @@ TEST(OverlayBar, FillIsTwoPixelsPerPercentUpToTheWholeBar) {
         int percent;
         int width;
     } cases[] = {{0, 0}, {1, 2}, {50, 100}, {95, 190}, {96, 191}, {100, 191}, {-3, 0}, {100000, 191}};
-    for (const Case& c : cases) EXPECT_EQ(c.width, CExecutePromptChildDlg::FillWidth(c.percent)) << c.percent;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.width, CExecutePromptChildDlg::FillWidth(c.percent)) << c.percent;
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ public:
     HWND Item(int id) const { return ::GetDlgItem(m_pair.content, id); }
     // The DoModal result once the prompt has closed, else -100.
     INT_PTR Result() {
-        if (!m_thread.Join()) return -100;
+        if (!m_thread.Join()) { return -100; }
         return m_result.load();
     }
     bool StillOpen() const { return !m_thread.Finished() && ::IsWindowVisible(m_pair.frame); }
@@ -163,7 +163,7 @@ TEST(Prompt, EscapeAndEnterAtTheContentDoNothing) {
 HWND KeyboardWindow(DWORD threadId) {
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);
-    if (!::GetGUIThreadInfo(threadId, &info)) return nullptr;
+    if (!::GetGUIThreadInfo(threadId, &info)) { return nullptr; }
     return info.hwndFocus ? info.hwndFocus : info.hwndActive;
 }
 
@@ -185,7 +185,7 @@ std::vector<uint32_t> Pixels(HWND window) {
     ::GetClientRect(window, &rect);
     CClientDC windowDc(window);
     test_support::DibCanvas canvas(rect.right, rect.bottom, windowDc.Get());
-    if (!canvas) return {};
+    if (!canvas) { return {}; }
     ::BitBlt(canvas.Dc(), 0, 0, rect.right, rect.bottom, windowDc.Get(), 0, 0, SRCCOPY);
     return canvas.Colours();
 }
@@ -234,7 +234,7 @@ TEST(Prompt, KeyboardReachesAndPressesEveryButton) {
         ::Sleep(300);
         EXPECT_EQ(untouched, Pixels(ok));
         std::vector<int> order;
-        for (int i = 0; i < 4; ++i) order.push_back(::GetDlgCtrlID(TabOnce(thread)));
+        for (int i = 0; i < 4; ++i) { order.push_back(::GetDlgCtrlID(TabOnce(thread))); }
         EXPECT_EQ((std::vector<int>{IDC_PROMPT_CANCEL, IDC_PROMPT_CLOSE, IDC_PROMPT_OK, IDC_PROMPT_CANCEL}),
                   order);
         // Once the keyboard is used, the focused button shows a cue, and only while it has the focus.
@@ -278,7 +278,7 @@ TEST(Prompt, KeyboardReachesAndPressesEveryButton) {
         ASSERT_TRUE(prompt.Windows().frame);
         const DWORD thread = ::GetWindowThreadProcessId(prompt.Windows().frame, nullptr);
         HWND focus = nullptr;
-        for (int i = 0; i < c.tabs; ++i) focus = TabOnce(thread);
+        for (int i = 0; i < c.tabs; ++i) { focus = TabOnce(thread); }
         ASSERT_TRUE(focus);
         PostKey(focus, c.key);
         EXPECT_EQ(c.expected, prompt.Result());

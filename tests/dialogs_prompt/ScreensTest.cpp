@@ -55,7 +55,7 @@ void Photograph(const std::wstring& file, int itemId, const std::function<void()
     ASSERT_TRUE(pair.frame) << "no window for " << std::string(file.begin(), file.end());
     EXPECT_EQ(SaveScreenshot(pair.frame, pair.content, file, kSettleMs,
                              [&](windriver::DrawnText& text) {
-                                 if (text.id == IDC_OVERLAY_STATUS) text.text = statusText;
+                                 if (text.id == IDC_OVERLAY_STATUS) { text.text = statusText; }
                              }),
               "");
     close(pair);
@@ -63,7 +63,7 @@ void Photograph(const std::wstring& file, int itemId, const std::function<void()
 }
 
 TEST(Screens, PromptKindsAndOverlay) {
-    if (ScreensDir().empty()) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
+    if (ScreensDir().empty()) { GTEST_SKIP() << "RZ_SCREENS_DIR is not set"; }
     struct PromptShot {
         int kind;
         const wchar_t* text;

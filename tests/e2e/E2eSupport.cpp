@@ -24,7 +24,7 @@ const wchar_t* const kReleaseLibraries[] = {L"CorvaneSfcRepair.dll", L"CorvaneFe
 
 std::wstring Environment(const wchar_t* name) {
     const DWORD length = ::GetEnvironmentVariableW(name, nullptr, 0);
-    if (length == 0) return {};
+    if (length == 0) { return {}; }
     std::wstring value(length, L'\0');
     value.resize(::GetEnvironmentVariableW(name, value.data(), length));
     return value;
@@ -33,8 +33,9 @@ std::wstring Environment(const wchar_t* name) {
 void SetRegistryText(const std::wstring& key, const std::wstring& value) {
     HKEY handle = nullptr;
     if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                          nullptr) != ERROR_SUCCESS)
+                          nullptr) != ERROR_SUCCESS) {
         return;
+    }
     ::RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     ::RegCloseKey(handle);
@@ -57,7 +58,7 @@ void RegisterStandInBrowser(const std::wstring& record) {
 // A Linux path given by CTest, as Wine sees it.
 std::filesystem::path FromHost(const char* variable) {
     const char* value = std::getenv(variable);
-    if (!value || !*value) return {};
+    if (!value || !*value) { return {}; }
     std::string path = std::string("Z:") + value;
     std::replace(path.begin(), path.end(), '/', '\\');
     return std::filesystem::path(path);
@@ -89,8 +90,8 @@ std::vector<std::string> ReadLines(const std::wstring& path) {
     std::ifstream file(path.c_str(), std::ios::binary);
     std::string line;
     while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
+        if (!line.empty() && line.back() == '\r') { line.pop_back(); }
+        if (!line.empty()) { lines.push_back(line); }
     }
     return lines;
 }
@@ -124,14 +125,15 @@ bool Stage::Prepare(const std::string& scenario, const StageOptions& options, co
     std::error_code error;
     std::filesystem::remove_all(m_root, error);
     std::filesystem::create_directories(m_release, error);
-    if (error) return false;
+    if (error) { return false; }
     const std::wstring build = ExeFolder();
-    if (!::CopyFileW((build + L"\\" + program).c_str(), Program().c_str(), FALSE)) return false;
+    if (!::CopyFileW((build + L"\\" + program).c_str(), Program().c_str(), FALSE)) { return false; }
     for (const wchar_t* library : kReleaseLibraries) {
-        if (!::CopyFileW((build + L"\\" + library).c_str(), (m_release + L"\\" + library).c_str(), FALSE))
+        if (!::CopyFileW((build + L"\\" + library).c_str(), (m_release + L"\\" + library).c_str(), FALSE)) {
             return false;
+        }
     }
-    if (!m_collector.Start()) return false;
+    if (!m_collector.Start()) { return false; }
 
     // The manifest lies outside the release folder: the removal leaves nothing of ours behind in it.
     const std::wstring manifest = m_root + L"\\manifest.ini";
@@ -143,17 +145,18 @@ bool Stage::Prepare(const std::string& scenario, const StageOptions& options, co
         << "\r\nDownloadPage=" << Utf8(options.downloadPage) << "\r\nUpdateManifest=" << Utf8(manifest)
         << "\r\n"
         << "RecordEndpoint=" << Utf8(m_collector.Url("/records")) << "\r\n";
-    if (!WriteTextFile(m_release + L"\\CorvaneFeedbackInformation.ini", ini.str())) return false;
-    if (!WriteTextFile(manifest, "[10027]\r\nVersion=" + Utf8(options.manifestVersion) + "\r\n"))
+    if (!WriteTextFile(m_release + L"\\CorvaneFeedbackInformation.ini", ini.str())) { return false; }
+    if (!WriteTextFile(manifest, "[10027]\r\nVersion=" + Utf8(options.manifestVersion) + "\r\n")) {
         return false;
-    if (!WriteTextFile(m_scenario, scenario)) return false;
+    }
+    if (!WriteTextFile(m_scenario, scenario)) { return false; }
 
     RegisterStandInBrowser(m_addresses);
     ForgetSpooledRecords();
     // The fakes wait in the prefix's system folder (tools/wineprefix.sh --fakes) and read their scenario from
     // the prefix's registry: the program gives the tools it runs an environment of its own making.
-    if (!fakes::SetScenarioPath(m_scenario)) return false;
-    if (!PlantScripts()) return false;
+    if (!fakes::SetScenarioPath(m_scenario)) { return false; }
+    if (!PlantScripts()) { return false; }
     m_env.clear();
     // What a program with the user's rights may do to the tool's environment (HKCU\Environment): scripts
     // named like the tools first on the path, and scripts preferred to programs. None of them may ever run.
@@ -168,15 +171,16 @@ std::wstring Stage::PlantedFolder() const { return m_root + L"\\planted"; }
 bool Stage::PlantScripts() const {
     std::error_code error;
     std::filesystem::create_directories(PlantedFolder(), error);
-    if (error) return false;
+    if (error) { return false; }
     // The tools the elevated program runs. (The removal helper's wait runs with the user's own rights and
     // environment, as anything the user starts.)
     for (const wchar_t* tool : {L"sfc", L"dism", L"ping"}) {
         for (const wchar_t* extension : {L".cmd", L".bat"}) {
             const std::wstring mark = PlantedFolder() + L"\\ran-" + tool + extension;
             if (!WriteTextFile(PlantedFolder() + L"\\" + tool + extension,
-                               "@echo ran > \"" + Utf8(mark) + "\"\r\n"))
+                               "@echo ran > \"" + Utf8(mark) + "\"\r\n")) {
                 return false;
+            }
         }
     }
     return true;
@@ -187,23 +191,23 @@ std::vector<std::wstring> Stage::PlantedScriptsThatRan() const {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(PlantedFolder(), error)) {
         const std::wstring name = entry.path().filename().wstring();
-        if (name.rfind(L"ran-", 0) == 0) ran.push_back(name);
+        if (name.rfind(L"ran-", 0) == 0) { ran.push_back(name); }
     }
     return ran;
 }
 
 bool Stage::ReleaseFilesPresent() const {
-    if (!PathExists(Program())) return false;
+    if (!PathExists(Program())) { return false; }
     for (const wchar_t* library : kReleaseLibraries) {
-        if (!PathExists(m_release + L"\\" + library)) return false;
+        if (!PathExists(m_release + L"\\" + library)) { return false; }
     }
     return true;
 }
 
 bool Stage::ReleaseFilesGone() const {
-    if (PathExists(Program())) return false;
+    if (PathExists(Program())) { return false; }
     for (const wchar_t* library : kReleaseLibraries) {
-        if (PathExists(m_release + L"\\" + library)) return false;
+        if (PathExists(m_release + L"\\" + library)) { return false; }
     }
     return true;
 }
@@ -216,8 +220,10 @@ int Stage::ToolRuns(const wchar_t* tool) const {
 uint64_t Stage::ToolLastStartMs(const wchar_t* tool) const {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     // The fake writes its start count into this file as it starts.
-    if (!::GetFileAttributesExW((m_scenario + L"." + tool + L".count").c_str(), GetFileExInfoStandard, &data))
+    if (!::GetFileAttributesExW((m_scenario + L"." + tool + L".count").c_str(), GetFileExInfoStandard,
+                                &data)) {
         return 0;
+    }
     ULARGE_INTEGER time{};
     time.LowPart = data.ftLastWriteTime.dwLowDateTime;
     time.HighPart = data.ftLastWriteTime.dwHighDateTime;
@@ -228,8 +234,9 @@ std::vector<std::string> Stage::OpenedAddresses() const { return ReadLines(m_add
 
 std::vector<DWORD> Stage::AddressOpeners() const {
     std::vector<DWORD> openers;
-    for (const std::string& line : ReadLines(m_addresses + kOpenerRecordSuffix))
+    for (const std::string& line : ReadLines(m_addresses + kOpenerRecordSuffix)) {
         openers.push_back(static_cast<DWORD>(std::strtoul(line.c_str(), nullptr, 10)));
+    }
     return openers;
 }
 
@@ -238,37 +245,41 @@ std::vector<DWORD> Stage::AddressOpeners() const {
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         names.push_back(entry.path().filename().string());
+    }
     return Sorted(names);
 }
 
 testing::AssertionResult LayOutPackagedRelease(const Stage& stage, bool keepSettings) {
     const std::filesystem::path packaged = FromHost("RZ_E2E_PACKAGED_RELEASE");
     const std::filesystem::path list = FromHost("RZ_E2E_RELEASE_LIST");
-    if (packaged.empty() || list.empty())
+    if (packaged.empty() || list.empty()) {
         return testing::AssertionFailure() << "CTest names no packaged release";
+    }
     std::vector<std::string> listed;
     std::ifstream lines(list);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty()) listed.push_back(line);
+        if (!line.empty()) { listed.push_back(line); }
     }
-    if (FilesIn(packaged) != Sorted(listed))
+    if (FilesIn(packaged) != Sorted(listed)) {
         return testing::AssertionFailure() << "the installed folder is not the release list";
+    }
     const std::filesystem::path release(stage.ReleaseFolder());
     const std::wstring settings = (release / L"CorvaneFeedbackInformation.ini").wstring();
     std::string settingsText;
-    for (const std::string& line : ReadLines(settings)) settingsText += line + "\n";
+    for (const std::string& line : ReadLines(settings)) { settingsText += line + "\n"; }
     std::error_code error;
     std::filesystem::remove_all(release, error);
     std::filesystem::create_directories(release, error);
     std::filesystem::copy(
         packaged, release,
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, error);
-    if (error) return testing::AssertionFailure() << "copy: " << error.message();
-    if (FilesIn(release) != Sorted(listed)) return testing::AssertionFailure() << "the copy differs";
-    if (keepSettings && !WriteTextFile(settings, settingsText))
+    if (error) { return testing::AssertionFailure() << "copy: " << error.message(); }
+    if (FilesIn(release) != Sorted(listed)) { return testing::AssertionFailure() << "the copy differs"; }
+    if (keepSettings && !WriteTextFile(settings, settingsText)) {
         return testing::AssertionFailure() << "settings not written";
+    }
     return testing::AssertionSuccess();
 }
 
@@ -298,12 +309,12 @@ HWND ProgramUnderTest::WaitDialog(int itemId, uint32_t timeoutMs) const {
 
 HWND ProgramUnderTest::AcceptAgreement(uint32_t timeoutMs) const {
     const HWND agreement = WaitDialog(IDC_AGREEMENT_CHECK, timeoutMs);
-    if (!agreement) return nullptr;
+    if (!agreement) { return nullptr; }
     const auto startReady = [&] {
         return ItemEnabled(agreement, IDC_AGREEMENT_START) && ItemVisible(agreement, IDC_AGREEMENT_START);
     };
-    if (!WaitUntil(startReady, timeoutMs)) return nullptr;
-    if (!Click(agreement, IDC_AGREEMENT_START)) return nullptr;
+    if (!WaitUntil(startReady, timeoutMs)) { return nullptr; }
+    if (!Click(agreement, IDC_AGREEMENT_START)) { return nullptr; }
     return WaitDialog(IDC_MAIN_LOCAL, timeoutMs);
 }
 
@@ -346,7 +357,7 @@ SIZE ClientSize(HWND window) {
 
 std::vector<uint32_t> OverlayBar::Row() const {
     RECT client{};
-    if (!::IsWindow(m_content) || !::GetClientRect(m_content, &client)) return {};
+    if (!::IsWindow(m_content) || !::GetClientRect(m_content, &client)) { return {}; }
     POINT origin{0, 0};
     ::ClientToScreen(m_content, &origin);
     const int width = CExecutePromptChildDlg::kBarWidth;
@@ -356,7 +367,7 @@ std::vector<uint32_t> OverlayBar::Row() const {
 
     CClientDC screen(nullptr);
     test_support::DibCanvas canvas(width, 1, screen.Get());
-    if (!canvas || !::BitBlt(canvas.Dc(), 0, 0, width, 1, screen.Get(), x, y, SRCCOPY)) return {};
+    if (!canvas || !::BitBlt(canvas.Dc(), 0, 0, width, 1, screen.Get(), x, y, SRCCOPY)) { return {}; }
     return canvas.Pixels();
 }
 
@@ -368,12 +379,12 @@ bool OverlayBar::TakeEmpty(uint32_t timeoutMs) {
         static_cast<int>(CExecutePromptChildDlg::kTextLeft) - CExecutePromptChildDlg::kBarLeft;
     const int textEnd = textBegin + static_cast<int>(CExecutePromptChildDlg::kTextWidth);
     const auto isEmptyBar = [&](const std::vector<uint32_t>& row) {
-        if (row.size() < 181) return false;
+        if (row.size() < 181) { return false; }
         const uint32_t inside = row[10] & 0xFFFFFF;
-        if ((row[0] & 0xFFFFFF) == inside) return false;
+        if ((row[0] & 0xFFFFFF) == inside) { return false; }
         for (int x = 10; x < 180; ++x) {
-            if (x >= textBegin && x < textEnd) continue;
-            if ((row[x] & 0xFFFFFF) != inside) return false;
+            if (x >= textBegin && x < textEnd) { continue; }
+            if ((row[x] & 0xFFFFFF) != inside) { return false; }
         }
         return true;
     };
@@ -383,24 +394,24 @@ bool OverlayBar::TakeEmpty(uint32_t timeoutMs) {
             std::vector<uint32_t> row = Row();
             const bool settled = isEmptyBar(row) && row == previous;
             previous = std::move(row);
-            if (settled) m_empty = previous;
+            if (settled) { m_empty = previous; }
             return settled;
         },
         timeoutMs, 250);
 }
 
 int OverlayBar::FilledWidth() const {
-    if (!::IsWindow(m_content)) return -1;
+    if (!::IsWindow(m_content)) { return -1; }
     const std::vector<uint32_t> row = Row();
-    if (row.empty() || row.size() != m_empty.size()) return -2;
+    if (row.empty() || row.size() != m_empty.size()) { return -2; }
     // The percentage is written over the bar here (client x 117 to 147): it changes whatever the fill does.
     const int textBegin =
         static_cast<int>(CExecutePromptChildDlg::kTextLeft) - CExecutePromptChildDlg::kBarLeft;
     const int textEnd = textBegin + static_cast<int>(CExecutePromptChildDlg::kTextWidth);
     int width = 0;
     for (int x = 0; x < static_cast<int>(row.size()); ++x) {
-        if (x >= textBegin && x < textEnd) continue;
-        if ((row[x] & 0xFFFFFF) != (m_empty[x] & 0xFFFFFF)) width = x + 1;
+        if (x >= textBegin && x < textEnd) { continue; }
+        if ((row[x] & 0xFFFFFF) != (m_empty[x] & 0xFFFFFF)) { width = x + 1; }
     }
     return width;
 }

@@ -62,7 +62,7 @@ std::wstring SpoolFile() {
 std::string RecordId(const std::string& record) {
     const std::string field = "\"recordId\":\"";
     const size_t at = record.find(field);
-    if (at == std::string::npos) return {};
+    if (at == std::string::npos) { return {}; }
     const size_t begin = at + field.size();
     const size_t end = record.find('"', begin);
     return end == std::string::npos ? std::string() : record.substr(begin, end - begin);
@@ -74,7 +74,7 @@ std::vector<std::string> SpooledIds() {
     std::vector<std::string> ids;
     std::istringstream lines(test_support::ReadFileWhenFree(SpoolFile()));
     for (std::string line; std::getline(lines, line);) {
-        if (!RecordId(line).empty()) ids.push_back(RecordId(line));
+        if (!RecordId(line).empty()) { ids.push_back(RecordId(line)); }
     }
     return ids;
 }
@@ -92,7 +92,7 @@ long long AcceptAndTimePanel(const ProgramUnderTest& program, HWND agreement, HW
             return ItemEnabled(agreement, IDC_AGREEMENT_START) && ItemVisible(agreement, IDC_AGREEMENT_START);
         },
         kStartMs);
-    if (!ready || !Click(agreement, IDC_AGREEMENT_START)) return -1;
+    if (!ready || !Click(agreement, IDC_AGREEMENT_START)) { return -1; }
     const Clock::time_point clicked = Clock::now();
     panel = program.WaitDialog(IDC_MAIN_LOCAL, kStartMs);
     return panel ? MsSince(clicked) : -1;
@@ -117,11 +117,9 @@ TEST_P(FeedbackFaults, StartsInTimeAndDeliversTheRecordOnce) {
     CLoopbackHttpServer records;
     const uint16_t recordsPort = CLoopbackHttpServer::FreePort();
     ASSERT_NE(0, recordsPort);
-    if (c.collector != CollectorFault::Down) {
-        ASSERT_TRUE(records.Start(recordsPort));
-    }
+    if (c.collector != CollectorFault::Down) { ASSERT_TRUE(records.Start(recordsPort)); }
     records.SetSlowDelay(kSlowMs);
-    if (c.collector == CollectorFault::Slow) records.SetMode(CLoopbackHttpServer::Mode::Slow);
+    if (c.collector == CollectorFault::Slow) { records.SetMode(CLoopbackHttpServer::Mode::Slow); }
     if (c.collector == CollectorFault::Status500 || c.collector == CollectorFault::Status403) {
         records.SetFailStatus(c.collector == CollectorFault::Status500 ? 500 : 403);
         records.SetMode(CLoopbackHttpServer::Mode::Fail);
@@ -186,23 +184,19 @@ TEST_P(FeedbackFaults, StartsInTimeAndDeliversTheRecordOnce) {
     const long long endMs = MsSince(answered);
 
     std::set<std::string> made = {earlier};
-    for (const std::string& body : records.Posted()) made.insert(RecordId(body));
-    for (const std::string& id : SpooledIds()) made.insert(id);
+    for (const std::string& body : records.Posted()) { made.insert(RecordId(body)); }
+    for (const std::string& id : SpooledIds()) { made.insert(id); }
     const size_t postsFirst = records.PostsTaken();
     const size_t deliveredFirst = records.Posted().size();
     const size_t spooledFirst = SpooledIds().size();
 
     // The collector is healthy again at the same address; the second start sends what the first one kept.
-    if (c.collector == CollectorFault::Down) {
-        ASSERT_TRUE(records.Start(recordsPort));
-    }
+    if (c.collector == CollectorFault::Down) { ASSERT_TRUE(records.Start(recordsPort)); }
     records.SetMode(CLoopbackHttpServer::Mode::Answer);
     const std::string spool = test_support::ReadFileWhenFree(SpoolFile());
     Stage second(L"feedback-" + name + L"-2");
     ASSERT_TRUE(second.Prepare(kQuietScenario));  // clears the spool: it is put back as the first run left it
-    if (!spool.empty()) {
-        ASSERT_TRUE(WriteSpool(spool));
-    }
+    if (!spool.empty()) { ASSERT_TRUE(WriteSpool(spool)); }
     ProgramUnderTest again;
     started = Clock::now();
     ASSERT_TRUE(again.Start(second));
@@ -214,9 +208,9 @@ TEST_P(FeedbackFaults, StartsInTimeAndDeliversTheRecordOnce) {
     again.Kill();
 
     std::map<std::string, size_t> copies;
-    for (const std::string& body : records.Posted()) ++copies[RecordId(body)];
+    for (const std::string& body : records.Posted()) { ++copies[RecordId(body)]; }
     size_t most = 0;
-    for (const auto& [id, count] : copies) most = std::max(most, count);
+    for (const auto& [id, count] : copies) { most = std::max(most, count); }
     std::printf(
         "[ feedback ] case=%s agreement_ms=%lld panel_after_accept_ms=%lld end_after_answer_ms=%lld "
         "agreement_again_ms=%lld records_made=%zu posts_first=%zu delivered_first=%zu "

@@ -72,7 +72,7 @@ bool Tab(const Pair& pair) {
     const DWORD thread = pair.Thread();
     const HWND before = FocusOf(thread);
     const Window target = Window(pair.content).KeyboardWindow();
-    if (!target || !target.PressKey(VK_TAB)) return false;
+    if (!target || !target.PressKey(VK_TAB)) { return false; }
     return WaitUntil(
         [&] {
             const HWND now = FocusOf(thread);
@@ -84,8 +84,8 @@ bool Tab(const Pair& pair) {
 // Tabs until the content's item `id` has the keyboard.
 bool TabTo(const Pair& pair, int id) {
     for (int i = 0; i < 8; ++i) {
-        if (FocusOf(pair.Thread()) == ::GetDlgItem(pair.content, id)) return true;
-        if (!Tab(pair)) return false;
+        if (FocusOf(pair.Thread()) == ::GetDlgItem(pair.content, id)) { return true; }
+        if (!Tab(pair)) { return false; }
     }
     return FocusOf(pair.Thread()) == ::GetDlgItem(pair.content, id);
 }
@@ -94,12 +94,13 @@ bool TabTo(const Pair& pair, int id) {
 testing::AssertionResult PressAt(const Pair& pair, Place place, UINT key) {
     HWND target = place == Place::Frame ? pair.frame : place == Place::Content ? pair.content : nullptr;
     if (place == Place::Button) {
-        if (!IsButton(FocusOf(pair.Thread())) && !Tab(pair))
+        if (!IsButton(FocusOf(pair.Thread())) && !Tab(pair)) {
             return testing::AssertionFailure() << "no button takes the keyboard";
+        }
         target = KeyboardWindow(pair);
-        if (!IsButton(target)) return testing::AssertionFailure() << "the keyboard is not at a button";
+        if (!IsButton(target)) { return testing::AssertionFailure() << "the keyboard is not at a button"; }
     }
-    if (!Window(target).PressKey(key)) return testing::AssertionFailure() << "the key was not posted";
+    if (!Window(target).PressKey(key)) { return testing::AssertionFailure() << "the key was not posted"; }
     return testing::AssertionSuccess();
 }
 
@@ -166,7 +167,7 @@ TEST(Keys, EveryFrameEndsOnlyByItsButtons) {
         ASSERT_TRUE(content) << "Enter on LOCAL";
         const Pair overlay = PairOf(content);
         for (const Press& press : kIgnoredEverywhere) {
-            if (press.place == Place::Button) continue;
+            if (press.place == Place::Button) { continue; }
             SCOPED_TRACE(std::string(KeyName(press.key)) + " at the " + Name(press.place));
             EXPECT_TRUE(PressAt(overlay, press.place, press.key));
         }

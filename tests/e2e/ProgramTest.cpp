@@ -171,11 +171,11 @@ Ending WaitForEnd(ProgramUnderTest& program, uint32_t timeoutMs) {
     Ending ending;
     ending.ended = WaitUntil(
         [&] {
-            if (program.FindDialog(IDC_FEEDBACK_SOLVED)) ending.questionShown = true;
+            if (program.FindDialog(IDC_FEEDBACK_SOLVED)) { ending.questionShown = true; }
             return !program.IsRunning();
         },
         timeoutMs);
-    if (auto code = program.WaitExit(0)) ending.exitCode = *code;
+    if (auto code = program.WaitExit(0)) { ending.exitCode = *code; }
     return ending;
 }
 
@@ -185,13 +185,13 @@ testing::AssertionResult WaitForFill(const OverlayBar& bar, int width, int toler
     const bool shown = WaitUntil(
         [&] {
             const int now = bar.FilledWidth();
-            if (seen.empty() || seen.back() != now) seen.push_back(now);
+            if (seen.empty() || seen.back() != now) { seen.push_back(now); }
             return std::abs(now - width) <= tolerance;
         },
         timeoutMs, 100);
-    if (shown) return testing::AssertionSuccess();
+    if (shown) { return testing::AssertionSuccess(); }
     testing::AssertionResult failure = testing::AssertionFailure() << "filled widths seen:";
-    for (int w : seen) failure << " " << w;
+    for (int w : seen) { failure << " " << w; }
     return failure;
 }
 
@@ -431,7 +431,7 @@ TEST(Program, DecliningOrOutdatedLeavesFolder) {
 }
 
 TEST(Program, MainWindowAt120Dpi) {
-    if (ScreenDpi() != 120) GTEST_SKIP() << "runs in the 120 dpi prefix";
+    if (ScreenDpi() != 120) { GTEST_SKIP() << "runs in the 120 dpi prefix"; }
     Stage stage(L"dpi120");
     StageOptions options;
     // Not a web address: MORETOOLS must not hand it to the shell (the stand-in would record it).

@@ -70,8 +70,9 @@ TEST(ReleaseFolder, NothingPlantedBesideTheProgramRuns) {
     const fs::path release(stage.ReleaseFolder());
     const std::wstring ran = stage.Root() + L"\\planted-ran.txt";
     const std::string script = "@echo %~nx0 ran>>\"" + Utf8(ran) + "\"\r\n";
-    for (const char* name : {"ping.bat", "ping.cmd"})
+    for (const char* name : {"ping.bat", "ping.cmd"}) {
         ASSERT_TRUE(WriteTextFile((release / name).wstring(), script));
+    }
     const fs::path planted = fs::path(ExeFolder()) / L"planted" / L"winhttp.dll";
     ASSERT_TRUE(fs::copy_file(planted, release / L"winhttp.dll"));
     const std::wstring loaded = stage.Root() + L"\\planted-loaded.txt";

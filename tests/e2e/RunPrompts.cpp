@@ -74,8 +74,9 @@ bool StartRun(const MainWindowRun& run) {
 }
 
 Prompt RunToResult(const MainWindowRun& run, int dismRun, uint32_t sfcMs) {
-    if (!WaitUntil([&] { return run.stage.ToolRuns(L"dism") == dismRun; }, sfcMs + kOnlineStartMs, 100))
+    if (!WaitUntil([&] { return run.stage.ToolRuns(L"dism") == dismRun; }, sfcMs + kOnlineStartMs, 100)) {
         return {};
+    }
     return WaitPrompt(run.program, 120000);
 }
 

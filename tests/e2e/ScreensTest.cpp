@@ -22,7 +22,7 @@ constexpr int kMargin = 16;
 
 TEST(Screens, MainWindow) {
     const char* dir = std::getenv("RZ_SCREENS_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
+    if (!dir || !*dir) { GTEST_SKIP() << "RZ_SCREENS_DIR is not set"; }
     Stage stage(L"screens");
     ASSERT_TRUE(stage.Prepare("[ping]\nbuiltin ping\n"));
     ProgramUnderTest program;

@@ -46,7 +46,7 @@ bool PlaceClientWithValue(const ClientFolder& client, const std::string& value) 
     std::error_code ignored;
     std::filesystem::remove_all(std::wstring(kUsbRoot) + L"QS", ignored);
     std::filesystem::remove_all(std::wstring(kUsbRoot) + L"Vireo", ignored);
-    if (client.program[0] == L'\0') return true;
+    if (client.program[0] == L'\0') { return true; }
     const std::wstring program = std::wstring(kUsbRoot) + client.program;
     std::filesystem::create_directories(std::filesystem::path(program).parent_path(), ignored);
     return WriteTextFile(program, "MZ") && WriteTextFile(std::wstring(kUsbRoot) + client.deviceFile,
@@ -55,14 +55,15 @@ bool PlaceClientWithValue(const ClientFolder& client, const std::string& value) 
 
 // Puts a client program and its device file holding `deviceType` (encrypted as the clients do) on the drive.
 bool PlaceClient(const ClientFolder& client, const std::string& deviceType) {
-    if (client.program[0] == L'\0') return PlaceClientWithValue(client, "");
+    if (client.program[0] == L'\0') { return PlaceClientWithValue(client, ""); }
     const std::string text = EncryptedType(deviceType);
     return !text.empty() && PlaceClientWithValue(client, text);
 }
 
 TEST(ServiceClient, MoreToolsOnlyWithoutClient) {
-    if (!PathExists(kUsbRoot))
+    if (!PathExists(kUsbRoot)) {
         GTEST_SKIP() << "drive U: is mapped by the test's prefix (tests/e2e/CMakeLists.txt)";
+    }
     const struct Case {
         const char* what;
         ClientFolder client;
@@ -113,7 +114,7 @@ std::string Filled(std::string head, size_t length, char filler) {
 std::string DeviceText(const std::string& record) {
     const std::string field = "\"deviceText\":\"";
     const size_t at = record.find(field);
-    if (at == std::string::npos) return {};
+    if (at == std::string::npos) { return {}; }
     const size_t begin = at + field.size();
     return record.substr(begin, record.find('"', begin) - begin);
 }
@@ -122,14 +123,15 @@ std::string DeviceText(const std::string& record) {
 // ending with the device type that the panel shows (MORETOOLS) and reports (the device text of the record
 // that the answer to the closing question sends: type plus one).
 TEST(ServiceClient, RawDeviceFileValues) {
-    if (!PathExists(kUsbRoot))
+    if (!PathExists(kUsbRoot)) {
         GTEST_SKIP() << "drive U: is mapped by the test's prefix (tests/e2e/CMakeLists.txt)";
+    }
     const std::string one = EncryptedType("1");
     const std::string two = EncryptedType("2");
     ASSERT_EQ(24u, one.size());
     ASSERT_EQ(24u, two.size());
     std::string everyByte;
-    for (int b = 1; b <= 0xFF; ++b) everyByte += static_cast<char>(b);
+    for (int b = 1; b <= 0xFF; ++b) { everyByte += static_cast<char>(b); }
     const int bare = TypeOfBareKeyStream();
 
     const struct Case {

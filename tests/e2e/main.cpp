@@ -17,11 +17,11 @@ namespace {
 DWORD ParentProcessId() {
     DWORD parent = 0;
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    if (snapshot == INVALID_HANDLE_VALUE) { return 0; }
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
-        if (entry.th32ProcessID == ::GetCurrentProcessId()) parent = entry.th32ParentProcessID;
+        if (entry.th32ProcessID == ::GetCurrentProcessId()) { parent = entry.th32ParentProcessID; }
     }
     ::CloseHandle(snapshot);
     return parent;
@@ -30,7 +30,7 @@ DWORD ParentProcessId() {
 int RecordAddress(std::wstring record, const std::wstring& address) {
     if (record.empty()) {
         wchar_t path[MAX_PATH] = {};
-        if (!::GetEnvironmentVariableW(e2e::kAddressRecordVariable, path, MAX_PATH)) return 1;
+        if (!::GetEnvironmentVariableW(e2e::kAddressRecordVariable, path, MAX_PATH)) { return 1; }
         record = path;
     }
     std::ofstream(record.c_str(), std::ios::binary | std::ios::app) << e2e::Utf8(address) << "\n";
@@ -42,8 +42,8 @@ int RecordAddress(std::wstring record, const std::wstring& address) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc > 3 && std::wstring(argv[1]) == e2e::kRecordAddress) return RecordAddress(argv[2], argv[3]);
-    if (argc > 2 && std::wstring(argv[1]) == e2e::kRecordAddress) return RecordAddress({}, argv[2]);
+    if (argc > 3 && std::wstring(argv[1]) == e2e::kRecordAddress) { return RecordAddress(argv[2], argv[3]); }
+    if (argc > 2 && std::wstring(argv[1]) == e2e::kRecordAddress) { return RecordAddress({}, argv[2]); }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,9 +12,7 @@
 namespace {
 
 std::wstring FromUtf8(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
+    if (text.empty()) { return {}; }
     int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(n, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
@@ -24,9 +22,7 @@ std::wstring FromUtf8(const std::string& text) {
 // GBK (code page 936) whatever the console's code page is: that is what the real tools write on the systems
 // the program serves.
 std::string ToGbk(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
+    if (text.empty()) { return {}; }
     int n =
         WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(n, '\0');
@@ -82,9 +78,7 @@ void SpinFor(DWORD milliseconds) {
     ULONGLONG end = GetTickCount64() + milliseconds;
     volatile unsigned sink = 0;
     while (GetTickCount64() < end) {
-        for (int i = 0; i < 100000; ++i) {
-            sink = sink + i;
-        }
+        for (int i = 0; i < 100000; ++i) { sink = sink + i; }
     }
 }
 
@@ -97,25 +91,17 @@ unsigned CFakePlayer::Play(const std::string& script) {
     size_t pos = 0;
     while (pos < script.size()) {
         size_t end = script.find('\n', pos);
-        if (end == std::string::npos) {
-            end = script.size();
-        }
+        if (end == std::string::npos) { end = script.size(); }
         std::string line = script.substr(pos, end - pos);
         pos = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
-            line.pop_back();
-        }
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) { line.pop_back(); }
         size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#' || line[start] == ';') {
-            continue;
-        }
+        if (start == std::string::npos || line[start] == '#' || line[start] == ';') { continue; }
         line.erase(0, start);
         size_t blank = line.find(' ');
         std::string command = line.substr(0, blank);
         std::string argument = blank == std::string::npos ? std::string() : line.substr(blank + 1);
-        if (!Step(command, argument, exitCode)) {
-            break;
-        }
+        if (!Step(command, argument, exitCode)) { break; }
     }
     return exitCode;
 }
@@ -136,9 +122,7 @@ bool CFakePlayer::Step(const std::string& command, const std::string& argument, 
         char* rest = nullptr;
         unsigned long long total = strtoull(argument.c_str(), &rest, 0);
         unsigned long chunk = strtoul(rest, nullptr, 0);
-        if (chunk == 0) {
-            chunk = 4096;
-        }
+        if (chunk == 0) { chunk = 4096; }
         std::string piece;
         for (unsigned long long k = 0; k < total;) {
             piece.clear();
@@ -179,7 +163,7 @@ bool CFakePlayer::Step(const std::string& command, const std::string& argument, 
     } else if (command == "sfcreport") {
         // sfcreport [clean|repaired|english]: the whole report in one write.
         std::string whole;
-        for (const std::wstring& part : SfcReport(argument)) whole += Utf16Bytes(part);
+        for (const std::wstring& part : SfcReport(argument)) { whole += Utf16Bytes(part); }
         Write(whole);
     } else if (command == "sfcstream") {
         // sfcstream <ms> [kind]: each line and progress frame written as it is printed, over ms.
@@ -187,7 +171,7 @@ bool CFakePlayer::Step(const std::string& command, const std::string& argument, 
         const unsigned long ms = strtoul(argument.c_str(), &rest, 0);
         const std::vector<std::wstring> parts = SfcReport(Trimmed(rest));
         for (size_t i = 0; i < parts.size(); ++i) {
-            if (i > 0) Sleep(static_cast<DWORD>(ms / (parts.size() - 1)));
+            if (i > 0) { Sleep(static_cast<DWORD>(ms / (parts.size() - 1))); }
             Write(Utf16Bytes(parts[i]));
         }
     } else if (command == "sfcblocks") {
@@ -196,7 +180,7 @@ bool CFakePlayer::Step(const std::string& command, const std::string& argument, 
         char* rest = nullptr;
         const unsigned long ms = strtoul(argument.c_str(), &rest, 0);
         std::string whole;
-        for (const std::wstring& part : SfcReport(Trimmed(rest))) whole += Utf16Bytes(part);
+        for (const std::wstring& part : SfcReport(Trimmed(rest))) { whole += Utf16Bytes(part); }
         const size_t blocks = (whole.size() + kRuntimeBlock - 1) / kRuntimeBlock;
         for (size_t k = 0; k < blocks; ++k) {
             Sleep(static_cast<DWORD>(ms / blocks));
@@ -265,9 +249,7 @@ std::string CFakePlayer::DismFrame(double percent) const {
     snprintf(number, sizeof number, "%.1f%%", percent);
     std::string bar(58, ' ');
     const int done = std::min(58, std::max(0, static_cast<int>(percent * 58.0 / 100.0 + 1e-9)));
-    for (int i = 0; i < done; ++i) {
-        bar[i] = '=';
-    }
+    for (int i = 0; i < done; ++i) { bar[i] = '='; }
     const std::string text = number;
     bar.replace(text.size() >= 6 ? 26 : 27, text.size(), text);
     return "\r[" + bar + "]";
@@ -290,10 +272,10 @@ std::vector<std::wstring> CFakePlayer::SfcReport(const std::string& kind) const 
                                 : L"\r验证 " + std::to_wstring(i) + L"% 已完成。");
     }
     std::wstring result = L"Windows 资源保护未找到任何完整性冲突。";
-    if (kind == "repaired") result = L"Windows 资源保护找到了损坏文件并成功修复了它们。";
-    if (kind == "unrepaired") result = L"Windows 资源保护找到了损坏文件，但无法修复其中某些文件。";
-    if (kind == "not-performed") result = L"Windows 资源保护无法执行请求的操作。";
-    if (english) result = L"Windows Resource Protection did not find any integrity violations.";
+    if (kind == "repaired") { result = L"Windows 资源保护找到了损坏文件并成功修复了它们。"; }
+    if (kind == "unrepaired") { result = L"Windows 资源保护找到了损坏文件，但无法修复其中某些文件。"; }
+    if (kind == "not-performed") { result = L"Windows 资源保护无法执行请求的操作。"; }
+    if (english) { result = L"Windows Resource Protection did not find any integrity violations."; }
     if (kind == "english-unrepaired") {
         result = L"Windows Resource Protection found corrupt files but was unable to fix some of them.";
     }

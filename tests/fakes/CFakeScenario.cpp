@@ -14,27 +14,21 @@ std::string ReadWholeFile(const std::wstring& path, bool& ok) {
     ok = false;
     CUniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                    OPEN_EXISTING, 0, nullptr));
-    if (!file) {
-        return {};
-    }
+    if (!file) { return {}; }
     std::string text;
     char buffer[4096];
     DWORD got = 0;
     while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
         text.append(buffer, got);
     }
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
-        text.erase(0, 3);
-    }
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) { text.erase(0, 3); }
     ok = true;
     return text;
 }
 
 std::string Trim(const std::string& s) {
     size_t begin = s.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) {
-        return {};
-    }
+    if (begin == std::string::npos) { return {}; }
     size_t end = s.find_last_not_of(" \t\r");
     return s.substr(begin, end - begin + 1);
 }
@@ -48,9 +42,7 @@ std::string CFakeScenario::Section(const std::string& text, const std::string& n
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
+        if (end == std::string::npos) { end = text.size(); }
         std::string line = Trim(text.substr(pos, end - pos));
         pos = end + 1;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
@@ -103,14 +95,10 @@ std::string CFakeScenario::ScriptFor(const std::string& tool) {
             if (text.find("[" + tool + ".") != std::string::npos) {
                 std::string numbered =
                     Section(text, tool + "." + std::to_string(NextRunNumber(path, tool)), found);
-                if (found) {
-                    return numbered;
-                }
+                if (found) { return numbered; }
             }
             std::string plain = Section(text, tool, found);
-            if (found) {
-                return plain;
-            }
+            if (found) { return plain; }
         }
     }
     return fakes::BuiltinScenario(tool);

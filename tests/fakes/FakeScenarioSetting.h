@@ -16,8 +16,9 @@ inline constexpr const wchar_t* kScenarioValue = L"FakeScenario";
 inline std::wstring ScenarioPath() {
     HKEY key = nullptr;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kScenarioKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) !=
-        ERROR_SUCCESS)
+        ERROR_SUCCESS) {
         return {};
+    }
     wchar_t path[MAX_PATH * 2] = {};
     DWORD type = 0;
     DWORD bytes = sizeof path - sizeof(wchar_t);
@@ -31,8 +32,9 @@ inline std::wstring ScenarioPath() {
 inline bool SetScenarioPath(const std::wstring& path) {
     HKEY key = nullptr;
     if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kScenarioKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
-                          nullptr, &key, nullptr) != ERROR_SUCCESS)
+                          nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return false;
+    }
     const LSTATUS status =
         path.empty()
             ? ::RegDeleteValueW(key, kScenarioValue)

@@ -16,17 +16,11 @@ std::string OwnToolName() {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring name = path;
     size_t slash = name.find_last_of(L"\\/");
-    if (slash != std::wstring::npos) {
-        name.erase(0, slash + 1);
-    }
+    if (slash != std::wstring::npos) { name.erase(0, slash + 1); }
     size_t dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos) {
-        name.erase(dot);
-    }
+    if (dot != std::wstring::npos) { name.erase(dot); }
     std::string tool;
-    for (wchar_t c : name) {
-        tool += static_cast<char>(c < 128 ? towlower(c) : '_');
-    }
+    for (wchar_t c : name) { tool += static_cast<char>(c < 128 ? towlower(c) : '_'); }
     return tool;
 }
 
@@ -36,9 +30,7 @@ int main() {
     int count = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::wstring> arguments;
-    for (int i = 1; argv && i < count; ++i) {
-        arguments.emplace_back(argv[i]);
-    }
+    for (int i = 1; argv && i < count; ++i) { arguments.emplace_back(argv[i]); }
     LocalFree(argv);
 
     std::string tool = OwnToolName();

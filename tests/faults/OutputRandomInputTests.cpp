@@ -74,8 +74,7 @@ private:
     std::string Junk(unsigned length) {
         std::string bytes(length, ' ');
         for (char& c : bytes) {
-            do c = static_cast<char>(Pick(256));
-            while (c == '%');
+            do { c = static_cast<char>(Pick(256)); } while (c == '%');
         }
         return bytes;
     }
@@ -84,7 +83,7 @@ private:
         std::ostringstream text;
         text << "[" << std::string(Pick(30), Pick(2) ? '=' : ' ') << (Pick(2) ? "=" : " ")
              << std::string(Pick(3), ' ') << whole;
-        if (whole < 100 || Pick(2)) text << "." << Pick(whole < 100 ? 10 : 1);
+        if (whole < 100 || Pick(2)) { text << "." << Pick(whole < 100 ? 10 : 1); }
         text << "%" << std::string(Pick(30), '=') << "]";
         return text.str();
     }
@@ -96,7 +95,7 @@ std::string Dump(const EventLog& log, size_t mark) {
     std::string text;
     for (const LogEntry& entry : log.Since(mark)) {
         text += std::to_string(entry.ms) + " ";
-        for (wchar_t c : entry.text.substr(0, 60)) text += c < 128 ? static_cast<char>(c) : '?';
+        for (wchar_t c : entry.text.substr(0, 60)) { text += c < 128 ? static_cast<char>(c) : '?'; }
         text += "\n";
     }
     return text;
@@ -116,13 +115,13 @@ RunCounts CountResults(const std::vector<std::wstring>& texts) {
     RunCounts counts;
     bool dismSent = false;
     for (const std::wstring& text : texts) {
-        if (text.rfind(L"send DISM", 0) == 0) dismSent = true;
+        if (text.rfind(L"send DISM", 0) == 0) { dismSent = true; }
         if (text.rfind(L"prompt ", 0) == 0) {
             const bool success = text.find(kSucceeded) != std::wstring::npos;
-            if (success) ++counts.successes;
-            if (text.find(kLocalFailed) != std::wstring::npos || (success && !dismSent)) ++counts.local;
-            if (text.find(kNetworkMissing) != std::wstring::npos) ++counts.network;
-            if (text.find(kOnlineFailed) != std::wstring::npos || (success && dismSent)) ++counts.online;
+            if (success) { ++counts.successes; }
+            if (text.find(kLocalFailed) != std::wstring::npos || (success && !dismSent)) { ++counts.local; }
+            if (text.find(kNetworkMissing) != std::wstring::npos) { ++counts.network; }
+            if (text.find(kOnlineFailed) != std::wstring::npos || (success && dismSent)) { ++counts.online; }
         } else if (text.rfind(L"feedback ", 0) == 0) {
             ++counts.feedback;
         }
@@ -141,10 +140,10 @@ TEST(OutputRandomInput, RandomPiecesInRandomPhasesKeepProgressAndResultsSound) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
         RepairRig rig;
         const unsigned ping = pieces.Pick(3);
-        if (ping == 0) rig.console.Script("ping", {{30, kPingReply}});
-        if (ping == 1) rig.console.Script("ping", {{30, kPingTimeout}});
+        if (ping == 0) { rig.console.Script("ping", {{30, kPingReply}}); }
+        if (ping == 1) { rig.console.Script("ping", {{30, kPingTimeout}}); }
         rig.console.processState = pieces.Pick(4) == 0 ? 0 : 1;
-        if (pieces.Pick(4) == 0) rig.console.systemName = "Microsoft Windows 7";
+        if (pieces.Pick(4) == 0) { rig.console.systemName = "Microsoft Windows 7"; }
         rig.controller->StartUp("example.test");
         ASSERT_TRUE(rig.clock.WaitForParkedMonitor());
 

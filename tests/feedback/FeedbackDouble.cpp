@@ -15,14 +15,14 @@ namespace {
 std::wstring Environment(const wchar_t* name) {
     wchar_t value[1024] = {};
     const DWORD length = ::GetEnvironmentVariableW(name, value, 1024);
-    if (length == 0 || length >= 1024) return {};
+    if (length == 0 || length >= 1024) { return {}; }
     return value;
 }
 
 int EnvironmentNumber(const wchar_t* name, int fallback) noexcept {
     wchar_t value[32] = {};
     const DWORD length = ::GetEnvironmentVariableW(name, value, 32);
-    if (length == 0 || length >= 32) return fallback;
+    if (length == 0 || length >= 32) { return fallback; }
     return _wtoi(value);
 }
 
@@ -37,7 +37,7 @@ void Append(const std::wstring& path, const std::wstring& line) {
                           nullptr, nullptr);
     CUniqueHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return;
+    if (!file) { return; }
     DWORD written = 0;
     ::WriteFile(file.Get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
@@ -48,7 +48,7 @@ template <typename... Fields>
 void Record(const wchar_t* name, const Fields&... fields) noexcept {
     try {
         const std::wstring path = Environment(L"RZ_FEEDBACK_RECORD");
-        if (path.empty()) return;
+        if (path.empty()) { return; }
         std::wstring line = name;
         ((line += L"|" + Field(fields)), ...);
         Append(path, line + L"\n");
@@ -63,11 +63,11 @@ extern "C" {
 
 int __cdecl InitFreedbackDll(FeedbackInfo* info) {
     Record(L"InitFreedbackDll");
-    if (!info) return 0;
+    if (!info) { return 0; }
     for (int i = 0; i < 6; ++i) {
         wchar_t name[32];
         wsprintfW(name, L"RZ_FEEDBACK_INFO_%d", i);
-        if (::GetEnvironmentVariableW(name, info->text[i], 1024) >= 1024) info->text[i][0] = L'\0';
+        if (::GetEnvironmentVariableW(name, info->text[i], 1024) >= 1024) { info->text[i][0] = L'\0'; }
     }
     return EnvironmentNumber(L"RZ_FEEDBACK_INIT_RESULT", 1);
 }

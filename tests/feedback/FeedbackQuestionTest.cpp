@@ -29,7 +29,7 @@ public:
           m_pair(WaitForPair(m_thread.Id(), IDC_FEEDBACK_SOLVED)) {}
 
     ~RunningQuestion() {
-        if (!m_thread.Finished() && m_pair.frame) ::SendMessageW(m_pair.frame, WM_CLOSE, 0, 0);
+        if (!m_thread.Finished() && m_pair.frame) { ::SendMessageW(m_pair.frame, WM_CLOSE, 0, 0); }
         m_thread.Join();
     }
 
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(FeedbackQuestion, LayoutAtDesignSize) {
-    if (ScreenDpi() > 100) GTEST_SKIP() << "design-size layout: 96 dpi only";
+    if (ScreenDpi() > 100) { GTEST_SKIP() << "design-size layout: 96 dpi only"; }
     RunningQuestion question(&CFeedbackLibrary::Instance(), 0);
     const Pair& pair = question.Windows();
     ASSERT_NO_FATAL_FAILURE(ExpectFrameSize(pair, 410, 479));
@@ -82,7 +82,7 @@ TEST_F(FeedbackQuestion, LayoutAtDesignSize) {
 }
 
 TEST_F(FeedbackQuestion, ScaledLayoutAt120Dpi) {
-    if (ScreenDpi() != 120) GTEST_SKIP() << "120 dpi only";
+    if (ScreenDpi() != 120) { GTEST_SKIP() << "120 dpi only"; }
     RunningQuestion question(&CFeedbackLibrary::Instance(), 0);
     const Pair& pair = question.Windows();
     ASSERT_NO_FATAL_FAILURE(ExpectFrameSize(pair, 492, 574));
@@ -142,9 +142,7 @@ TEST_F(FeedbackQuestion, EachAnswerSendsOneRecordThenCloses) {
         EXPECT_LE(before, sent);
         EXPECT_GE(after, sent);
         EXPECT_EQ(c.deviceText, rest.substr(bar + 1));
-        if (c.asks) {
-            EXPECT_EQ(question, lines[1]);
-        }
+        if (c.asks) { EXPECT_EQ(question, lines[1]); }
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(VersionCheck, NewerVersionNoticeByDeviceType) {
         EXPECT_EQ(1, g_exitCalls.load());
         EXPECT_EQ(0, g_exitCode.load());
         std::vector<std::wstring> expected{kAsked};
-        if (c.download) expected.push_back(L"OpenToolDownUrl");
+        if (c.download) { expected.push_back(L"OpenToolDownUrl"); }
         EXPECT_EQ(expected, calls.Lines());
     }
 }

@@ -18,7 +18,7 @@ TEST(FrameGeometry, ScaleFactorDividesLogPixelsByHundred) {
         float scale;
     } cases[] = {{0, 1.0f},   {72, 1.0f},   {96, 1.0f},   {100, 1.0f}, {101, 1.01f},
                  {120, 1.2f}, {125, 1.25f}, {144, 1.44f}, {150, 1.5f}, {192, 1.92f}};
-    for (const auto& c : cases) EXPECT_EQ(ScaleFromLogPixels(c.logPixels), c.scale) << c.logPixels;
+    for (const auto& c : cases) { EXPECT_EQ(ScaleFromLogPixels(c.logPixels), c.scale) << c.logPixels; }
 }
 
 // The main pair at every factor the tests run: frame size and position, where the content is created, where

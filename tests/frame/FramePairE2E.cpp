@@ -76,8 +76,9 @@ std::wstring EnvironmentWith(const fs::path& folder, const std::vector<std::wstr
     LPWCH strings = ::GetEnvironmentStringsW();
     for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
         std::wstring line = entry;
-        if (_wcsnicmp(line.c_str(), L"PATH=", 5) == 0)
+        if (_wcsnicmp(line.c_str(), L"PATH=", 5) == 0) {
             line = L"PATH=" + folder.wstring() + L";" + line.substr(5);
+        }
         block += line;
         block.push_back(L'\0');
     }
@@ -100,12 +101,12 @@ public:
         options.workDir = exe.parent_path().wstring();
         options.inheritStdHandles = false;
         options.hideConsole = false;
-        if (environment) options.environment = *environment;
+        if (environment) { options.environment = *environment; }
         m_child.Start(L"\"" + exe.wstring() + L"\" " + mode, options);
     }
     ~HostRun() {
         // The host alone: what it started may finish first; the job ends whatever is left.
-        if (m_child.IsStarted()) ::TerminateProcess(m_child.Process(), 99);
+        if (m_child.IsStarted()) { ::TerminateProcess(m_child.Process(), 99); }
         m_child.WaitAllEnded(10000);
     }
 
@@ -135,7 +136,7 @@ BOOL CALLBACK CollectVisibleOf(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<VisibleSearch*>(param);
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner == search->pid && ::IsWindowVisible(window)) search->found.push_back(window);
+    if (owner == search->pid && ::IsWindowVisible(window)) { search->found.push_back(window); }
     return TRUE;
 }
 
@@ -157,13 +158,13 @@ Pair CurrentPair(DWORD pid) {
     Pair pair;
     const std::vector<HWND> windows = VisibleWindowsOf(pid);
     for (HWND window : windows) {
-        if (::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) pair.frame = window;
+        if (::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) { pair.frame = window; }
     }
     for (HWND window : windows) {
-        if (pair.frame && ::GetWindow(window, GW_OWNER) == pair.frame) pair.content = window;
+        if (pair.frame && ::GetWindow(window, GW_OWNER) == pair.frame) { pair.content = window; }
     }
-    if (pair.frame) pair.frameRect = WindowRect(pair.frame);
-    if (pair.content) pair.contentRect = WindowRect(pair.content);
+    if (pair.frame) { pair.frameRect = WindowRect(pair.frame); }
+    if (pair.content) { pair.contentRect = WindowRect(pair.content); }
     return pair;
 }
 
@@ -216,7 +217,7 @@ HWND FindWindowTitled(DWORD pid, const std::wstring& title) {
     for (HWND window : VisibleWindowsOf(pid)) {
         wchar_t text[256] = {};
         ::GetWindowTextW(window, text, 256);
-        if (title == text) return window;
+        if (title == text) { return window; }
     }
     return nullptr;
 }
@@ -253,7 +254,7 @@ protected:
     void SetUp() override {
         const int dpi = ScreenDpi();
         for (const MainPairSizes& entry : kMainPairSizes) {
-            if (entry.dpi == dpi) m_sizes = &entry;
+            if (entry.dpi == dpi) { m_sizes = &entry; }
         }
         ASSERT_NE(m_sizes, nullptr) << "no expected sizes for " << dpi << " dpi";
         m_folder = TempRoot() / testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -300,14 +301,14 @@ TEST_F(MainPair, OpensCentredOnTheWorkAreaWithItsContentInset) {
     const auto frameBelowContent = [&] {
         for (HWND below = ::GetWindow(pair.content, GW_HWNDNEXT); below;
              below = ::GetWindow(below, GW_HWNDNEXT)) {
-            if (below == pair.frame) return true;
+            if (below == pair.frame) { return true; }
         }
         return false;
     };
     int looks = 0;
     int wrong = 0;
     for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < 500; ++looks) {
-        if (!frameBelowContent()) ++wrong;
+        if (!frameBelowContent()) { ++wrong; }
     }
     EXPECT_EQ(wrong, 0) << "the frame lay over its content at " << wrong << " of " << looks << " looks";
 
@@ -387,7 +388,7 @@ TEST_F(MainPair, ShadowPictureThatCannotLoadEndsTheDialogInsteadOfHidingIt) {
 // names the folder to write to (the documentation shows the program's own main window: tools/screens.sh).
 TEST_F(MainPair, Screenshot) {
     const char* dir = std::getenv("RZ_SCREENS_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "RZ_SCREENS_DIR is not set";
+    if (!dir || !*dir) { GTEST_SKIP() << "RZ_SCREENS_DIR is not set"; }
     const Pair pair = Start();
     ASSERT_TRUE(pair.frame && pair.content);
     ::Sleep(1000);
@@ -417,7 +418,7 @@ const std::vector<std::string> kOwnFiles{"rezazazu.exe",
 fs::path KnownFolder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
     fs::path result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(id, 0, nullptr, &path))) result = path;
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, 0, nullptr, &path))) { result = path; }
     ::CoTaskMemFree(path);
     return result;
 }
@@ -430,19 +431,19 @@ void LayOutReleaseFolder(const fs::path& folder) {
                   fs::copy_options::overwrite_existing);
     fs::copy_file(TestProgramFolder() / "CorvaneSfcRepair.dll", folder / "CorvaneSfcRepair.dll",
                   fs::copy_options::overwrite_existing);
-    for (size_t i = 2; i < kOwnFiles.size(); ++i) WriteFile(folder / kOwnFiles[i], "release file\r\n");
+    for (size_t i = 2; i < kOwnFiles.size(); ++i) { WriteFile(folder / kOwnFiles[i], "release file\r\n"); }
 }
 
 bool AllExist(const fs::path& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        if (!fs::exists(folder / name)) return false;
+        if (!fs::exists(folder / name)) { return false; }
     }
     return true;
 }
 
 bool NoneExists(const fs::path& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        if (fs::exists(folder / name)) return false;
+        if (fs::exists(folder / name)) { return false; }
     }
     return true;
 }
@@ -486,7 +487,7 @@ TEST(OwnFolderRemoval, OwnFilesAndEmptyFolderGoOthersStayUntouched) {
     std::vector<std::unique_ptr<HostRun>> hosts;
     for (const Case& c : cases) {
         LayOutReleaseFolder(c.folder);
-        for (const std::string& file : c.userFiles) WriteFile(c.folder / file, "the user's\r\n");
+        for (const std::string& file : c.userFiles) { WriteFile(c.folder / file, "the user's\r\n"); }
         hosts.push_back(std::make_unique<HostRun>(c.folder / "rezazazu.exe", L"main", &environment));
         ASSERT_TRUE(hosts.back()->Started()) << c.name;
     }
@@ -522,14 +523,14 @@ TEST(OwnFolderRemoval, OwnFilesAndEmptyFolderGoOthersStayUntouched) {
     std::ifstream lines(log);
     std::vector<std::string> waits;
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') { line.pop_back(); }
         waits.push_back(line);
     }
     EXPECT_EQ(waits, std::vector<std::string>(started, "/t 3 /nobreak"));
 
     for (const Case& c : cases) {
-        for (const std::string& name : kOwnFiles) fs::remove(c.folder / name, ignored);
-        for (const std::string& name : c.userFiles) fs::remove(c.folder / name, ignored);
+        for (const std::string& name : kOwnFiles) { fs::remove(c.folder / name, ignored); }
+        for (const std::string& name : c.userFiles) { fs::remove(c.folder / name, ignored); }
     }
     fs::remove_all(downloads / "rezazazu-1.6.22", ignored);
     fs::remove_all(root, ignored);

@@ -34,7 +34,7 @@ protected:
         return FrameGeometry::TopDragStrip(clientOnScreen, 50, 86);
     }
     BOOL OnEraseBkgnd(HDC dc) {
-        if (!m_background) m_background = LoadPngResource(IDB_MAIN_BACK);
+        if (!m_background) { m_background = LoadPngResource(IDB_MAIN_BACK); }
         CRect client;
         GetClientRect(&client);
         return DrawBackgroundImage(dc, client, m_background.get()) ? TRUE : CContentDlg::OnEraseBkgnd(dc);

@@ -11,9 +11,9 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring line;
     int seconds = 0;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1) line += L' ';
+        if (i > 1) { line += L' '; }
         line += argv[i];
-        if (_wcsicmp(argv[i], L"/t") == 0 && i + 1 < argc) seconds = _wtoi(argv[i + 1]);
+        if (_wcsicmp(argv[i], L"/t") == 0 && i + 1 < argc) { seconds = _wtoi(argv[i + 1]); }
     }
     wchar_t log[MAX_PATH] = {};
     if (::GetEnvironmentVariableW(L"FRAME_TIMEOUT_LOG", log, MAX_PATH) > 0) {

@@ -36,24 +36,24 @@ Placement RunModal(Owner ownerState, Init init, UINT templateId = IDD_TEST_MODAL
         } else {
             owner.SetWindowPos(nullptr, 100, 80, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        if (ownerState == Owner::Hidden) owner.ShowWindow(SW_HIDE);
-        if (ownerState == Owner::Minimised) owner.ShowWindow(SW_MINIMIZE);
+        if (ownerState == Owner::Hidden) { owner.ShowWindow(SW_HIDE); }
+        if (ownerState == Owner::Minimised) { owner.ShowWindow(SW_MINIMIZE); }
     }
     Placement placement;
     CHookDialog dlg(templateId, ownerState == Owner::None ? nullptr : &owner);
     dlg.onInit = [&](CHookDialog& d) {
-        if (init == Init::MoveItself) d.SetWindowPos(nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        if (init == Init::ResizeOnly) d.SetWindowPos(nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER);
+        if (init == Init::MoveItself) { d.SetWindowPos(nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }
+        if (init == Init::ResizeOnly) { d.SetWindowPos(nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER); }
         d.PostMessage(WM_APP);
     };
     dlg.onApp = [&](CHookDialog& d, WPARAM, LPARAM) -> LRESULT {
         d.GetWindowRect(&placement.dialog);
-        if (owner.m_hWnd) owner.GetWindowRect(&placement.owner);
+        if (owner.m_hWnd) { owner.GetWindowRect(&placement.owner); }
         d.EndDialog(IDOK);
         return 0;
     };
     EXPECT_EQ(IDOK, dlg.DoModal());
-    if (owner.m_hWnd) owner.DestroyWindow();
+    if (owner.m_hWnd) { owner.DestroyWindow(); }
     return placement;
 }
 

@@ -170,8 +170,9 @@ struct FramePair {
         button.preTranslateLog = &log;
         if (contentSwallowsEscape) {
             content.onPreTranslate = [](CHookDialog& d, MSG* msg) -> BOOL {
-                if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN))
+                if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
                     return TRUE;
+                }
                 return d.CDialog::PreTranslateMessage(msg);
             };
         }
@@ -278,8 +279,10 @@ TEST(ModalThreads, APromptOnAWorkerThreadWhileAnotherDialogIsModalOnThisThread) 
         });
     };
     overlay.onApp = [&](CHookDialog& o, WPARAM step, LPARAM) -> LRESULT {
-        if (step == 1) ++overlayTicks;
-        if (step == 2) o.OnOK();  // inside a message sent from another thread: the loop must still wake up
+        if (step == 1) { ++overlayTicks; }
+        if (step == 2) {
+            o.OnOK();  // inside a message sent from another thread: the loop must still wake up
+        }
         return 0;
     };
 

@@ -23,8 +23,9 @@ TEST(Scaled, TruncatesTheFloatFactorWidenedToDouble) {
         {1.2f, 305.5, 366},   {1.44f, 7, 10},  // 10.08
         {1.01f, 611, 617},                     // 617.11
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(c.expected, Scaled(c.scale, c.length)) << c.scale << "·" << c.length;
+    }
 }
 
 TEST(Truncated, TowardZeroNeverRounded) {
@@ -38,7 +39,7 @@ TEST(Truncated, TowardZeroNeverRounded) {
         {-2147483648.0, -2147483647 - 1},
     };
     // clang-format on
-    for (const Case& c : cases) EXPECT_EQ(c.expected, Truncated(c.value)) << c.value;
+    for (const Case& c : cases) { EXPECT_EQ(c.expected, Truncated(c.value)) << c.value; }
 }
 
 // The factors the program meets: the common ones, every screen dpi over 96 and over 100 (how the frames
@@ -59,7 +60,7 @@ TEST(Scaled, GivesWhatEachFormerFormulaGave) {
     };
     // Design lengths in whole and half pixels, both signs, and the main panel's 26·1.2 and 26·2.3.
     std::vector<double> lengths = {26 * 1.2, 26 * 2.3};
-    for (int half = -40; half <= 1300; ++half) lengths.push_back(half / 2.0);
+    for (int half = -40; half <= 1300; ++half) { lengths.push_back(half / 2.0); }
     int mismatches = 0;
     for (float s : ProgramFactors()) {
         const double wide = s;
@@ -70,7 +71,7 @@ TEST(Scaled, GivesWhatEachFormerFormulaGave) {
             if (scaled != castForm(s, n) || scaled != truncForm(s, n) ||
                 summed != static_cast<int>(std::trunc(600 - wide * n)) ||
                 summed != static_cast<int>(600 - wide * n)) {
-                if (++mismatches <= 5) ADD_FAILURE() << "factor " << s << " length " << n;
+                if (++mismatches <= 5) { ADD_FAILURE() << "factor " << s << " length " << n; }
             }
         }
     }

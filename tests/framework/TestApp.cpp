@@ -9,7 +9,7 @@ CTestApp& TestApp() { return theApp; }
 BOOL CTestApp::InitInstance() {
     ++initCalls;
     CWinApp::InitInstance();
-    if (quitDuringInit) ::PostQuitMessage(3);
+    if (quitDuringInit) { ::PostQuitMessage(3); }
     return initResult;
 }
 

@@ -8,13 +8,13 @@ END_MESSAGE_MAP()
 // clang-format on
 
 void CHookDialog::OnDestroy() {
-    if (destroyLog) destroyLog->push_back("destroy " + std::to_string(TemplateId()));
+    if (destroyLog) { destroyLog->push_back("destroy " + std::to_string(TemplateId())); }
     CDialog::OnDestroy();
 }
 
 BOOL CHookDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (onInit) onInit(*this);
+    if (onInit) { onInit(*this); }
     return TRUE;
 }
 
@@ -22,7 +22,7 @@ BOOL CHookDialog::PreTranslateMessage(MSG* msg) {
     if (preTranslateLog && msg->message != WM_TIMER && msg->message != WM_PAINT) {
         preTranslateLog->push_back("dialog " + std::to_string(TemplateId()));
     }
-    if (onPreTranslate) return onPreTranslate(*this, msg);
+    if (onPreTranslate) { return onPreTranslate(*this, msg); }
     return CDialog::PreTranslateMessage(msg);
 }
 
@@ -75,7 +75,7 @@ LRESULT CRecordingButton::OnApp(WPARAM, LPARAM) {
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     const DWORD start = ::GetTickCount();
     while (!done()) {
-        if (::GetTickCount() - start > timeoutMs) return false;
+        if (::GetTickCount() - start > timeoutMs) { return false; }
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);

@@ -24,9 +24,7 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
     CUniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
-    if (file) {
-        ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    }
+    if (file) { ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr); }
 }
 
 void RemoveTree(const std::wstring& folder) {
@@ -35,9 +33,7 @@ void RemoveTree(const std::wstring& folder) {
     if (find != INVALID_HANDLE_VALUE) {
         do {
             std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") {
-                continue;
-            }
+            if (name == L"." || name == L"..") { continue; }
             std::wstring path = folder + L"\\" + name;
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(path);

@@ -45,9 +45,7 @@ TEST(ToolCommand, BareToolNamesBecomeFullPathsEverythingElseStays) {
         {L"", kSystem.c_str(), L""},
         {L"sfc /scannow", L"", L"sfc /scannow"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CToolCommand::Qualify(c.text, c.folder), c.expected) << c.text;
-    }
+    for (const Case& c : cases) { EXPECT_EQ(CToolCommand::Qualify(c.text, c.folder), c.expected) << c.text; }
     // Quotes inside the command survive the interpreter's stripping of the outer pair.
     EXPECT_EQ(CToolCommand::InterpreterParameters(L"\"D:\\a b\\Dism.exe\" /Online"),
               L"/D /S /C \"\"D:\\a b\\Dism.exe\" /Online\"");
@@ -111,8 +109,9 @@ TEST(FixedEnvironment, HoldsTheSystemsVariablesSortedAndNothingElse) {
     // The block: each variable NUL-ended, one more NUL at the end.
     const std::vector<wchar_t> block = CFixedEnvironment::Block(WholeFacts());
     std::vector<std::wstring> fromBlock;
-    for (const wchar_t* entry = block.data(); *entry != L'\0'; entry += wcslen(entry) + 1)
+    for (const wchar_t* entry = block.data(); *entry != L'\0'; entry += wcslen(entry) + 1) {
         fromBlock.push_back(entry);
+    }
     EXPECT_EQ(fromBlock, expected);
     ASSERT_GE(block.size(), 2u);
     EXPECT_EQ(block[block.size() - 2], L'\0');

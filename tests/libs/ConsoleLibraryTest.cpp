@@ -32,17 +32,13 @@ class COutputLog {
 public:
     static int __cdecl Callback(const char* data, int length, void* context) {
         auto* self = static_cast<COutputLog*>(context);
-        if (!self) {
-            return 0;
-        }
+        if (!self) { return 0; }
         self->Add(std::string(data, length));
         return 1;
     }
 
     void Add(std::string piece) {
-        if (m_afterClose.load()) {
-            m_lateCalls.fetch_add(1);
-        }
+        if (m_afterClose.load()) { m_lateCalls.fetch_add(1); }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_bytes += piece.size();
@@ -50,9 +46,7 @@ public:
             m_times.push_back(Clock::now());
         }
         m_cv.notify_all();
-        if (m_hook) {
-            m_hook(piece);
-        }
+        if (m_hook) { m_hook(piece); }
     }
 
     bool WaitFor(const std::function<bool(const std::string&)>& done, int timeoutMs) {
@@ -85,9 +79,7 @@ public:
         std::string all;
         for (size_t i = 0; i < m_pieces.size(); ++i) {
             all += m_pieces[i];
-            if (all.find(text) != std::string::npos) {
-                return m_times[i];
-            }
+            if (all.find(text) != std::string::npos) { return m_times[i]; }
         }
         return Clock::time_point::max();
     }
@@ -99,9 +91,7 @@ public:
 private:
     std::string JoinedLocked() const {
         std::string all;
-        for (const auto& p : m_pieces) {
-            all += p;
-        }
+        for (const auto& p : m_pieces) { all += p; }
         return all;
     }
 
@@ -128,9 +118,7 @@ DWORD PidIn(const std::string& text) {
 
 bool ProcessGone(DWORD pid) {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (!process) {
-        return true;
-    }
+    if (!process) { return true; }
     bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
     CloseHandle(process);
     return ended;
@@ -200,9 +188,7 @@ protected:
         ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &m_log));
     }
     void TearDown() override {
-        if (m_console) {
-            sfc_Repair_Close(m_console);
-        }
+        if (m_console) { sfc_Repair_Close(m_console); }
     }
     void CloseNow() {
         EXPECT_TRUE(sfc_Repair_Close(m_console));
@@ -238,8 +224,8 @@ public:
         m_set = Set(name);
     }
     ~CScopedProductName() {
-        if (!m_key) return;
-        if (m_hadOld) Set(m_old);
+        if (!m_key) { return; }
+        if (m_hadOld) { Set(m_old); }
         RegCloseKey(m_key);
     }
     bool IsSet() const { return m_set; }
@@ -330,9 +316,7 @@ TEST_F(ConsoleOutput, PingAnswerReachesTheCallbackWithinTwoSeconds) {
 
 TEST_F(ConsoleOutput, APieceReachesTheCallbackRightAfterItWasWritten) {
     std::string script = "[ping]\n";
-    for (int i = 0; i < 20; ++i) {
-        script += "stamp\nwait 50\n";
-    }
+    for (int i = 0; i < 20; ++i) { script += "stamp\nwait 50\n"; }
     CScenarioFile scenario(script);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
@@ -378,9 +362,7 @@ TEST_F(ConsoleOutput, OneWriteIsOnePieceAndALongStreamArrivesWholeAndInOrder) {
     // The callback blocks for a while at its first piece: the output waits meanwhile, none is lost.
     std::atomic<bool> blocked{false};
     stream.m_hook = [&](const std::string&) {
-        if (!blocked.exchange(true)) {
-            Sleep(1500);
-        }
+        if (!blocked.exchange(true)) { Sleep(1500); }
     };
     ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &stream));
     auto start = Clock::now();
@@ -398,9 +380,7 @@ TEST_F(ConsoleOutput, OneWriteIsOnePieceAndALongStreamArrivesWholeAndInOrder) {
     }
     EXPECT_EQ(firstWrong, all.size()) << "byte out of order";
     size_t largest = 0;
-    for (const auto& piece : stream.Pieces()) {
-        largest = std::max(largest, piece.size());
-    }
+    for (const auto& piece : stream.Pieces()) { largest = std::max(largest, piece.size()); }
     EXPECT_LE(largest, 65536u);
     printf("[ latency ] 10 MB in %zu pieces in %lld ms (1.5 s of it a blocked callback)\n", stream.Count(),
            ms);
@@ -496,9 +476,7 @@ TEST_F(ConsoleReentrancy, ClearAndCloseFromInsideTheCallbackNeitherDeadlockNorCr
                            "[ping]\npid\nout pong\\r\\nwait 20\nout again\\r\\nhang\n");
     std::atomic<int> clears{0};
     m_log.m_hook = [&](const std::string& piece) {
-        if (piece.find("tick 2") != std::string::npos) {
-            clears += sfc_Repair_CmdClear(m_console);
-        }
+        if (piece.find("tick 2") != std::string::npos) { clears += sfc_Repair_CmdClear(m_console); }
     };
     ASSERT_TRUE(Send(m_console, "dism"));
     ASSERT_TRUE(m_log.WaitForText("tick 2", kOutputWaitMs));
@@ -513,9 +491,7 @@ TEST_F(ConsoleReentrancy, ClearAndCloseFromInsideTheCallbackNeitherDeadlockNorCr
     uint32_t console = m_console;
     std::atomic<bool> closedInside{false};
     m_log.m_hook = [&](const std::string& piece) {
-        if (closedInside) {
-            m_log.m_lateCalls += 1;
-        }
+        if (closedInside) { m_log.m_lateCalls += 1; }
         if (piece.find("pong") != std::string::npos) {
             closes += sfc_Repair_Close(console);
             closedInside = true;
@@ -547,9 +523,7 @@ TEST_F(ConsoleReentrancy, ClearFromAnotherThreadWhileTheCallbackSendsToThatThrea
     };
     ASSERT_TRUE(Send(m_console, "dism"));
     auto start = Clock::now();
-    while (!inCallback && MsSince(start, Clock::now()) < kOutputWaitMs) {
-        Sleep(5);
-    }
+    while (!inCallback && MsSince(start, Clock::now()) < kOutputWaitMs) { Sleep(5); }
     ASSERT_TRUE(inCallback.load());
     start = Clock::now();
     ASSERT_TRUE(sfc_Repair_CmdClear(m_console));
@@ -569,9 +543,7 @@ TEST_F(ConsoleReentrancy, ANewCallbackTakesOverOnlyAfterTheOldOneHasLetGoOfItsPi
     };
     ASSERT_TRUE(Send(m_console, "dism"));
     auto start = Clock::now();
-    while (!inCallback && MsSince(start, Clock::now()) < kOutputWaitMs) {
-        Sleep(5);
-    }
+    while (!inCallback && MsSince(start, Clock::now()) < kOutputWaitMs) { Sleep(5); }
     ASSERT_TRUE(inCallback.load());
     COutputLog next;
     ASSERT_TRUE(sfc_Repair_DataCallBack_Log(m_console, &COutputLog::Callback, &next));
@@ -707,9 +679,7 @@ public:
         WIN32_FIND_DATAW data;
         HANDLE find = FindFirstFileW((m_folder.Path() + L"\\ran-*").c_str(), &data);
         if (find != INVALID_HANDLE_VALUE) {
-            do {
-                marks.push_back(data.cFileName);
-            } while (FindNextFileW(find, &data));
+            do { marks.push_back(data.cFileName); } while (FindNextFileW(find, &data));
             FindClose(find);
         }
         return marks;

@@ -44,8 +44,9 @@ TEST(DelayLoadHook, LeavesEveryOtherNotificationToTheLoader) {
     DelayLoadInfo info{};
     info.cb = sizeof info;
     info.szDll = "winhttp.dll";
-    for (unsigned notification : {dliStartProcessing, dliNotePreGetProcAddress, dliNoteEndProcessing})
+    for (unsigned notification : {dliStartProcessing, dliNotePreGetProcAddress, dliNoteEndProcessing}) {
         EXPECT_EQ(nullptr, __pfnDliNotifyHook2(notification, &info)) << notification;
+    }
 }
 
 }  // namespace

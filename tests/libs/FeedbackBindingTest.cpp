@@ -52,9 +52,7 @@ TEST(FeedbackBinding, TheProcessWideBindingAndRecord) {
     FeedbackInfo* info = CreateFeedbackInfo();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(GetFeedbackInfo(), info);
-    for (const auto& text : info->text) {
-        EXPECT_EQ(text[0], L'\0');
-    }
+    for (const auto& text : info->text) { EXPECT_EQ(text[0], L'\0'); }
     ReleaseFeedbackInfo();
     EXPECT_EQ(GetFeedbackInfo(), nullptr);
 }

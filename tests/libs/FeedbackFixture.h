@@ -36,12 +36,8 @@ inline std::vector<std::string> Lines(const std::string& text) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        if (end > pos) {
-            lines.push_back(text.substr(pos, end - pos));
-        }
+        if (end == std::string::npos) { end = text.size(); }
+        if (end > pos) { lines.push_back(text.substr(pos, end - pos)); }
         pos = end + 1;
     }
     return lines;

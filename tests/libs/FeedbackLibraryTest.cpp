@@ -42,9 +42,7 @@ TEST_F(FeedbackSettings, InitFillsTheSixStringsAndLeavesTheUnsetOnesEmpty) {
     ASSERT_EQ(m_library.InitFreedbackDll(&info), 1);
     EXPECT_STREQ(info.text[1], L"https://example.com/agreement.html");
     EXPECT_STREQ(info.text[3], L"https://example.com/tools");
-    for (int i : {0, 2, 4}) {
-        EXPECT_STREQ(info.text[i], L"") << i;
-    }
+    for (int i : {0, 2, 4}) { EXPECT_STREQ(info.text[i], L"") << i; }
     EXPECT_STREQ(info.text[5], L"") << "a value too long to keep whole is not used";
 
     EXPECT_EQ(m_library.InitFreedbackDll(nullptr), 0);
@@ -160,9 +158,7 @@ TEST_F(FeedbackRecords, RecordsAreSpooledWhileTheCollectorIsDownAndDeliveredOnce
     EXPECT_LT(MsSince(start), 500) << "the spool is sent in the background";
     ASSERT_TRUE(collector.WaitForPosts(3, 10000));
     printf("[ latency ] spool of two delivered %lld ms after InitFreedbackDll\n", MsSince(start));
-    for (int i = 0; i < 50 && !Spooled().empty(); ++i) {
-        Sleep(20);
-    }
+    for (int i = 0; i < 50 && !Spooled().empty(); ++i) { Sleep(20); }
     EXPECT_TRUE(Spooled().empty());
     std::vector<std::string> posted = collector.Posted();
     EXPECT_EQ(posted[1], spooled[0]);
@@ -194,9 +190,7 @@ TEST_F(FeedbackRecords, ACollectorTooSlowToAnswerDoesNotHoldTheCallerAndGetsTheR
     ASSERT_TRUE(collector.WaitForPosts(1, 8000));
     // The answer leaves the collector kSlowMs after the request; on a loaded machine it is taken in later.
     ASSERT_TRUE(collector.WaitForAnswers(1, CLoopbackHttpServer::kSlowMs + 8000));
-    for (int i = 0; i < 400 && Spooled().size() != 1; ++i) {
-        Sleep(20);
-    }
+    for (int i = 0; i < 400 && Spooled().size() != 1; ++i) { Sleep(20); }
     ASSERT_EQ(Spooled().size(), 1u);
     std::string slowId = CFeedbackRecord::IdOf(collector.Posted()[0]);
     EXPECT_NE(CFeedbackRecord::IdOf(Spooled()[0]), slowId);

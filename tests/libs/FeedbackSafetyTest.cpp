@@ -83,7 +83,9 @@ TEST(FeedbackSettingsPlaces, PathsOnOtherMachinesAreNotRead) {
         {L"\\corvane\\versions.ini", false},
         {L"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(CFeedbackConfig::IsNetworkPath(c.text), c.yes) << Narrow(c.text);
+    for (const auto& c : cases) {
+        EXPECT_EQ(CFeedbackConfig::IsNetworkPath(c.text), c.yes) << Narrow(c.text);
+    }
 }
 
 class FeedbackSafety : public FeedbackLibrary {
@@ -94,7 +96,7 @@ protected:
     }
     // Starts `collector` answering as `mode` and makes it the library's record endpoint.
     bool Serve(CLoopbackHttpServer& collector, CLoopbackHttpServer::Mode mode) {
-        if (!collector.Start()) return false;
+        if (!collector.Start()) { return false; }
         UseCollector(collector);
         collector.SetMode(mode);
         return true;
@@ -106,18 +108,18 @@ protected:
         std::thread call;
         // A failed test leaves the call running; it ends with the collector's answer.
         ~SlowDelivery() {
-            if (call.joinable()) call.join();
+            if (call.joinable()) { call.join(); }
         }
     };
     // Starts `delivery` and waits until the collector has the record; its answer is still to come.
     bool Start(SlowDelivery& delivery) {
-        if (!Serve(delivery.collector, CLoopbackHttpServer::Mode::Slow)) return false;
+        if (!Serve(delivery.collector, CLoopbackHttpServer::Mode::Slow)) { return false; }
         delivery.call = std::thread([this, &delivery] { delivery.result = Record(1); });
         return delivery.collector.WaitForPosts(1, 10000);
     }
     // Whether the spool is empty within six seconds: a late answer takes its record out in the background.
     bool SpoolEmptiesSoon() const {
-        for (int i = 0; i < 300 && !Spooled().empty(); ++i) Sleep(20);
+        for (int i = 0; i < 300 && !Spooled().empty(); ++i) { Sleep(20); }
         return Spooled().empty();
     }
 };
@@ -220,8 +222,9 @@ TEST(FeedbackSpoolPlace, TheBaseIsTheProfilesLocalAppDataNotTheEnvironments) {
 CUniqueHandle SquatLock(const std::wstring& name) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:BUD:(A;;GA;;;WD)", SDDL_REVISION_1,
-                                                              &descriptor, nullptr))
+                                                              &descriptor, nullptr)) {
         return {};
+    }
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
     CUniqueHandle mutex(CreateMutexW(&attributes, TRUE, name.c_str()));
     LocalFree(descriptor);
@@ -291,7 +294,7 @@ TEST_F(FeedbackSafety, ARedirectingCollectorIsNoDelivery) {
         << "the redirect is not followed";
     // The spool is sent again at the next start, and again not followed.
     ASSERT_EQ(Init(), 1);
-    for (int i = 0; i < 250 && collector.Requests().size() < 2; ++i) Sleep(20);
+    for (int i = 0; i < 250 && collector.Requests().size() < 2; ++i) { Sleep(20); }
     Sleep(300);
     EXPECT_EQ(collector.Requests(), (std::vector<std::string>{"POST /records", "POST /records"}));
     EXPECT_EQ(Spooled().size(), 1u);
@@ -331,14 +334,14 @@ TEST_F(FeedbackSafety, ARecordTheCollectorRefusesDoesNotHoldUpTheOthers) {
     ASSERT_EQ(Init(), 1);
     ASSERT_TRUE(collector.WaitForPosts(1, 10000)) << "the record after the refused one is sent";
     EXPECT_EQ(collector.Posted()[0], spooled[1]);
-    for (int i = 0; i < 100 && Spooled().size() != 1; ++i) Sleep(20);
+    for (int i = 0; i < 100 && Spooled().size() != 1; ++i) { Sleep(20); }
     EXPECT_EQ(Spooled(), std::vector<std::string>{spooled[0]}) << "the refused record is kept for later";
 
     // The next start, the collector takes it.
     ASSERT_EQ(Init(), 1);
     ASSERT_TRUE(collector.WaitForPosts(2, 10000));
     EXPECT_EQ(collector.Posted()[1], spooled[0]);
-    for (int i = 0; i < 100 && !Spooled().empty(); ++i) Sleep(20);
+    for (int i = 0; i < 100 && !Spooled().empty(); ++i) { Sleep(20); }
     EXPECT_TRUE(Spooled().empty());
 }
 
@@ -348,7 +351,7 @@ TEST_F(FeedbackSafety, TheSpoolKeepsTheNewestRecordsWithinItsLimits) {
     UseCollector(collector);
     collector.Stop();
     const int made = static_cast<int>(CRecordSpool::kMaxRecords) + 5;
-    for (int i = 0; i < made; ++i) ASSERT_EQ(Record(1, std::to_wstring(i).c_str()), 1) << i;
+    for (int i = 0; i < made; ++i) { ASSERT_EQ(Record(1, std::to_wstring(i).c_str()), 1) << i; }
     const std::vector<std::string> spooled = Spooled();
     ASSERT_EQ(spooled.size(), CRecordSpool::kMaxRecords);
     EXPECT_NE(spooled.front().find("\"deviceText\":\"5\""), std::string::npos) << spooled.front();
@@ -357,7 +360,7 @@ TEST_F(FeedbackSafety, TheSpoolKeepsTheNewestRecordsWithinItsLimits) {
 
     // A long record: the byte limit holds as well.
     const std::wstring longDevice(4000, L'7');
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(Record(1, longDevice.c_str()), 1);
+    for (int i = 0; i < 20; ++i) { ASSERT_EQ(Record(1, longDevice.c_str()), 1); }
     EXPECT_LE(ReadAll(Spool()).size(), CRecordSpool::kMaxBytes);
     EXPECT_NE(Spooled().back().find(Narrow(longDevice)), std::string::npos);
 }
@@ -410,7 +413,7 @@ TEST_F(FeedbackSafety, ASpoolFolderThatIsAJunctionIsRefused) {
     const BOOL made = DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, buffer.data(),
                                       static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
     CloseHandle(folder);
-    if (!made) GTEST_SKIP() << "this system cannot make a junction (Wine 8 cannot)";
+    if (!made) { GTEST_SKIP() << "this system cannot make a junction (Wine 8 cannot)"; }
 
     CLoopbackHttpServer collector;
     ASSERT_TRUE(collector.Start());
@@ -422,7 +425,7 @@ TEST_F(FeedbackSafety, ASpoolFolderThatIsAJunctionIsRefused) {
     int entries = 0;
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0) ++entries;
+            if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0) { ++entries; }
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }

@@ -36,7 +36,7 @@ public:
     static void CheckOnlineError(CRepairController& c, const std::string& text) {
         CDismOutputReader reader;
         const CDismOutputReader::Findings findings = reader.Read(text);
-        if (findings.error) c.OnDismError(findings.errorCode, findings.errorCodeComplete);
+        if (findings.error) { c.OnDismError(findings.errorCode, findings.errorCodeComplete); }
     }
     // DISM sent at once, without the local repair and the hand-over before it.
     static void StartOnlineRepair(CRepairController& c) { c.StartOnlineRepair(); }

@@ -25,7 +25,7 @@ struct SfcReport {
     std::wstring Tail() const { return L"\r\r\n\r\r\n" + result + L"\r\r\n"; }
     std::string Whole() const {
         std::wstring text = head;
-        for (const std::wstring& frame : frames) text += frame;
+        for (const std::wstring& frame : frames) { text += frame; }
         return Utf16(text + Tail());
     }
 };
@@ -33,7 +33,9 @@ struct SfcReport {
 SfcReport ChineseReport(const std::wstring& result) {
     SfcReport report{
         L"\r\n开始系统扫描。此过程将需要一些时间。\r\r\n\r\r\n开始系统扫描的验证阶段。\r\r\n", {}, result};
-    for (int i = 0; i <= 100; ++i) report.frames.push_back(L"\r验证 " + std::to_wstring(i) + L"% 已完成。");
+    for (int i = 0; i <= 100; ++i) {
+        report.frames.push_back(L"\r验证 " + std::to_wstring(i) + L"% 已完成。");
+    }
     return report;
 }
 
@@ -44,8 +46,9 @@ SfcReport EnglishReport() {
         L"Beginning verification phase of system scan.\r\r\n",
         {},
         L"Windows Resource Protection did not find any integrity violations."};
-    for (int i = 0; i <= 100; ++i)
+    for (int i = 0; i <= 100; ++i) {
         report.frames.push_back(L"\rVerification " + std::to_wstring(i) + L"% complete.");
+    }
     return report;
 }
 
@@ -111,7 +114,7 @@ TEST_P(SfcEnd, JudgedAtTheEndOfItsCommand) {
         ASSERT_EQ(State().phase, PhaseLocalRepair);
     }
     int64_t bytes = 0;
-    for (const FakeConsole::Piece& piece : c.output) bytes += static_cast<int64_t>(piece.bytes.size());
+    for (const FakeConsole::Piece& piece : c.output) { bytes += static_cast<int64_t>(piece.bytes.size()); }
     EXPECT_EQ(State().localOutputBytes, bytes);
 
     Step();
@@ -196,7 +199,7 @@ const std::string kDismImage = Gbk(L"映像版本: 10.0.19045.3803\r\n\r\n");
 std::string Frame(const char* number, int percentTimes10) {
     std::string bar(58, ' ');
     const int done = percentTimes10 * 58 / 1000;
-    for (int i = 0; i < done; ++i) bar[static_cast<size_t>(i)] = '=';
+    for (int i = 0; i < done; ++i) { bar[static_cast<size_t>(i)] = '='; }
     const std::string text = std::string(number) + "%";
     bar.replace(text.size() == 6 ? 26 : 27, text.size(), text);
     return "\r[" + bar + "]";
@@ -422,7 +425,7 @@ TEST_P(VerdictRun, DecidesTheEnd) {
     console.Script("ping", {{30, kPingReply}});
     StartUpAnswered();
     console.Script("sfc", {{20000, c.firstSfc}});
-    if (c.online == VerdictRunCase::NoNetwork) console.Script("ping", {{30, kPingTimeout}});
+    if (c.online == VerdictRunCase::NoNetwork) { console.Script("ping", {{30, kPingTimeout}}); }
     console.Script(
         "DISM", {{300, c.online == VerdictRunCase::DismSucceeds ? kDismSuccess : kDismBanner + kDismImage}},
         c.online == VerdictRunCase::DismSucceeds ? 400 : 2000);

@@ -155,10 +155,10 @@ class ConsoleOutput : public RepairFixture, public ::testing::WithParamInterface
 
 TEST_P(ConsoleOutput, Effects) {
     const OutputCase& c = GetParam();
-    if (c.phase != PhaseIdle) StartUp();
-    if (c.phase == PhaseLocalRepair || c.phase == PhaseOnlineRepair) controller->OnBnClickedLocal();
-    if (c.phase == PhaseOnlineRepair) CRepairControllerTestAccess::StartOnlineRepair(*controller);
-    if (c.percentBefore) progress.SetPercent(*c.percentBefore);
+    if (c.phase != PhaseIdle) { StartUp(); }
+    if (c.phase == PhaseLocalRepair || c.phase == PhaseOnlineRepair) { controller->OnBnClickedLocal(); }
+    if (c.phase == PhaseOnlineRepair) { CRepairControllerTestAccess::StartOnlineRepair(*controller); }
+    if (c.percentBefore) { progress.SetPercent(*c.percentBefore); }
     ASSERT_EQ(State().phase, c.phase);
 
     const int percent = progress.Percent();
@@ -188,17 +188,13 @@ TEST_P(ConsoleOutput, Effects) {
         EXPECT_EQ(prompts, 1u);
         EXPECT_EQ(log.Count(c.prompt), 1u);
     }
-    if (c.phase == PhaseOnlineRepair) {
-        EXPECT_EQ(State().awaitingOnlineOutput, length <= 0);
-    }
+    if (c.phase == PhaseOnlineRepair) { EXPECT_EQ(State().awaitingOnlineOutput, length <= 0); }
     if (c.phase == PhaseLocalRepair) {
         EXPECT_EQ(State().localOutputBytes, c.localBytes);
         EXPECT_EQ(State().localLongPiece, c.longPiece);
         EXPECT_EQ(State().localPercent, 0);
     }
-    if (c.phase == PhaseIdle) {
-        EXPECT_TRUE(texts.empty());
-    }
+    if (c.phase == PhaseIdle) { EXPECT_TRUE(texts.empty()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ConsoleOutput, ::testing::ValuesIn(kCases),

@@ -42,7 +42,7 @@ TEST_P(DismStream, Findings) {
     std::vector<std::string> numbers;
     for (const std::string& piece : c.pieces) {
         last = reader.Read(piece);
-        if (last.percentFound) numbers.push_back(last.numberText);
+        if (last.percentFound) { numbers.push_back(last.numberText); }
     }
     EXPECT_EQ(numbers, c.numberTexts);
     EXPECT_EQ(last.imageVersion, c.imageVersion);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         DismStreamCase{"ByteByByte",
                        [] {
                            std::vector<std::string> bytes;
-                           for (char b : kFrame623 + kFrame100) bytes.push_back(std::string(1, b));
+                           for (char b : kFrame623 + kFrame100) { bytes.push_back(std::string(1, b)); }
                            return bytes;
                        }(),
                        {"62.3", "100.0"},
@@ -227,7 +227,7 @@ TEST_P(SfcVerdictStream, RecognisedWhereverCut) {
         ASSERT_EQ(reader.Add(bytes.substr(cut)), c.verdict.verdict) << "cut at " << cut;
     }
     CSfcVerdictReader byteByByte;
-    for (char b : bytes) byteByByte.Add(std::string(1, b));
+    for (char b : bytes) { byteByByte.Add(std::string(1, b)); }
     EXPECT_EQ(byteByByte.Verdict(), c.verdict.verdict);
 }
 
@@ -262,7 +262,7 @@ TEST(SfcVerdictRuns, ResetAndLatestVerdict) {
     // Far more output than the reader keeps, with the verdict at its end: still found, still aligned.
     reader.Reset();
     reader.Add(std::string(3, 'x'));
-    for (int i = 0; i < 3000; ++i) reader.Add(Utf16(L"\r验证 50% 已完成。"));
+    for (int i = 0; i < 3000; ++i) { reader.Add(Utf16(L"\r验证 50% 已完成。")); }
     EXPECT_EQ(reader.Add(Utf16(L"\r\r\nWindows 资源保护未找到任何完整性冲突。\r\r\n")),
               SfcVerdict::NoViolations)
         << "also when one byte stood before the UTF-16 text";

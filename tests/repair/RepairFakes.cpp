@@ -20,7 +20,7 @@ std::string Gbk(const std::wstring& text) {
 
 void PrintTo(const LogEntry& entry, std::ostream* os) {
     std::string narrow;
-    for (wchar_t c : entry.text) narrow += c < 128 ? static_cast<char>(c) : '?';
+    for (wchar_t c : entry.text) { narrow += c < 128 ? static_cast<char>(c) : '?'; }
     *os << "{" << entry.ms << " ms, \"" << narrow << "\"}";
 }
 
@@ -39,13 +39,13 @@ std::vector<LogEntry> EventLog::Entries() const {
 
 std::vector<std::wstring> EventLog::Texts() const {
     std::vector<std::wstring> texts;
-    for (const LogEntry& entry : Entries()) texts.push_back(entry.text);
+    for (const LogEntry& entry : Entries()) { texts.push_back(entry.text); }
     return texts;
 }
 
 std::vector<LogEntry> EventLog::Since(size_t index) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (index >= m_entries.size()) return {};
+    if (index >= m_entries.size()) { return {}; }
     return std::vector<LogEntry>(m_entries.begin() + static_cast<std::ptrdiff_t>(index), m_entries.end());
 }
 
@@ -71,14 +71,14 @@ bool VirtualClock::Pause(uint32_t milliseconds) {
             m_monitorParked = true;
         }
         m_parked.notify_all();
-        if (m_monitor != nullptr) m_monitor->WaitForStop(INFINITE);
+        if (m_monitor != nullptr) { m_monitor->WaitForStop(INFINITE); }
         return false;
     }
     m_pauses.push_back(milliseconds);
     const int64_t target = m_now + milliseconds;
     for (;;) {
         auto next = m_scheduled.begin();
-        if (next == m_scheduled.end() || next->first > target) break;
+        if (next == m_scheduled.end() || next->first > target) { break; }
         m_now = std::max(m_now, next->first);
         std::function<void()> action = std::move(next->second);
         m_scheduled.erase(next);
@@ -115,21 +115,21 @@ bool FakeConsole::CmdSend(uint32_t, const char* command, int lengthWithNul) {
     const std::string text(command);
     m_log.Add(L"send " + Widen(text));
     sentLengths.push_back(lengthWithNul);
-    if (!sendResult) return false;
+    if (!sendResult) { return false; }
     // As the library does: a new command ends the one before.
     const int generation = ++m_generation;
     m_commandAlive = true;
     for (const auto& [start, script] : m_scripts) {
-        if (text.rfind(start, 0) != 0) continue;
+        if (text.rfind(start, 0) != 0) { continue; }
         int64_t endsAfterMs = script.pieces.empty() ? -1 : script.pieces.back().afterMs;
-        if (script.endsAfterMs != kEndsWithLastPiece) endsAfterMs = script.endsAfterMs;
+        if (script.endsAfterMs != kEndsWithLastPiece) { endsAfterMs = script.endsAfterMs; }
         for (const Piece& piece : script.pieces) {
             // A negative delay: the output arrives before CmdSend returns, as a fast output thread may do.
             if (piece.afterMs < 0 || m_clock == nullptr) {
                 Deliver(piece.bytes);
             } else {
                 m_clock->After(piece.afterMs, [this, bytes = piece.bytes, generation] {
-                    if (generation == m_generation) Deliver(bytes);
+                    if (generation == m_generation) { Deliver(bytes); }
                 });
             }
         }
@@ -137,7 +137,7 @@ bool FakeConsole::CmdSend(uint32_t, const char* command, int lengthWithNul) {
             m_commandAlive = false;
         } else if (endsAfterMs != kRunsOn && m_clock != nullptr) {
             m_clock->After(endsAfterMs, [this, generation] {
-                if (generation == m_generation) m_commandAlive = false;
+                if (generation == m_generation) { m_commandAlive = false; }
             });
         }
     }
@@ -168,7 +168,7 @@ uint8_t FakeConsole::GetProcessState(uint32_t) {
 
 double FakeConsole::GetProcessCpuInfo(uint32_t, const wchar_t* imageName) {
     m_log.Add(std::wstring(L"cpu ") + imageName);
-    if (cpuReadings.empty()) return 0.0;
+    if (cpuReadings.empty()) { return 0.0; }
     const double reading = cpuReadings.front();
     cpuReadings.pop_front();
     return reading;
@@ -192,7 +192,7 @@ int FakeConsole::Deliver(const std::string& bytes) {
 }
 
 int FakeConsole::Deliver(const char* bytes, int length) {
-    if (m_callback == nullptr) return 0;
+    if (m_callback == nullptr) { return 0; }
     return m_callback(bytes, length, m_context);
 }
 
@@ -212,11 +212,11 @@ public:
             m_record->ran = true;
             m_record->runThread = std::this_thread::get_id();
             m_record->closedBeforeRun = m_record->closed;
-            if (m_record->closed) return;
+            if (m_record->closed) { return; }
             during = std::exchange(m_owner.duringOverlay, nullptr);
         }
-        if (during) during();
-        if (!m_owner.blocking) return;
+        if (during) { during(); }
+        if (!m_owner.blocking) { return; }
         std::unique_lock<std::mutex> lock(m_owner.m_mutex);
         m_owner.m_closed.wait(lock, [this] { return m_record->closed; });
     }
@@ -225,7 +225,7 @@ public:
         m_owner.m_log.Add(L"overlay close");
         {
             std::lock_guard<std::mutex> lock(m_owner.m_mutex);
-            if (!m_record->closed) m_record->closeThread = std::this_thread::get_id();
+            if (!m_record->closed) { m_record->closeThread = std::this_thread::get_id(); }
             m_record->closed = true;
         }
         m_owner.m_closed.notify_all();
@@ -248,7 +248,7 @@ void FakePresenter::ShowPrompt(float scale, const std::wstring& text, int kind) 
         m_prompts.push_back({scale, text, kind, std::this_thread::get_id()});
         during = duringPrompt;
     }
-    if (during) during(text);
+    if (during) { during(text); }
 }
 
 void FakePresenter::EndPrompts() {

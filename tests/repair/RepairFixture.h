@@ -51,7 +51,7 @@ protected:
     int StepUntil(const std::function<bool()>& condition, int limit = 5000) {
         for (int steps = 1; steps <= limit; ++steps) {
             Step();
-            if (condition()) return steps;
+            if (condition()) { return steps; }
         }
         return -1;
     }
@@ -65,7 +65,7 @@ protected:
     // Start-up, the ping's answer, LOCAL, sfc complete at once, and the hand-over up to DISM being sent.
     void RunToOnlineRepair() {
         console.Script("ping", {{30, kPingReply}});
-        if (!MonitorRunning()) StartUp();
+        if (!MonitorRunning()) { StartUp(); }
         console.Deliver(kPingReply);
         controller->OnBnClickedLocal();
         EndSfc();

@@ -21,7 +21,7 @@ public:
         clock.AttachMonitor(CRepairControllerTestAccess::Monitor(*controller));
     }
     ~RepairRig() {
-        if (!m_shutDown) controller->Shutdown();
+        if (!m_shutDown) { controller->Shutdown(); }
         controller.reset();
     }
     RepairRig(const RepairRig&) = delete;
@@ -33,7 +33,7 @@ public:
         m_shutDown = true;
     }
     void Step(int count = 1) {
-        for (int i = 0; i < count; ++i) CRepairControllerTestAccess::Step(*controller);
+        for (int i = 0; i < count; ++i) { CRepairControllerTestAccess::Step(*controller); }
     }
     // The run state between the steps the test takes.
     CRepairControllerTestAccess::RunState State() const {
@@ -42,7 +42,7 @@ public:
     bool MonitorRunning() const { return CRepairControllerTestAccess::Monitor(*controller).IsRunning(); }
     std::vector<std::wstring> TextsSince(size_t mark) const {
         std::vector<std::wstring> texts;
-        for (const LogEntry& entry : log.Since(mark)) texts.push_back(entry.text);
+        for (const LogEntry& entry : log.Since(mark)) { texts.push_back(entry.text); }
         return texts;
     }
 

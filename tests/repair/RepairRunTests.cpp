@@ -18,7 +18,7 @@ std::wstring Feedback(int64_t nowMs, int deviceText) {
 // sfc writes UTF-16LE into a pipe; only the size of its output counts.
 std::string SfcFinalOutput() {
     std::string bytes;
-    while (bytes.size() < 3001) bytes += std::string("V\0e\0r\0i\0f\0y\0 \0", 14);
+    while (bytes.size() < 3001) { bytes += std::string("V\0e\0r\0i\0f\0y\0 \0", 14); }
     bytes.resize(3001);
     return bytes;
 }
@@ -107,7 +107,7 @@ TEST_F(RepairRun, SuccessWithNetworkStepByStep) {
     const int steps = StepUntil([this] { return !presenter.Prompts().empty(); }, 100);
     EXPECT_EQ(steps, 7);
     Entries expected;
-    for (int64_t at = t + 46250; at <= t + 52250; at += 1000) expected.push_back({at, L"state?"});
+    for (int64_t at = t + 46250; at <= t + 52250; at += 1000) { expected.push_back({at, L"state?"}); }
     const int64_t end = t + 52250;
     expected.insert(expected.end(), {{end, L"overlay close"},
                                      {end, kSucceeded},
@@ -224,9 +224,7 @@ TEST_P(Windows7Dism, EndsTheRun) {
     EXPECT_TRUE(button.Enabled());
     EXPECT_FALSE(State().runActive);
     ASSERT_EQ(presenter.Prompts().size(), c.quiet ? 1u : 2u);
-    if (!c.quiet) {
-        EXPECT_EQ(L"prompt " + presenter.Prompts()[1].text, kOnlineFailed);
-    }
+    if (!c.quiet) { EXPECT_EQ(L"prompt " + presenter.Prompts()[1].text, kOnlineFailed); }
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                             [](const std::wstring& t) { return t.rfind(L"feedback ", 0) == 0; }),
               1)
@@ -335,7 +333,7 @@ TEST_P(PingAnswer, DecidesOnlineRepair) {
     // The looks at the ping's command aside; LOCAL stays off while the run goes on.
     Entries actual;
     for (const LogEntry& entry : log.Since(mark)) {
-        if (entry.text != L"state?") actual.push_back(entry);
+        if (entry.text != L"state?") { actual.push_back(entry); }
     }
     Entries expected{{t, L"name?"}, {t, kSendPing}};
     const int64_t at = t + c.decidedAtMs;
@@ -404,7 +402,7 @@ TEST_P(SfcNotSent, FailsAtFirstStep) {
     const int64_t clicked = clock.NowMs();
     controller->OnBnClickedLocal();
     Texts click{L"LOCAL off", L"overlay new", L"clear", L"wow64 off", L"overlay run"};
-    if (!wow64Fails) click.insert(click.begin() + 4, kSendSfc);
+    if (!wow64Fails) { click.insert(click.begin() + 4, kSendSfc); }
     EXPECT_EQ(TextsSince(mark), click);
     mark = log.Size();
     EXPECT_EQ(StepUntil([this] { return !presenter.Prompts().empty(); }, 200), 1);
@@ -440,7 +438,7 @@ TEST_F(RepairRun, SimultaneousResultsOfOneRepairReportOne) {
     bool outputChecked = false;
     presenter.duringPrompt = [&](const std::wstring&) {
         // The output thread had checked the phase just before the monitor's handler changed it.
-        if (std::exchange(outputChecked, true)) return;
+        if (std::exchange(outputChecked, true)) { return; }
         CRepairControllerTestAccess::CheckOnlineError(*controller, "\n" + kErrorLine);
     };
     Step(61);
@@ -626,7 +624,7 @@ TEST_F(RepairRun, ClosingUnderTheSuccessPromptKeepsItsRecord) {
     console.Script("DISM", {{100, kImageVersionLine + kDismDone}});
     RunToOnlineRepair();
     presenter.duringPrompt = [this](const std::wstring& text) {
-        if (text == kSucceeded.substr(7)) controller->EndForClose();
+        if (text == kSucceeded.substr(7)) { controller->EndForClose(); }
     };
     const auto records = [this] {
         const Texts texts = log.Texts();

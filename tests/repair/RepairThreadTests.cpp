@@ -42,7 +42,7 @@ public:
         m_queue.clear();
         m_alive = true;
         for (const auto& [start, pieces] : m_scripts) {
-            if (text.rfind(start, 0) != 0) continue;
+            if (text.rfind(start, 0) != 0) { continue; }
             for (size_t i = 0; i < pieces.size(); ++i) {
                 m_queue.push_back({Clock::now() + std::chrono::milliseconds(pieces[i].afterMs),
                                    pieces[i].bytes, i + 1 == pieces.size()});
@@ -108,10 +108,10 @@ private:
             const ConsoleOutputCallback callback = m_callback;
             void* context = m_context;
             lock.unlock();
-            if (callback != nullptr) callback(bytes.data(), static_cast<int>(bytes.size()), context);
+            if (callback != nullptr) { callback(bytes.data(), static_cast<int>(bytes.size()), context); }
             lock.lock();
             // Still this command's: a clear or a new command meanwhile emptied the queue.
-            if (last && m_queue.empty()) m_alive = false;
+            if (last && m_queue.empty()) { m_alive = false; }
         }
     }
     void StopWorker() {
@@ -120,7 +120,7 @@ private:
             m_stop = true;
         }
         m_wake.notify_all();
-        if (m_worker.joinable()) m_worker.join();
+        if (m_worker.joinable()) { m_worker.join(); }
     }
 
     EventLog& m_log;

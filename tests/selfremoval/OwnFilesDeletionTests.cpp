@@ -85,7 +85,7 @@ const std::vector<std::wstring> kSevenFiles{L"rezazazu.exe",
 
 TEST(OwnFilesDeletion, NothingGoesUnlessTheHelperStartedAndItIsGivenEveryFile) {
     const fs::path folder = FreshFolder(L"helper first");
-    for (const std::wstring& name : kSevenFiles) Write(folder / name, "release file");
+    for (const std::wstring& name : kSevenFiles) { Write(folder / name, "release file"); }
     // The program's image and the library it imports are held as a running program holds them.
     CUniqueHandle program(::CreateFileW((folder / "rezazazu.exe").c_str(), GENERIC_READ, FILE_SHARE_READ,
                                         nullptr, OPEN_EXISTING, 0, nullptr));
@@ -140,7 +140,7 @@ TEST(OwnFilesDeletion, TheStartFolderIsHeldAndAPathThatLeadsElsewhereIsRefused) 
     // that folder's files stay.
     const fs::path other = root / "elsewhere" / "rezazazu";
     fs::create_directories(other);
-    for (const std::wstring& name : kSevenFiles) Write(other / name, "someone else's");
+    for (const std::wstring& name : kSevenFiles) { Write(other / name, "someone else's"); }
     const std::wstring resolved = OwnFolderRemoval::ResolvedFolder(other.wstring());
     EXPECT_TRUE(fs::equivalent(fs::path(resolved), other));
     EXPECT_EQ(OwnFolderRemoval::DecideResolved(other.wstring(), resolved, OwnFolderRemoval::StartFolderPath(),

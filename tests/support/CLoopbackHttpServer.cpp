@@ -23,9 +23,7 @@ bool ReadRequest(SOCKET client, std::string& method, std::string& path, std::str
     size_t headerEnd = std::string::npos;
     while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
         int got = recv(client, buffer, sizeof buffer, 0);
-        if (got <= 0 || data.size() > kMaxRequestBytes) {
-            return false;
-        }
+        if (got <= 0 || data.size() > kMaxRequestBytes) { return false; }
         data.append(buffer, got);
     }
     std::string head = data.substr(0, headerEnd);
@@ -35,19 +33,13 @@ bool ReadRequest(SOCKET client, std::string& method, std::string& path, std::str
     path = head.substr(firstSpace + 1, secondSpace - firstSpace - 1);
     size_t length = 0;
     std::string lower = head;
-    for (char& c : lower) {
-        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    }
+    for (char& c : lower) { c = static_cast<char>(tolower(static_cast<unsigned char>(c))); }
     size_t at = lower.find("\r\ncontent-length:");
-    if (at != std::string::npos) {
-        length = strtoul(lower.c_str() + at + 17, nullptr, 10);
-    }
+    if (at != std::string::npos) { length = strtoul(lower.c_str() + at + 17, nullptr, 10); }
     body = data.substr(headerEnd + 4);
     while (body.size() < length) {
         int got = recv(client, buffer, sizeof buffer, 0);
-        if (got <= 0 || body.size() > kMaxRequestBytes) {
-            return false;
-        }
+        if (got <= 0 || body.size() > kMaxRequestBytes) { return false; }
         body.append(buffer, got);
     }
     return true;
@@ -57,9 +49,7 @@ void SendAll(SOCKET client, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         int sent = send(client, text.data() + done, static_cast<int>(text.size() - done), 0);
-        if (sent <= 0) {
-            return;
-        }
+        if (sent <= 0) { return; }
         done += sent;
     }
 }
@@ -87,14 +77,10 @@ CLoopbackHttpServer::~CLoopbackHttpServer() {
 }
 
 bool CLoopbackHttpServer::Start(uint16_t port) {
-    if (m_listener != kNoSocket) {
-        return false;
-    }
+    if (m_listener != kNoSocket) { return false; }
     ResetEvent(m_stop);
     const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (listener == INVALID_SOCKET) {
-        return false;
-    }
+    if (listener == INVALID_SOCKET) { return false; }
     sockaddr_in address = LoopbackAddress(port != 0 ? port : m_port);
     if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener, 16) != 0) {
@@ -110,19 +96,13 @@ bool CLoopbackHttpServer::Start(uint16_t port) {
 }
 
 void CLoopbackHttpServer::Stop() {
-    if (m_listener == kNoSocket) {
-        return;
-    }
+    if (m_listener == kNoSocket) { return; }
     SetEvent(m_stop);
     // Closing the listener ends the accept loop's wait.
     closesocket(static_cast<SOCKET>(m_listener));
     m_listener = kNoSocket;
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-    for (auto& client : m_clients) {
-        client.join();
-    }
+    if (m_thread.joinable()) { m_thread.join(); }
+    for (auto& client : m_clients) { client.join(); }
     m_clients.clear();
 }
 
@@ -132,9 +112,7 @@ std::wstring CLoopbackHttpServer::Url(const std::string& path) const {
 
 uint16_t CLoopbackHttpServer::FreePort() {
     WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
-        return 0;
-    }
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) { return 0; }
     uint16_t port = 0;
     const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (probe != INVALID_SOCKET) {
@@ -183,9 +161,7 @@ std::vector<std::string> CLoopbackHttpServer::Posted() {
 size_t CLoopbackHttpServer::PostsTaken() {
     std::lock_guard<std::mutex> lock(m_mutex);
     size_t posts = 0;
-    for (const std::string& request : m_requests) {
-        posts += request.rfind("POST ", 0) == 0 ? 1 : 0;
-    }
+    for (const std::string& request : m_requests) { posts += request.rfind("POST ", 0) == 0 ? 1 : 0; }
     return posts;
 }
 
@@ -210,9 +186,7 @@ bool CLoopbackHttpServer::WaitIdle(uint32_t timeoutMs) {
 void CLoopbackHttpServer::AcceptLoop(uintptr_t listener) {
     for (;;) {
         const SOCKET client = accept(static_cast<SOCKET>(listener), nullptr, nullptr);
-        if (client == INVALID_SOCKET) {
-            return;
-        }
+        if (client == INVALID_SOCKET) { return; }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_busy;
@@ -228,7 +202,7 @@ int CLoopbackHttpServer::Respond(const std::string& method, const std::string& p
         const bool moved = path.rfind("/moved", 0) == 0;
         const auto served = m_bodies.find(moved ? path.substr(6) : path);
         answer = !moved ? "moved" : served != m_bodies.end() ? served->second : "ok";
-        if (!moved) headers = "Location: /moved" + (method == "POST" ? std::string() : path) + "\r\n";
+        if (!moved) { headers = "Location: /moved" + (method == "POST" ? std::string() : path) + "\r\n"; }
         return moved ? 200 : 302;
     }
     if (m_mode == Mode::RefuseFirst && method == "POST" && !m_refused) {

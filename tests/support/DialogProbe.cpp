@@ -32,12 +32,12 @@ DialogThread::DialogThread(std::function<void()> body)
 }
 
 DialogThread::~DialogThread() {
-    if (m_thread.joinable()) m_thread.join();
+    if (m_thread.joinable()) { m_thread.join(); }
 }
 
 bool DialogThread::Join(DWORD timeoutMs) {
-    if (!WaitUntil([this] { return Finished(); }, timeoutMs)) return false;
-    if (m_thread.joinable()) m_thread.join();
+    if (!WaitUntil([this] { return Finished(); }, timeoutMs)) { return false; }
+    if (m_thread.joinable()) { m_thread.join(); }
     return true;
 }
 
@@ -72,7 +72,7 @@ SIZE WindowSize(HWND window) {
 
 bool IsAbove(HWND upper, HWND lower) {
     for (HWND w = ::GetWindow(upper, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
-        if (w == lower) return true;
+        if (w == lower) { return true; }
     }
     return false;
 }
@@ -84,7 +84,7 @@ Canvas RenderBackground(HWND window) {
     canvas.width = client.Width();
     canvas.height = client.Height();
     test_support::DibCanvas drawn(canvas.width, canvas.height);
-    if (!drawn) return Canvas{};
+    if (!drawn) { return Canvas{}; }
     ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(drawn.Dc()), 0);
     canvas.pixels = drawn.Pixels();
     return canvas;

@@ -22,12 +22,15 @@ inline std::string ReadFileWhenFree(const std::wstring& path, DWORD patienceMs =
             std::string text;
             char buffer[4096];
             DWORD got = 0;
-            while (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+            while (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
                 text.append(buffer, got);
+            }
             return text;
         }
         const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || waited >= patienceMs) return {};
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || waited >= patienceMs) {
+            return {};
+        }
         ::Sleep(kPauseMs);
     }
 }

@@ -17,7 +17,7 @@ constexpr int kMargin = 16;
 
 std::wstring ScreensDir() {
     const char* dir = std::getenv("RZ_SCREENS_DIR");
-    if (!dir || !*dir) return {};
+    if (!dir || !*dir) { return {}; }
     const std::string path(dir);
     return std::wstring(path.begin(), path.end());
 }
@@ -45,14 +45,14 @@ std::string SaveScreenshot(HWND frame, HWND content, const std::wstring& file, D
     windriver::SystemClock clock;
     std::string error, failure;
     const std::wstring path = ScreensDir() + L"/" + file;
-    if (!windriver::Screenshot(clock).Take(rect, path, 20000, error)) failure = "no picture: " + error;
+    if (!windriver::Screenshot(clock).Take(rect, path, 20000, error)) { failure = "no picture: " + error; }
     if (std::getenv("RZ_SCREENS_TEXTS")) {
         using windriver::DrawnTexts;
         std::vector<windriver::DrawnText> texts = DrawnTexts::Collect({frame, content}, rect);
         if (adjust) {
-            for (windriver::DrawnText& text : texts) adjust(text);
+            for (windriver::DrawnText& text : texts) { adjust(text); }
         }
-        if (!DrawnTexts::Write(texts, path + L".texts")) failure += " no list of the drawn texts";
+        if (!DrawnTexts::Write(texts, path + L".texts")) { failure += " no list of the drawn texts"; }
     }
     return failure;
 }

@@ -17,7 +17,7 @@ std::wstring ExeFolder() {
 
 int ScreenDpi() {
     HDC screen = ::GetDC(nullptr);
-    if (!screen) return 0;
+    if (!screen) { return 0; }
     const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
     ::ReleaseDC(nullptr, screen);
     return dpi;

@@ -28,7 +28,7 @@ TEST(ArgumentList, SplitsLikeWindowsPrograms) {
         {L"\"say \"\"hi\"\"\"", {L"say \"hi\""}},
         {L"x\r\n", {L"x"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ArgumentList::Split(c.line), c.args) << "line: " << c.line;
+    for (const auto& c : cases) { EXPECT_EQ(ArgumentList::Split(c.line), c.args) << "line: " << c.line; }
 }
 
 // What Join writes must come back unchanged both through our Split and through the system's own parser,

@@ -28,7 +28,7 @@ void Place(HWND dialog) {
 }
 
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_INITDIALOG) { return TRUE; }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
         ::EndDialog(dialog, LOWORD(wParam));
         return TRUE;
@@ -47,7 +47,7 @@ INT_PTR CALLBACK BenchProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
             return reinterpret_cast<INT_PTR>(g_background.Get());
         case WM_COMMAND:
-            if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+            if (HIWORD(wParam) != BN_CLICKED) { return FALSE; }
             switch (LOWORD(wParam)) {
                 case IDC_BENCH_START:
                     ::SetDlgItemTextW(dialog, IDC_BENCH_LABEL, L"已开始");
@@ -81,9 +81,10 @@ INT_PTR CALLBACK BenchProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     for (int i = 1; i < __argc; ++i) {
-        if (std::wcscmp(__wargv[i], L"--topmost") == 0) g_options.topmost = true;
-        if (std::wcscmp(__wargv[i], L"--pos") == 0 && i + 1 < __argc)
+        if (std::wcscmp(__wargv[i], L"--topmost") == 0) { g_options.topmost = true; }
+        if (std::wcscmp(__wargv[i], L"--pos") == 0 && i + 1 < __argc) {
             std::swscanf(__wargv[++i], L"%d,%d", &g_options.x, &g_options.y);
+        }
     }
     g_background.Reset(::CreateSolidBrush(BENCH_BACKGROUND_RGB));
     return static_cast<int>(::DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_BENCH), nullptr, BenchProc, 0));

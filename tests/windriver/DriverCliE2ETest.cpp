@@ -29,7 +29,7 @@ struct DriverResult {
     Fields First() const { return lines.empty() ? Fields{} : OutputLine::Parse(lines[0]); }
     std::string All() const {
         std::string all;
-        for (const auto& line : lines) all += line + "\n";
+        for (const auto& line : lines) { all += line + "\n"; }
         return all;
     }
 };
@@ -45,8 +45,9 @@ DriverResult RunDriver(const std::wstring& args, const std::string& input = "") 
     DriverResult result;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE outRead = nullptr, outWrite = nullptr, inRead = nullptr, inWrite = nullptr;
-    if (!::CreatePipe(&outRead, &outWrite, &inherit, 0) || !::CreatePipe(&inRead, &inWrite, &inherit, 0))
+    if (!::CreatePipe(&outRead, &outWrite, &inherit, 0) || !::CreatePipe(&inRead, &inWrite, &inherit, 0)) {
         return result;
+    }
     CUniqueHandle ourOut(outRead), childOut(outWrite), childIn(inRead), ourIn(inWrite);
     ::SetHandleInformation(ourOut.Get(), HANDLE_FLAG_INHERIT, 0);
     ::SetHandleInformation(ourIn.Get(), HANDLE_FLAG_INHERIT, 0);
@@ -55,13 +56,15 @@ DriverResult RunDriver(const std::wstring& args, const std::string& input = "") 
     ChildProcess::Options options;
     options.stdInput = childIn.Get();
     options.stdOutput = childOut.Get();
-    if (!driver.Start(bench::Quoted(bench::BinDir() + L"\\windriver.exe") + L" " + args, options))
+    if (!driver.Start(bench::Quoted(bench::BinDir() + L"\\windriver.exe") + L" " + args, options)) {
         return result;
+    }
     childOut.Reset();
     childIn.Reset();
     DWORD written = 0;
-    if (!input.empty())
+    if (!input.empty()) {
         ::WriteFile(ourIn.Get(), input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    }
     ourIn.Reset();
 
     // Read while the driver runs and drain the pipe once it has ended; waiting for the end of the pipe
@@ -72,7 +75,7 @@ DriverResult RunDriver(const std::wstring& args, const std::string& input = "") 
         while (::PeekNamedPipe(ourOut.Get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
             char buffer[4096];
             DWORD read = 0;
-            if (!::ReadFile(ourOut.Get(), buffer, sizeof buffer, &read, nullptr) || read == 0) break;
+            if (!::ReadFile(ourOut.Get(), buffer, sizeof buffer, &read, nullptr) || read == 0) { break; }
             output.append(buffer, read);
         }
     };
@@ -89,9 +92,9 @@ DriverResult RunDriver(const std::wstring& args, const std::string& input = "") 
     result.status = code ? static_cast<int>(*code) : -1;
     for (size_t start = 0; start < output.size();) {
         size_t end = output.find('\n', start);
-        if (end == std::string::npos) end = output.size();
+        if (end == std::string::npos) { end = output.size(); }
         std::string line = output.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') { line.pop_back(); }
         result.lines.push_back(line);
         start = end + 1;
     }
@@ -191,7 +194,7 @@ TEST(DriverSessionE2E, RunsAScriptAndEndsWhatItStarted) {
     auto run = RunDriver(L"session", script);
     EXPECT_EQ(run.status, 3) << "the first failing status is the session's: the refused click\n" << run.All();
     std::vector<Fields> lines;
-    for (const auto& line : run.lines) lines.push_back(OutputLine::Parse(line));
+    for (const auto& line : run.lines) { lines.push_back(OutputLine::Parse(line)); }
     ASSERT_EQ(lines.size(), 12u) << run.All();
     EXPECT_TRUE(lines[0].count("pid"));
     EXPECT_EQ(lines[1].at("status"), "0");
@@ -205,9 +208,7 @@ TEST(DriverSessionE2E, RunsAScriptAndEndsWhatItStarted) {
 
     const DWORD pid = static_cast<DWORD>(std::stoul(lines[0].at("pid")));
     CUniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
-    if (process) {
-        EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
-    }
+    if (process) { EXPECT_EQ(::WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0); }
 }
 
 // Keys reach the window that has the keyboard, as a real key press does, and go through the program's own
@@ -227,8 +228,8 @@ TEST(DriverSessionE2E, PressesKeysWhereTheKeyboardIs) {
     std::string exitCode;
     for (const auto& line : run.lines) {
         const Fields fields = OutputLine::Parse(line);
-        if (fields.count("key")) pressedIds.push_back(fields.at("id"));
-        if (fields.count("exit")) exitCode = fields.at("exit");
+        if (fields.count("key")) { pressedIds.push_back(fields.at("id")); }
+        if (fields.count("exit")) { exitCode = fields.at("exit"); }
     }
     // The Enter went to 完成, which had the keyboard after the Tab.
     ASSERT_EQ(pressedIds.size(), 3u) << run.All();

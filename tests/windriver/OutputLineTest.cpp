@@ -50,9 +50,12 @@ TEST(OutputLine, ParsesBareWordsAndNegativeRects) {
 }
 
 TEST(OutputLine, RejectsMalformedNumbersAndRects) {
-    for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "1,2,x,4", "1;2;3;4", "1,2,3,4 "})
+    for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "1,2,x,4", "1;2;3;4", "1,2,3,4 "}) {
         EXPECT_FALSE(OutputLine::ParseRect(bad)) << bad;
-    for (const char* bad : {"", "x", "12ab", "-1", "0x"}) EXPECT_FALSE(OutputLine::ParseNumber(bad)) << bad;
+    }
+    for (const char* bad : {"", "x", "12ab", "-1", "0x"}) {
+        EXPECT_FALSE(OutputLine::ParseNumber(bad)) << bad;
+    }
     EXPECT_EQ(OutputLine::ParseNumber("0x1A"), 26u);
     EXPECT_EQ(OutputLine::ParseNumber("4294967295"), 4294967295u);
 }

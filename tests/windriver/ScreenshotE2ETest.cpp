@@ -58,9 +58,11 @@ TEST(ScreenshotE2E, CapturesTheClientAreaOfAWindow) {
                              .Until(
                                  [&] {
                                      error.clear();
-                                     if (!Screenshot(clock).Take(client, path, 20000, error)) return false;
+                                     if (!Screenshot(clock).Take(client, path, 20000, error)) {
+                                         return false;
+                                     }
                                      Gdiplus::Bitmap png(path.c_str());
-                                     if (png.GetLastStatus() != Gdiplus::Ok) return false;
+                                     if (png.GetLastStatus() != Gdiplus::Ok) { return false; }
                                      width = png.GetWidth();
                                      height = png.GetHeight();
                                      // The dialog's own background colour, near the bottom-right corner where

@@ -50,7 +50,7 @@ TEST_F(WindowDriverE2E, FindsTheDialogAndMeasuresIt) {
     // Only the dialog: the thread's hidden input-method window is never reported.
     const auto windows = WindowFinder::TopLevel(m_program.Id(), true);
     ASSERT_FALSE(windows.empty());
-    for (const Window& w : windows) EXPECT_NE(w.ClassName(), L"IME");
+    for (const Window& w : windows) { EXPECT_NE(w.ClassName(), L"IME"); }
     const auto visible = WindowFinder::TopLevel(m_program.Id(), false);
     ASSERT_EQ(visible.size(), 1u);
     EXPECT_EQ(visible[0].Handle(), m_dialog.Handle());
@@ -149,8 +149,9 @@ std::vector<DWORD> ChildrenOf(DWORD parent) {
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
-         more = ::Process32NextW(snapshot.Get(), &entry))
-        if (entry.th32ParentProcessID == parent) children.push_back(entry.th32ProcessID);
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID == parent) { children.push_back(entry.th32ProcessID); }
+    }
     return children;
 }
 
@@ -163,8 +164,9 @@ TEST(ChildProcessE2E, KillEndsTheProgramAndEverythingItStarted) {
     DWORD grandchild = 0;
     ASSERT_TRUE(Waiter(clock).Until(
         [&] {
-            for (DWORD pid : ChildrenOf(shell.Id()))
-                if (WindowFinder::DialogWithItem(pid, IDC_BENCH_START, false)) grandchild = pid;
+            for (DWORD pid : ChildrenOf(shell.Id())) {
+                if (WindowFinder::DialogWithItem(pid, IDC_BENCH_START, false)) { grandchild = pid; }
+            }
             return grandchild != 0;
         },
         30000));
@@ -184,8 +186,11 @@ TEST(ChildProcessE2E, WaitAllEndedWaitsForWhatTheProgramStarted) {
     Window dialog;
     ASSERT_TRUE(Waiter(clock).Until(
         [&] {
-            for (DWORD pid : ChildrenOf(shell.Id()))
-                if (Window found = WindowFinder::DialogWithItem(pid, IDC_BENCH_START, false)) dialog = found;
+            for (DWORD pid : ChildrenOf(shell.Id())) {
+                if (Window found = WindowFinder::DialogWithItem(pid, IDC_BENCH_START, false)) {
+                    dialog = found;
+                }
+            }
             return static_cast<bool>(dialog);
         },
         30000));
@@ -203,8 +208,9 @@ TEST(ChildProcessE2E, StartsWithTheEnvironmentGiven) {
     const std::wstring check = L"cmd.exe /D /C if \"%RZ_CHILD_MARK%\"==\"given\" (exit 5) else (exit 6)";
     std::wstring environment;
     LPWCH strings = ::GetEnvironmentStringsW();
-    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1)
+    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
         environment.append(entry, wcslen(entry) + 1);
+    }
     ::FreeEnvironmentStringsW(strings);
     environment += L"RZ_CHILD_MARK=given";
     environment.push_back(L'\0');

@@ -47,13 +47,13 @@ int wmain(int argc, wchar_t** argv) {
         iniPath = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
-    if (args.empty()) return Usage();
+    if (args.empty()) { return Usage(); }
     const CSettings settings(iniPath);
     const std::wstring& command = args[0];
 
     if (command == L"encrypt" && args.size() == 2) {
         const std::string text = Encrypt(settings, WideToNarrow(args[1]));
-        if (text.empty()) return 1;
+        if (text.empty()) { return 1; }
         std::printf("%s\n", text.c_str());
         return 0;
     }
@@ -77,10 +77,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"write" && args.size() == 3) {
         const std::string text = Encrypt(settings, WideToNarrow(args[2]));
-        if (text.empty()) return 1;
+        if (text.empty()) { return 1; }
         const std::filesystem::path file(args[1]);
         std::error_code error;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+        if (file.has_parent_path()) { std::filesystem::create_directories(file.parent_path(), error); }
         const std::wstring wideText(text.begin(), text.end());
         if (!WritePrivateProfileStringW(L"DeviceType", L"Type", wideText.c_str(), args[1].c_str())) {
             std::fprintf(stderr, "devicetool: cannot write %ls (error %lu)\n", args[1].c_str(),

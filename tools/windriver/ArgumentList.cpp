@@ -10,14 +10,14 @@ std::vector<std::wstring> ArgumentList::Split(std::wstring_view line) {
     std::vector<std::wstring> args;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && IsBlank(line[i])) ++i;
-        if (i >= line.size()) break;
+        while (i < line.size() && IsBlank(line[i])) { ++i; }
+        if (i >= line.size()) { break; }
         std::wstring arg;
         bool quoted = false;
         while (i < line.size() && (quoted || !IsBlank(line[i]))) {
             if (line[i] == L'\\') {
                 size_t slashes = 0;
-                while (i < line.size() && line[i] == L'\\') ++slashes, ++i;
+                while (i < line.size() && line[i] == L'\\') { ++slashes, ++i; }
                 if (i < line.size() && line[i] == L'"') {
                     arg.append(slashes / 2, L'\\');
                     if (slashes % 2) {
@@ -46,7 +46,7 @@ std::vector<std::wstring> ArgumentList::Split(std::wstring_view line) {
 }
 
 std::wstring ArgumentList::Quote(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\r\n\"") == std::wstring::npos) return arg;
+    if (!arg.empty() && arg.find_first_of(L" \t\r\n\"") == std::wstring::npos) { return arg; }
     std::wstring out = L"\"";
     size_t slashes = 0;
     for (wchar_t c : arg) {
@@ -67,7 +67,7 @@ std::wstring ArgumentList::Quote(const std::wstring& arg) {
 std::wstring ArgumentList::Join(const std::vector<std::wstring>& args) {
     std::wstring line;
     for (const auto& arg : args) {
-        if (!line.empty()) line += L' ';
+        if (!line.empty()) { line += L' '; }
         line += Quote(arg);
     }
     return line;

@@ -36,8 +36,8 @@ bool ChildProcess::Start(const std::wstring& commandLine, const Options& options
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.Get();
     }
-    if (options.stdInput) startup.hStdInput = options.stdInput;
-    if (options.stdOutput) startup.hStdOutput = startup.hStdError = options.stdOutput;
+    if (options.stdInput) { startup.hStdInput = options.stdInput; }
+    if (options.stdOutput) { startup.hStdOutput = startup.hStdError = options.stdOutput; }
 
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
@@ -51,10 +51,11 @@ bool ChildProcess::Start(const std::wstring& commandLine, const Options& options
     // an internal error (1359); nothing of it is left, so it is started again.
     for (int attempt = 0;; ++attempt) {
         if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, environment,
-                             options.workDir.empty() ? nullptr : options.workDir.c_str(), &startup, &info))
+                             options.workDir.empty() ? nullptr : options.workDir.c_str(), &startup, &info)) {
             break;
+        }
         m_error = ::GetLastError();
-        if (m_error != ERROR_INTERNAL_ERROR || attempt >= 2) return false;
+        if (m_error != ERROR_INTERNAL_ERROR || attempt >= 2) { return false; }
         ::Sleep(100);
     }
     CUniqueHandle process(info.hProcess);
@@ -72,23 +73,25 @@ bool ChildProcess::Start(const std::wstring& commandLine, const Options& options
 }
 
 std::optional<DWORD> ChildProcess::WaitExit(uint32_t timeoutMs) const {
-    if (!IsStarted() || ::WaitForSingleObject(m_process.Get(), timeoutMs) != WAIT_OBJECT_0)
+    if (!IsStarted() || ::WaitForSingleObject(m_process.Get(), timeoutMs) != WAIT_OBJECT_0) {
         return std::nullopt;
+    }
     DWORD code = 0;
-    if (!::GetExitCodeProcess(m_process.Get(), &code)) return std::nullopt;
+    if (!::GetExitCodeProcess(m_process.Get(), &code)) { return std::nullopt; }
     return code;
 }
 
 bool ChildProcess::WaitAllEnded(uint32_t timeoutMs) const {
-    if (!m_job) return true;
+    if (!m_job) { return true; }
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     for (;;) {
         JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
         if (!::QueryInformationJobObject(m_job.Get(), JobObjectBasicAccountingInformation, &accounting,
-                                         sizeof accounting, nullptr))
+                                         sizeof accounting, nullptr)) {
             return false;
-        if (accounting.ActiveProcesses == 0) return true;
-        if (::GetTickCount64() >= deadline) return false;
+        }
+        if (accounting.ActiveProcesses == 0) { return true; }
+        if (::GetTickCount64() >= deadline) { return false; }
         ::Sleep(50);
     }
 }
@@ -96,7 +99,7 @@ bool ChildProcess::WaitAllEnded(uint32_t timeoutMs) const {
 void ChildProcess::Kill() {
     if (m_job) {
         ::TerminateJobObject(m_job.Get(), 1);
-        if (m_process) ::WaitForSingleObject(m_process.Get(), 5000);
+        if (m_process) { ::WaitForSingleObject(m_process.Get(), 5000); }
     }
     m_job.Reset();
     m_process.Reset();

@@ -12,12 +12,12 @@ constexpr uint32_t kDefaultTimeoutMs = 5000;
 constexpr uint32_t kDefaultExitTimeoutMs = 10000;
 
 bool HasState(const Window& window, const std::wstring& state) {
-    if (state == L"gone") return !window.Exists();
-    if (!window.Exists()) return false;
-    if (state == L"visible") return window.IsVisible();
-    if (state == L"hidden") return !window.IsVisible();
-    if (state == L"enabled") return window.IsEnabled();
-    if (state == L"disabled") return !window.IsEnabled();
+    if (state == L"gone") { return !window.Exists(); }
+    if (!window.Exists()) { return false; }
+    if (state == L"visible") { return window.IsVisible(); }
+    if (state == L"hidden") { return !window.IsVisible(); }
+    if (state == L"enabled") { return window.IsEnabled(); }
+    if (state == L"disabled") { return !window.IsEnabled(); }
     return true;  // exists
 }
 }  // namespace
@@ -35,10 +35,11 @@ OutputLine CommandRunner::Describe(const Window& window, const Window& origin) {
         .AddRect("rect", window.ScreenRect())
         .AddRect("client", window.ClientScreenRect());
     const bool isChild = (window.Style() & WS_CHILD) != 0;
-    if (origin)
+    if (origin) {
         line.AddRect("rel", window.RectRelativeTo(origin));
-    else if (isChild)
+    } else if (isChild) {
         line.AddRect("rel", window.RectRelativeTo(window.TopLevel()));
+    }
     line.AddText("text", window.Text());
     return line;
 }
@@ -47,7 +48,7 @@ int CommandRunner::Fail(int status, const std::string& kind, const std::string& 
                         const Window& window) {
     OutputLine line;
     line.Add("error", kind);
-    if (window) line.AddHex("hwnd", reinterpret_cast<uintptr_t>(window.Handle()));
+    if (window) { line.AddHex("hwnd", reinterpret_cast<uintptr_t>(window.Handle())); }
     line.AddText("message", OutputLine::FromUtf8(message));
     m_write(line.Str());
     return status;
@@ -71,7 +72,7 @@ bool CommandRunner::ResolveProcesses(const DriverCommand& command, std::vector<D
 bool CommandRunner::ResolveWindow(const DriverCommand& command, Window& window) {
     window =
         command.hwnd ? Window(reinterpret_cast<HWND>(static_cast<uintptr_t>(*command.hwnd))) : m_lastWindow;
-    if (command.item) window = window.Item(*command.item);
+    if (command.item) { window = window.Item(*command.item); }
     return static_cast<bool>(window);
 }
 
@@ -81,25 +82,25 @@ int CommandRunner::Run(const DriverCommand& command) {
         return kUsage;
     }
     const std::wstring& v = command.verb;
-    if (v == L"list") return List(command);
-    if (v == L"wait-window") return WaitWindow(command);
-    if (v == L"info" || v == L"text") return Info(command);
-    if (v == L"items") return Items(command);
-    if (v == L"click") return Click(command);
-    if (v == L"close") return Close(command);
-    if (v == L"key") return Key(command);
-    if (v == L"wait") return Wait(command);
-    if (v == L"wait-exit") return WaitExit(command);
-    if (v == L"screenshot") return TakeScreenshot(command);
-    if (v == L"start") return Start(command);
-    if (v == L"session") return Fail(kUsage, "usage", "a session cannot be nested");
+    if (v == L"list") { return List(command); }
+    if (v == L"wait-window") { return WaitWindow(command); }
+    if (v == L"info" || v == L"text") { return Info(command); }
+    if (v == L"items") { return Items(command); }
+    if (v == L"click") { return Click(command); }
+    if (v == L"close") { return Close(command); }
+    if (v == L"key") { return Key(command); }
+    if (v == L"wait") { return Wait(command); }
+    if (v == L"wait-exit") { return WaitExit(command); }
+    if (v == L"screenshot") { return TakeScreenshot(command); }
+    if (v == L"start") { return Start(command); }
+    if (v == L"session") { return Fail(kUsage, "usage", "a session cannot be nested"); }
     m_write(DriverCommand::Usage());
     return kOk;
 }
 
 int CommandRunner::List(const DriverCommand& command) {
     std::vector<DWORD> pids;
-    if (!ResolveProcesses(command, pids)) return kUsage;
+    if (!ResolveProcesses(command, pids)) { return kUsage; }
     size_t count = 0;
     for (DWORD pid : pids) {
         for (const Window& window : WindowFinder::TopLevel(pid, command.all)) {
@@ -113,20 +114,20 @@ int CommandRunner::List(const DriverCommand& command) {
 
 int CommandRunner::WaitWindow(const DriverCommand& command) {
     std::vector<DWORD> pids;
-    if (!ResolveProcesses(command, pids)) return kUsage;
+    if (!ResolveProcesses(command, pids)) { return kUsage; }
     Window found;
     const bool ok = Waiter(m_clock).Until(
         [&] {
             // A program named by --exe may start while we wait.
-            if (!command.exe.empty()) pids = WindowFinder::ProcessesNamed(command.exe);
+            if (!command.exe.empty()) { pids = WindowFinder::ProcessesNamed(command.exe); }
             for (DWORD pid : pids) {
                 found = WindowFinder::DialogWithItem(pid, *command.item, command.all);
-                if (found) return true;
+                if (found) { return true; }
             }
             return false;
         },
         command.TimeoutOr(kDefaultTimeoutMs));
-    if (!ok) return Fail(kNotFound, "timeout", "no window with item " + std::to_string(*command.item));
+    if (!ok) { return Fail(kNotFound, "timeout", "no window with item " + std::to_string(*command.item)); }
     m_lastWindow = found;
     m_write(Describe(found).Str());
     return kOk;
@@ -134,11 +135,13 @@ int CommandRunner::WaitWindow(const DriverCommand& command) {
 
 int CommandRunner::Info(const DriverCommand& command) {
     Window window;
-    if (!ResolveWindow(command, window) || !window.Exists())
+    if (!ResolveWindow(command, window) || !window.Exists()) {
         return Fail(kNotFound, "not-found", "no such window");
+    }
     Window origin;
-    if (command.relativeTo)
+    if (command.relativeTo) {
         origin = Window(reinterpret_cast<HWND>(static_cast<uintptr_t>(*command.relativeTo)));
+    }
     if (command.verb == L"text") {
         m_write(OutputLine()
                     .AddHex("hwnd", reinterpret_cast<uintptr_t>(window.Handle()))
@@ -152,10 +155,11 @@ int CommandRunner::Info(const DriverCommand& command) {
 
 int CommandRunner::Items(const DriverCommand& command) {
     Window window;
-    if (!ResolveWindow(command, window) || !window.Exists())
+    if (!ResolveWindow(command, window) || !window.Exists()) {
         return Fail(kNotFound, "not-found", "no such window");
+    }
     const auto children = window.Children();
-    for (const Window& child : children) m_write(Describe(child).Str());
+    for (const Window& child : children) { m_write(Describe(child).Str()); }
     m_write(OutputLine().Add("count", static_cast<long long>(children.size())).Str());
     return kOk;
 }
@@ -180,8 +184,9 @@ int CommandRunner::Click(const DriverCommand& command) {
 
 int CommandRunner::Close(const DriverCommand& command) {
     Window window;
-    if (!ResolveWindow(command, window) || !window.PostClose())
+    if (!ResolveWindow(command, window) || !window.PostClose()) {
         return Fail(kNotFound, "not-found", "no such window");
+    }
     m_write(OutputLine()
                 .Add("close", "posted")
                 .AddHex("hwnd", reinterpret_cast<uintptr_t>(window.Handle()))
@@ -191,12 +196,16 @@ int CommandRunner::Close(const DriverCommand& command) {
 
 int CommandRunner::Key(const DriverCommand& command) {
     Window window;
-    if (!ResolveWindow(command, window) || !window.Exists())
+    if (!ResolveWindow(command, window) || !window.Exists()) {
         return Fail(kNotFound, "not-found", "no such window");
+    }
     const Window target = command.here ? window : window.KeyboardWindow();
-    if (!target) return Fail(kNotFound, "not-found", "the window's thread has no keyboard window", window);
-    if (!target.PressKey(Window::KeyCode(command.key)))
+    if (!target) {
+        return Fail(kNotFound, "not-found", "the window's thread has no keyboard window", window);
+    }
+    if (!target.PressKey(Window::KeyCode(command.key))) {
         return Fail(kFailed, "failed", "key not posted", target);
+    }
     m_write(OutputLine()
                 .Add("key", "posted")
                 .AddHex("hwnd", reinterpret_cast<uintptr_t>(target.Handle()))
@@ -211,34 +220,37 @@ int CommandRunner::Wait(const DriverCommand& command) {
         [&] {
             // The item may appear (or be replaced) while we wait: look it up again every time.
             ResolveWindow(command, window);
-            if (!command.state.empty() && !HasState(window, command.state)) return false;
+            if (!command.state.empty() && !HasState(window, command.state)) { return false; }
             return !command.text || (window.Exists() && window.Text() == *command.text);
         },
         command.TimeoutOr(kDefaultTimeoutMs));
     if (!ok) {
         Fail(kNotFound, "timeout", "state not reached", window);
-        if (window.Exists()) m_write(Describe(window).Str());
+        if (window.Exists()) { m_write(Describe(window).Str()); }
         return kNotFound;
     }
-    if (window.Exists())
+    if (window.Exists()) {
         m_write(Describe(window).Str());
-    else
+    } else {
         m_write(OutputLine().Add("state", "gone").Str());
+    }
     return kOk;
 }
 
 int CommandRunner::WaitExit(const DriverCommand& command) {
     std::vector<DWORD> pids;
-    if (!ResolveProcesses(command, pids)) return kUsage;
-    if (pids.size() != 1)
+    if (!ResolveProcesses(command, pids)) { return kUsage; }
+    if (pids.size() != 1) {
         return Fail(kNotFound, "not-found",
                     std::to_string(pids.size()) + " processes match, need exactly one");
+    }
     CUniqueHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pids[0]));
-    if (!process) return Fail(kNotFound, "not-found", "no process " + std::to_string(pids[0]));
-    if (::WaitForSingleObject(process.Get(), command.TimeoutOr(kDefaultExitTimeoutMs)) != WAIT_OBJECT_0)
+    if (!process) { return Fail(kNotFound, "not-found", "no process " + std::to_string(pids[0])); }
+    if (::WaitForSingleObject(process.Get(), command.TimeoutOr(kDefaultExitTimeoutMs)) != WAIT_OBJECT_0) {
         return Fail(kNotFound, "timeout", "process " + std::to_string(pids[0]) + " still runs");
+    }
     DWORD code = 0;
-    if (!::GetExitCodeProcess(process.Get(), &code)) return Fail(kFailed, "failed", "no exit code");
+    if (!::GetExitCodeProcess(process.Get(), &code)) { return Fail(kFailed, "failed", "no exit code"); }
     m_write(OutputLine()
                 .Add("exit", static_cast<long long>(code))
                 .AddHex("exit_hex", code)
@@ -253,27 +265,31 @@ int CommandRunner::TakeScreenshot(const DriverCommand& command) {
         rect = *command.rect;
     } else {
         Window window;
-        if (!ResolveWindow(command, window) || !window.Exists())
+        if (!ResolveWindow(command, window) || !window.Exists()) {
             return Fail(kNotFound, "not-found", "no such window");
+        }
         rect = command.client ? window.ClientScreenRect() : window.ScreenRect();
     }
     std::string error;
-    if (!Screenshot(m_clock).Take(rect, command.out, command.TimeoutOr(20000), error))
+    if (!Screenshot(m_clock).Take(rect, command.out, command.TimeoutOr(20000), error)) {
         return Fail(kFailed, "failed", error);
+    }
     m_write(OutputLine().AddText("screenshot", command.out).AddRect("rect", rect).Str());
     return kOk;
 }
 
 int CommandRunner::Start(const DriverCommand& command) {
-    if (!m_inSession)
+    if (!m_inSession) {
         return Fail(kUsage, "usage", "start works inside a session only (the program ends with the session)");
+    }
     auto child = std::make_unique<ChildProcess>();
     ChildProcess::Options options;
     options.workDir = command.workDir;
     options.inheritStdHandles = command.inheritOutput;
-    if (!child->Start(ArgumentList::Join(command.program), options))
+    if (!child->Start(ArgumentList::Join(command.program), options)) {
         return Fail(kFailed, "failed",
                     "cannot start the program (error " + std::to_string(child->LastError()) + ")");
+    }
     m_write(OutputLine().Add("pid", static_cast<long long>(child->Id())).Str());
     m_started.push_back(std::move(child));
     return kOk;
@@ -285,10 +301,10 @@ int CommandRunner::RunSession(const std::function<bool(std::string&)>& readLine)
     std::string line;
     while (readLine(line)) {
         const auto args = ArgumentList::Split(OutputLine::FromUtf8(line));
-        if (args.empty() || args[0].rfind(L"#", 0) == 0) continue;
-        if (args[0] == L"quit") break;
+        if (args.empty() || args[0].rfind(L"#", 0) == 0) { continue; }
+        if (args[0] == L"quit") { break; }
         const int status = Run(DriverCommand::Parse(args, true));
-        if (worst == kOk) worst = status;
+        if (worst == kOk) { worst = status; }
         m_write("done status=" + std::to_string(status));
     }
     m_started.clear();  // ends every program started in the session

@@ -65,11 +65,11 @@ DriverCommand DriverCommand::Parse(const std::vector<std::wstring>& args, bool i
         const std::wstring& value = args[++i];
         auto number = [&](uint64_t max) -> std::optional<uint64_t> {
             auto n = Number(value);
-            if (!n || *n > max) c.error = name + " needs a number, got " + OutputLine::ToUtf8(value);
+            if (!n || *n > max) { c.error = name + " needs a number, got " + OutputLine::ToUtf8(value); }
             return n && *n <= max ? n : std::nullopt;
         };
         if (option == L"--pid") {
-            if (auto n = number(0xFFFFFFFFu)) c.pid = static_cast<DWORD>(*n);
+            if (auto n = number(0xFFFFFFFFu)) { c.pid = static_cast<DWORD>(*n); }
         } else if (option == L"--exe") {
             c.exe = value;
         } else if (option == L"--hwnd") {
@@ -77,14 +77,14 @@ DriverCommand DriverCommand::Parse(const std::vector<std::wstring>& args, bool i
         } else if (option == L"--relative-to") {
             c.relativeTo = number(UINT64_MAX);
         } else if (option == L"--item") {
-            if (auto n = number(0xFFFF)) c.item = static_cast<int>(*n);
+            if (auto n = number(0xFFFF)) { c.item = static_cast<int>(*n); }
         } else if (option == L"--timeout") {
-            if (auto n = number(0x7FFFFFFF)) c.timeoutMs = static_cast<uint32_t>(*n);
+            if (auto n = number(0x7FFFFFFF)) { c.timeoutMs = static_cast<uint32_t>(*n); }
         } else if (option == L"--state") {
-            if (!kStates.count(value)) c.error = "unknown state " + OutputLine::ToUtf8(value);
+            if (!kStates.count(value)) { c.error = "unknown state " + OutputLine::ToUtf8(value); }
             c.state = value;
         } else if (option == L"--key") {
-            if (!Window::KeyCode(value)) c.error = "unknown key " + OutputLine::ToUtf8(value);
+            if (!Window::KeyCode(value)) { c.error = "unknown key " + OutputLine::ToUtf8(value); }
             c.key = value;
         } else if (option == L"--text") {
             c.text = value;
@@ -94,11 +94,11 @@ DriverCommand DriverCommand::Parse(const std::vector<std::wstring>& args, bool i
             c.workDir = value;
         } else if (option == L"--rect") {
             c.rect = OutputLine::ParseRect(OutputLine::ToUtf8(value));
-            if (!c.rect) c.error = "--rect needs left,top,right,bottom";
+            if (!c.rect) { c.error = "--rect needs left,top,right,bottom"; }
         } else {
             c.error = "unknown option " + name;
         }
-        if (!c.error.empty()) return c;
+        if (!c.error.empty()) { return c; }
     }
 
     const bool hasProcess = c.pid || !c.exe.empty();

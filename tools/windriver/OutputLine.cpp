@@ -8,7 +8,7 @@
 namespace windriver {
 
 void OutputLine::Key(std::string_view key) {
-    if (!m_line.empty()) m_line += ' ';
+    if (!m_line.empty()) { m_line += ' '; }
     m_line += key;
     m_line += '=';
 }
@@ -64,12 +64,15 @@ std::map<std::string, std::string> OutputLine::Parse(std::string_view line) {
     std::map<std::string, std::string> fields;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\n'))
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\n')) {
             ++i;
+        }
         const size_t keyStart = i;
-        while (i < line.size() && line[i] != '=' && line[i] != ' ') ++i;
+        while (i < line.size() && line[i] != '=' && line[i] != ' ') { ++i; }
         if (i >= line.size() || line[i] != '=') {
-            if (i > keyStart) fields[std::string(line.substr(keyStart, i - keyStart))];  // bare word
+            if (i > keyStart) {
+                fields[std::string(line.substr(keyStart, i - keyStart))];  // bare word
+            }
             continue;
         }
         std::string key(line.substr(keyStart, i - keyStart));
@@ -98,8 +101,9 @@ std::map<std::string, std::string> OutputLine::Parse(std::string_view line) {
             }
             ++i;  // closing quote
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\r' && line[i] != '\n')
+            while (i < line.size() && line[i] != ' ' && line[i] != '\r' && line[i] != '\n') {
                 value += line[i++];
+            }
         }
         fields[std::move(key)] = std::move(value);
     }
@@ -107,12 +111,12 @@ std::map<std::string, std::string> OutputLine::Parse(std::string_view line) {
 }
 
 std::optional<uint64_t> OutputLine::ParseNumber(std::string_view value) {
-    if (value.empty()) return std::nullopt;
+    if (value.empty()) { return std::nullopt; }
     std::string text(value);
     char* end = nullptr;
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const unsigned long long number = std::strtoull(text.c_str(), &end, hex ? 16 : 10);
-    if (end == text.c_str() || *end != '\0' || text[0] == '-') return std::nullopt;
+    if (end == text.c_str() || *end != '\0' || text[0] == '-') { return std::nullopt; }
     return number;
 }
 
@@ -123,7 +127,7 @@ std::optional<RECT> OutputLine::ParseRect(std::string_view value) {
     for (int k = 0; k < 4; ++k) {
         char* end = nullptr;
         v[k] = std::strtol(p, &end, 10);
-        if (end == p || (k < 3 && *end != ',') || (k == 3 && *end != '\0')) return std::nullopt;
+        if (end == p || (k < 3 && *end != ',') || (k == 3 && *end != '\0')) { return std::nullopt; }
         p = end + 1;
     }
     return RECT{v[0], v[1], v[2], v[3]};

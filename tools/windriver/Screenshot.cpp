@@ -28,22 +28,22 @@ std::string Getenv(const char* name) {
 bool ReadSmallFile(const std::wstring& path, std::string& content) {
     CUniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                      OPEN_EXISTING, 0, nullptr));
-    if (!file) return false;
+    if (!file) { return false; }
     char buffer[64] = {};
     DWORD read = 0;
-    if (!::ReadFile(file.Get(), buffer, sizeof buffer - 1, &read, nullptr)) return false;
+    if (!::ReadFile(file.Get(), buffer, sizeof buffer - 1, &read, nullptr)) { return false; }
     content.assign(buffer, read);
     return true;
 }
 }  // namespace
 
 std::string Screenshot::UnixPath(const std::wstring& path) {
-    if (!path.empty() && path[0] == L'/') return OutputLine::ToUtf8(path);
+    if (!path.empty() && path[0] == L'/') { return OutputLine::ToUtf8(path); }
     auto toUnix = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(
         ::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
-    if (!toUnix) return {};
+    if (!toUnix) { return {}; }
     char* unixName = toUnix(path.c_str());
-    if (!unixName) return {};
+    if (!unixName) { return {}; }
     std::string result = unixName;
     ::HeapFree(::GetProcessHeap(), 0, unixName);
     return result;
@@ -52,9 +52,9 @@ std::string Screenshot::UnixPath(const std::wstring& path) {
 std::wstring Screenshot::DosPath(const std::string& unixPath) {
     auto toDos = reinterpret_cast<DosNameFn>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
-    if (!toDos) return {};
+    if (!toDos) { return {}; }
     wchar_t* dosName = toDos(unixPath.c_str());
-    if (!dosName) return {};
+    if (!dosName) { return {}; }
     std::wstring result = dosName;
     ::HeapFree(::GetProcessHeap(), 0, dosName);
     return result;
@@ -63,7 +63,7 @@ std::wstring Screenshot::DosPath(const std::string& unixPath) {
 bool Screenshot::Take(const RECT& rect, const std::wstring& outPath, uint32_t timeoutMs, std::string& error) {
     const std::string display = Getenv("DISPLAY");
     std::string script = Getenv("RZ_SCREENSHOT_SCRIPT");
-    if (script.empty()) script = RZ_SCREENSHOT_SCRIPT;
+    if (script.empty()) { script = RZ_SCREENSHOT_SCRIPT; }
     const std::string out = UnixPath(outPath);
     const std::wstring shell = DosPath("/bin/bash");
     if (display.empty() || script.empty() || out.empty() || shell.empty()) {
@@ -84,8 +84,9 @@ bool Screenshot::Take(const RECT& rect, const std::wstring& outPath, uint32_t ti
 
     std::vector<std::wstring> args = {shell, OutputLine::FromUtf8(script), OutputLine::FromUtf8(display),
                                       OutputLine::FromUtf8(out)};
-    for (long v : {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top})
+    for (long v : {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}) {
         args.push_back(std::to_wstring(v));
+    }
     std::wstring line = ArgumentList::Join(args);
     std::vector<wchar_t> buffer(line.begin(), line.end());
     buffer.push_back(L'\0');

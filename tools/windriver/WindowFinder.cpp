@@ -22,8 +22,8 @@ struct TopLevelSearch {
 BOOL CALLBACK CollectTopLevelProc(HWND hwnd, LPARAM param) {
     auto* search = reinterpret_cast<TopLevelSearch*>(param);
     Window window(hwnd);
-    if (window.ProcessId() != search->pid || IsInputMethodWindow(window)) return TRUE;
-    if (search->includeHidden || window.IsVisible()) search->found.push_back(window);
+    if (window.ProcessId() != search->pid || IsInputMethodWindow(window)) { return TRUE; }
+    if (search->includeHidden || window.IsVisible()) { search->found.push_back(window); }
     return TRUE;
 }
 }  // namespace
@@ -36,7 +36,7 @@ std::vector<Window> WindowFinder::TopLevel(DWORD pid, bool includeHidden) {
 
 Window WindowFinder::DialogWithItem(DWORD pid, int itemId, bool includeHidden) {
     for (const Window& window : TopLevel(pid, includeHidden)) {
-        if (window.Item(itemId)) return window;
+        if (window.Item(itemId)) { return window; }
     }
     return {};
 }
@@ -44,12 +44,12 @@ Window WindowFinder::DialogWithItem(DWORD pid, int itemId, bool includeHidden) {
 std::vector<DWORD> WindowFinder::ProcessesNamed(const std::wstring& exeName) {
     std::vector<DWORD> pids;
     CUniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) return pids;
+    if (!snapshot) { return pids; }
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
          more = ::Process32NextW(snapshot.Get(), &entry)) {
-        if (::lstrcmpiW(entry.szExeFile, exeName.c_str()) == 0) pids.push_back(entry.th32ProcessID);
+        if (::lstrcmpiW(entry.szExeFile, exeName.c_str()) == 0) { pids.push_back(entry.th32ProcessID); }
     }
     return pids;
 }

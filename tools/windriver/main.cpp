@@ -12,7 +12,7 @@ namespace {
 
 void WriteLine(const std::string& line) {
     std::string out = line;
-    if (out.empty() || out.back() != '\n') out += '\n';
+    if (out.empty() || out.back() != '\n') { out += '\n'; }
     DWORD written = 0;
     ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written,
                 nullptr);
@@ -27,14 +27,14 @@ public:
             if (end != std::string::npos) {
                 line = m_buffer.substr(0, end);
                 m_buffer.erase(0, end + 1);
-                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (!line.empty() && line.back() == '\r') { line.pop_back(); }
                 return true;
             }
             char chunk[4096];
             DWORD read = 0;
             if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), chunk, sizeof chunk, &read, nullptr) ||
                 read == 0) {
-                if (m_buffer.empty()) return false;
+                if (m_buffer.empty()) { return false; }
                 line.swap(m_buffer);
                 m_buffer.clear();
                 return true;

@@ -30,4 +30,6 @@ private:
     CGDIPngButton& m_button;
     std::atomic<HWND> m_panel{nullptr};
     std::atomic<bool> m_wanted{false};
+    // The state last shown, on the panel's thread only.
+    enum class Applied { Nothing, Enabled, Disabled } m_applied = Applied::Nothing;
 };

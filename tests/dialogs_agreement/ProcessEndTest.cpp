@@ -15,9 +15,15 @@ namespace {
 
 using namespace agreement_test;
 
+// The programs at each dpi share their folder and may run at the same time: what one run writes there carries
+// its process id, so that no run reads or replaces another's.
+std::wstring OwnName(const wchar_t* name) {
+    return ExeFolder() + L"\\" + name + std::to_wstring(::GetCurrentProcessId());
+}
+
 // A copy of this program in a folder of its own, without the feedback library beside it.
 std::wstring CopyWithoutLibrary() {
-    const std::wstring folder = ExeFolder() + L"\\without-library";
+    const std::wstring folder = OwnName(L"without-library-");
     ::CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring copy = folder + L"\\agreement-child.exe";
     ::CopyFileW(ExePath().c_str(), copy.c_str(), FALSE);
@@ -30,7 +36,7 @@ struct ChildResult {
 };
 
 ChildResult RunChild(const std::wstring& program, const std::vector<std::wstring>& args) {
-    const std::wstring report = ExeFolder() + L"\\child-report.txt";
+    const std::wstring report = OwnName(L"child-report-") + L".txt";
     ::DeleteFileW(report.c_str());
     std::wstring line = L"\"" + program + L"\" " + args.front() + L" \"" + report + L"\"";
     for (size_t i = 1; i < args.size(); ++i) { line += L" " + args[i]; }

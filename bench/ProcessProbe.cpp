@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,24 +46,24 @@ double FileTimeSeconds(const FILETIME& t) {
     return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
 }
 
+struct WindowSearch {
+    DWORD pid;
+    const std::function<bool(HWND)>& match;
+    HWND found;
+};
+// A named CALLBACK function: on i686 a lambda does not convert to the stdcall WNDENUMPROC.
+BOOL CALLBACK FindMatching(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search.pid || !search.match(window)) { return TRUE; }
+    search.found = window;
+    return FALSE;
+}
 // The first top-level window of process `pid` for which `match` holds; null when there is none.
-template <class Match>
-HWND FindWindowOf(DWORD pid, Match match) {
-    struct Search {
-        DWORD pid;
-        Match& match;
-        HWND found;
-    } search{pid, match, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != s.pid || !s.match(window)) { return TRUE; }
-            s.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+HWND FindWindowOf(DWORD pid, const std::function<bool(HWND)>& match) {
+    WindowSearch search{pid, match, nullptr};
+    EnumWindows(FindMatching, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 HWND VisibleWindowOf(DWORD pid) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "libs/common/CUniqueHandle.h"
+#include "libs/common/TextCodec.h"
 #include "libs/CorvaneFeedbackInformation/CorvaneFeedbackInformation.h"
 
 namespace {
@@ -30,11 +31,7 @@ std::wstring Field(const wchar_t* value) { return value ? value : L"<null>"; }
 std::wstring Field(int value) { return std::to_wstring(value); }
 
 void Append(const std::wstring& path, const std::wstring& line) {
-    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr,
-                                            0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), utf8.data(), bytes,
-                          nullptr, nullptr);
+    const std::string utf8 = ToNarrow(line, CP_UTF8);
     CUniqueHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) { return; }

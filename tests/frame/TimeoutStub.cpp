@@ -6,6 +6,7 @@
 #include <string>
 
 #include "libs/common/CUniqueHandle.h"
+#include "libs/common/TextCodec.h"
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring line;
@@ -21,12 +22,9 @@ int wmain(int argc, wchar_t** argv) {
                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) {
             line += L"\r\n";
-            const int size =
-                ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
-            std::string bytes(size, '\0');
-            ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+            const std::string bytes = ToNarrow(line, CP_UTF8);
             DWORD written = 0;
-            ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size() - 1), &written, nullptr);
+            ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         }
     }
     ::Sleep(static_cast<DWORD>(seconds) * 1000);

@@ -718,14 +718,12 @@ bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
     } else if (state.phase == PhaseNetworkCheck) {
         const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
         const bool echoReply = console_text::HasEchoReply(text);
-        bool runActive = false;
-        {
-            const auto guard = LockState();
-            if (echoReply) { m_state.networkAvailable = true; }
-            runActive = m_state.runActive;
-        }
-        // The start-up ping makes LOCAL usable; the hand-over's ping belongs to a run that is not over.
-        if (!runActive) { m_localButton.EnableLocal(true); }
+        const auto guard = LockState();
+        if (echoReply) { m_state.networkAvailable = true; }
+        // The start-up ping makes LOCAL usable; the hand-over's ping belongs to a run that is not over. Asked
+        // for under the lock: a click that starts a run between the look and the request would otherwise
+        // find LOCAL switched on again behind it, for the whole run.
+        if (!m_state.runActive) { m_localButton.EnableLocal(true); }
     }
     return true;
 }

@@ -292,6 +292,7 @@ void FakeFeedback::CustomerFeedbackEx(const wchar_t* toolId, const wchar_t* vers
 }
 
 void FakeLocalButton::EnableLocal(bool enable) {
+    if (beforeChange) { beforeChange(enable); }
     m_enabled = enable;
     m_log.Add(enable ? L"LOCAL on" : L"LOCAL off");
 }

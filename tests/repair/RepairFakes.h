@@ -206,6 +206,9 @@ public:
     explicit FakeLocalButton(EventLog& log) : m_log(log) {}
     void EnableLocal(bool enable) override;
     bool Enabled() const { return m_enabled.load(); }
+    // Called with each request before it takes effect, on the asking thread: a test can let another thread
+    // act between a thread's decision and its effect.
+    std::function<void(bool enable)> beforeChange;
 
 private:
     EventLog& m_log;

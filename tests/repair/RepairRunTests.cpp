@@ -1,6 +1,8 @@
 // Whole repair runs driven monitor step by monitor step on virtual time.
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "tests/repair/RepairFixture.h"
 
@@ -503,6 +505,32 @@ TEST_F(RepairRun, LocalClickedDuringAndAfterRun) {
     Step(2);
     EXPECT_EQ(TextsSince(mark), (Texts{L"state?", L"state?", L"state?", kLocalFailed, L"overlay close",
                                        L"clear", L"LOCAL on"}));
+}
+
+// The start-up ping prints its replies one a second, and the user may press LOCAL at the first: a later
+// reply's request for LOCAL that is overtaken by the click must not switch LOCAL on again for the whole run.
+// The click comes on a thread of its own while that reply's request is on its way.
+TEST_F(RepairRun, AStartUpReplyOvertakenByTheClickLeavesLocalOff) {
+    console.Script("ping", {});
+    StartUpAnswered();
+    std::thread click;
+    std::atomic<bool> clicked{false};
+    button.beforeChange = [&](bool enable) {
+        if (!enable || click.joinable()) { return; }
+        click = std::thread([&] {
+            controller->OnBnClickedLocal();
+            clicked = true;
+        });
+        // Long enough for the click to run to its end, unless the run state holds it until this request is
+        // in.
+        test_support::WaitUntil([&] { return clicked.load(); }, 300, kRepairPollMs);
+    };
+    console.Deliver(kPingReply);
+    ASSERT_TRUE(click.joinable());
+    click.join();
+    button.beforeChange = nullptr;
+    EXPECT_TRUE(State().runActive);
+    EXPECT_FALSE(button.Enabled()) << "LOCAL on while the run goes on";
 }
 
 // A second online repair after one that ended on "100.0" starts from an empty percentage text and does not

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <ostream>
+#include <utility>
 
 namespace repair_test {
 
@@ -146,6 +147,7 @@ bool FakeConsole::CmdSend(uint32_t, const char* command, int lengthWithNul) {
 
 bool FakeConsole::CmdClear(uint32_t) {
     m_log.Add(L"clear");
+    if (duringClear) { std::exchange(duringClear, nullptr)(); }
     ++m_generation;
     m_commandAlive = false;
     return true;

@@ -131,6 +131,8 @@ public:
     std::string systemName = "Microsoft Windows 10";
     std::deque<double> cpuReadings;  // taken one by one; 0 when empty
     std::vector<int> sentLengths;
+    // Called in each clear, on the clearing thread: output that arrives while a run is being started.
+    std::function<void()> duringClear;
 
 private:
     EventLog& m_log;

@@ -533,6 +533,17 @@ TEST_F(RepairRun, AStartUpReplyOvertakenByTheClickLeavesLocalOff) {
     EXPECT_FALSE(button.Enabled()) << "LOCAL on while the run goes on";
 }
 
+// The same reply, arriving after the click has claimed the run and while it is starting it (it clears the
+// console before it sends sfc).
+TEST_F(RepairRun, AStartUpReplyDuringTheStartOfARunLeavesLocalOff) {
+    console.Script("ping", {});
+    StartUpAnswered();
+    console.duringClear = [this] { console.Deliver(kPingReply); };
+    controller->OnBnClickedLocal();
+    EXPECT_TRUE(State().runActive);
+    EXPECT_FALSE(button.Enabled()) << "LOCAL on while the run goes on";
+}
+
 // A second online repair after one that ended on "100.0" starts from an empty percentage text and does not
 // complete at its first step.
 TEST_F(RepairRun, SecondOnlineRepairStartsWithoutOldPercentText) {

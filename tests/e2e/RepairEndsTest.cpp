@@ -211,6 +211,9 @@ TEST(Windows7, UltimateRunsTheWindows7Branch) {
     MainWindowRun run(L"windows7");
     ASSERT_NO_FATAL_FAILURE(run.Open(kWindows7Scenario));
     ASSERT_TRUE(StartRun(run));
+    // The start-up ping's later replies (one a second, four in all) come while sfc runs.
+    ::Sleep(4000);
+    EXPECT_FALSE(LocalEnabled(run.panel)) << "LOCAL on while sfc runs";
 
     // The success as soon as sfc is done, before the network check.
     const Prompt success = WaitPrompt(run.program, 60000);

@@ -144,7 +144,7 @@ void CRepairController::OnBnClickedLocal() {
     bool ignored = false;
     {
         const auto guard = LockState();
-        ignored = m_state.closing || m_state.runActive || m_state.overlayOpen;
+        ignored = m_state.closing || m_state.RunClaimed();
         if (!ignored) { m_state.overlayOpen = true; }
     }
     if (ignored) {
@@ -720,11 +720,10 @@ bool CRepairController::OnConsoleOutput(const char* bytes, int length) {
         const bool echoReply = console_text::HasEchoReply(text);
         const auto guard = LockState();
         if (echoReply) { m_state.networkAvailable = true; }
-        // The start-up ping makes LOCAL usable until a click claims a run (its overlay is open from the claim
-        // on, the run active soon after); the hand-over's ping belongs to a run that is not over. Asked for
-        // under the lock: a click between the look and the request would otherwise find LOCAL switched on
-        // again behind it, for the whole run.
-        if (!m_state.runActive && !m_state.overlayOpen) { m_localButton.EnableLocal(true); }
+        // The start-up ping makes LOCAL usable until a click claims a run; the hand-over's ping belongs to a
+        // run that is not over. Asked for under the lock: a click between the look and the request would
+        // otherwise find LOCAL switched on again behind it, for the whole run.
+        if (!m_state.RunClaimed()) { m_localButton.EnableLocal(true); }
     }
     return true;
 }

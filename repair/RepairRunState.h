@@ -63,4 +63,8 @@ struct RepairRunState {
     // Set by the panel: its scale factor for the prompts, and the service client found at start-up.
     float scale = 1.0f;
     int32_t deviceType = 0;
+
+    // A click has taken a run that has not ended: its overlay is open from the click on, the run active from
+    // soon after until its end.
+    bool RunClaimed() const { return overlayOpen || runActive; }
 };
